@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Outpost needs (only those missing), then configures and builds.
+# Usage: scripts/setup.sh [preset]   (preset: release (default), debug, asan)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  g++ cmake ninja-build pkg-config git
+  libsqlite3-dev libyaml-cpp-dev libcli11-dev libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libbullet-dev librecast-dev
+  libsdl2-dev libimgui-dev fonts-wqy-microhei xvfb xauth
+  openjdk-17-jdk-headless
+  clang libclang-rt-14-dev
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+preset="${1:-release}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"
