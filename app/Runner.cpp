@@ -1,0 +1,164 @@
+#include "app/Runner.h"
+
+#include "engine/core/Host.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace outpost::app {
+namespace {
+
+struct Options {
+  bool headless = false;
+  std::string scene = "1_Splash";
+  long frames = -1;
+  double dt = 1.0 / 60.0;
+  uint32_t seed = 1;
+  std::string settingsPath;
+  std::string assets;
+  std::string screen = "1920x1080";
+  std::string input;
+  std::string host = "none";
+};
+
+std::string defaultAssets() {
+  if (const char* env = std::getenv("OUTPOST_ASSETS"); env && *env) return env;
+  if (std::filesystem::exists("assets/build.yaml")) return "assets";
+  return OUTPOST_ASSETS_DIR;
+}
+
+bool parseScreen(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto [p1, e1] = std::from_chars(s.data(), s.data() + x, w);
+  auto [p2, e2] = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+  return e1 == std::errc() && e2 == std::errc() && p1 == s.data() + x && p2 == s.data() + s.size() && w > 0 &&
+         h > 0 && w <= 16384 && h <= 16384;
+}
+
+std::unique_ptr<engine::HostBridge> makeHost(const std::string& name) {
+  if (name == "record") return engine::makeRecordingHost();
+  if (name == "fail") return engine::makeFailingHost();
+  return engine::makeNoHost();
+}
+
+int runGame(const Options& o) {
+  int w = 0, h = 0;
+  if (!parseScreen(o.screen, w, h)) {
+    std::fprintf(stderr, "outpost: --screen takes WIDTHxHEIGHT, for example 1920x1080 (not '%s')\n", o.screen.c_str());
+    return 2;
+  }
+  engine::setHost(makeHost(o.host));
+  engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
+
+  engine::EngineConfig cfg;
+  cfg.assetsDir = o.assets.empty() ? defaultAssets() : o.assets;
+  cfg.frameTime = static_cast<float>(o.dt);
+  cfg.seed = o.seed;
+  cfg.screenWidth = w;
+  cfg.screenHeight = h;
+  engine::Engine eng(cfg);
+  std::string error;
+  if (!eng.scenes().loadBuildList(cfg.assetsDir, error)) {
+    std::fprintf(stderr, "outpost: %s\n", error.c_str());
+    return 2;
+  }
+  if (!o.input.empty()) {
+    if (std::string e = eng.input().loadScript(o.input); !e.empty()) {
+      std::fprintf(stderr, "outpost: %s\n", e.c_str());
+      return 2;
+    }
+  }
+  if (!eng.scenes().switchTo(o.scene)) return 2;
+  const long frames = o.frames < 0 ? 600 : o.frames;
+  for (long i = 0; i < frames && !eng.quitRequested(); ++i) eng.step();
+  return 0;
+}
+
+int checkScenes(const std::string& assetsDir) {
+  engine::setSettings(engine::Settings::inMemory());
+  engine::Engine eng({assetsDir});
+  std::string error;
+  if (!eng.scenes().loadBuildList(assetsDir, error)) {
+    std::fprintf(stderr, "outpost: %s\n", error.c_str());
+    return 1;
+  }
+  engine::log::setEcho(false);
+  auto faults = eng.scenes().checkAll();
+  engine::log::setEcho(true);
+  for (auto& f : faults) std::printf("%s\n", f.c_str());
+  std::printf("%zu scene(s) checked, %zu fault(s)\n", eng.scenes().buildList().size(), faults.size());
+  return faults.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Outpost: a first-person shooter campaign"};
+  app.set_version_flag("--version", "outpost 0.1");
+  Options o;
+  app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
+  app.add_option("--scene", o.scene, "Scene to start in (a name of the build list)");
+  app.add_option("--frames", o.frames, "Frames to run before quitting (headless)")->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Frame time in seconds (headless)")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--seed", o.seed, "Random seed");
+  app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
+  app.add_option("--assets", o.assets, "Assets directory (scene files and build list)");
+  app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)");
+  app.add_option("--input", o.input, "Input script driving a headless run");
+  app.add_option("--host", o.host, "Host-activity bridge: none, record or fail")
+      ->check(CLI::IsMember({"none", "record", "fail"}));
+
+  auto* check = app.add_subcommand("check", "Validate every scene of the build list");
+  std::string checkAssets;
+  check->add_option("--assets", checkAssets, "Assets directory");
+
+  auto* settingsCmd = app.add_subcommand("settings", "Read or write the stored settings");
+  std::string settingsFile;
+  settingsCmd->add_option("--settings", settingsFile, "Stored settings file");
+  settingsCmd->require_subcommand(1);
+  auto* list = settingsCmd->add_subcommand("list", "Every key and value");
+  auto* get = settingsCmd->add_subcommand("get", "One value (0 if the key was never written)");
+  std::string key;
+  get->add_option("KEY", key)->required();
+  auto* set = settingsCmd->add_subcommand("set", "Write one value");
+  std::string setKey;
+  int setValue = 0;
+  set->add_option("KEY", setKey)->required();
+  set->add_option("VALUE", setValue, "a 32-bit integer")->required();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  if (*check) return checkScenes(checkAssets.empty() ? (o.assets.empty() ? defaultAssets() : o.assets) : checkAssets);
+  if (*settingsCmd) {
+    const std::string path = !settingsFile.empty() ? settingsFile : !o.settingsPath.empty() ? o.settingsPath
+                                                                                            : engine::defaultSettingsPath();
+    auto store = engine::Settings::open(path);
+    if (!store->persistent()) return 1;
+    if (*list)
+      for (auto& [k, v] : store->all()) std::printf("%s = %d\n", k.c_str(), v);
+    if (*get) std::printf("%d\n", store->getInt(key, 0));
+    if (*set) {
+      store->setInt(setKey, setValue);
+      if (store->failedWrites()) return 1;
+    }
+    return 0;
+  }
+  return runGame(o);
+}
+
+}  // namespace outpost::app

@@ -1,0 +1,131 @@
+// Input as the game reads it: keys (Escape is the phone's back key), named axes with
+// smoothing, named buttons, raw touches, the pointer, and presses of UI controls. Devices (the
+// desktop window) and the headless input script set it; the game only reads it.
+#pragma once
+
+#include "engine/scene/Name.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  TouchPhase phase = TouchPhase::Began;
+  glm::vec2 position{0};       // screen pixels, from the bottom-left corner as touch screens report
+  glm::vec2 deltaPosition{0};  // since the previous frame
+};
+
+// How a named axis follows its device value (as game input settings usually have).
+struct AxisSettings {
+  float sensitivity = 1000;  // units per second towards the device value; >= 1000 follows at once
+  float gravity = 1000;      // units per second back to 0 when the device value is 0
+  float dead = 0.001f;       // device values smaller than this count as 0
+  bool snap = true;          // jump to 0 when the device value turns to the other side
+};
+
+class Input {
+ public:
+  explicit Input(Engine& engine);
+
+  // ---- what the game reads
+  [[nodiscard]] bool getKey(std::string_view key) const;
+  [[nodiscard]] bool getKeyDown(std::string_view key) const;
+  [[nodiscard]] bool getKeyUp(std::string_view key) const;
+  [[nodiscard]] float getAxis(std::string_view axis) const;
+  [[nodiscard]] float getAxisRaw(std::string_view axis) const;
+  [[nodiscard]] bool getButton(std::string_view button) const;
+  [[nodiscard]] bool getButtonDown(std::string_view button) const;
+  [[nodiscard]] bool getButtonUp(std::string_view button) const;
+  [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
+  [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
+  [[nodiscard]] glm::vec2 mousePosition() const { return mouse_; }  // screen pixels from the top-left
+  [[nodiscard]] bool mouseButton() const { return mouseHeld_; }
+  [[nodiscard]] bool mouseButtonDown() const { return mouseDown_; }
+  [[nodiscard]] bool mouseButtonUp() const { return mouseUp_; }
+
+  // ---- what devices and scripts set (takes effect at the next frame's input step)
+  void setKey(std::string_view key, bool down);
+  void setAxis(std::string_view axis, float deviceValue);
+  void configureAxis(std::string_view axis, AxisSettings settings);
+  void setButton(std::string_view button, bool down);
+  void setTouch(int fingerId, TouchPhase phase, glm::vec2 position);
+  void setMouse(glm::vec2 position, bool held);
+  // A press of the UI control at an object path (a tap on a button).
+  void pressControl(std::string path);
+  // A click at a screen point (top-left origin): presses GUI buttons there.
+  void click(glm::vec2 position);
+  [[nodiscard]] const std::vector<glm::vec2>& clicks() const { return clicks_; }
+
+  // Frame steps.
+  void beginFrame();
+  void endFrame();
+
+  // The headless script: events by frame. Returns "" or "file:line: what is wrong".
+  std::string loadScript(const std::string& path);
+  std::string loadScriptText(const std::string& text, const std::string& file);
+
+ private:
+  struct Key {
+    NameId id;
+    bool held = false, down = false, up = false, next = false;
+  };
+  struct Axis {
+    NameId id;
+    float device = 0, value = 0, nextDevice = 0;
+    AxisSettings settings;
+  };
+  struct NamedButton {
+    NameId id;
+    bool held = false, down = false, up = false, next = false;
+  };
+  struct PendingTouch {
+    int finger;
+    TouchPhase phase;
+    glm::vec2 position;
+  };
+  struct ScriptEvent {
+    int frame;
+    std::vector<std::string> args;
+    int line;
+  };
+
+  Key* key(NameId id, bool create);
+  const Key* key(std::string_view name) const;
+  Axis* axis(NameId id, bool create);
+  const Axis* axis(std::string_view name) const;
+  NamedButton* button(NameId id, bool create);
+  const NamedButton* button(std::string_view name) const;
+  void runScript();
+
+  Engine& engine_;
+  std::vector<Key> keys_;
+  std::vector<Axis> axes_;
+  std::vector<NamedButton> buttons_;
+  std::vector<Touch> touches_;
+  std::vector<PendingTouch> pendingTouches_;
+  std::vector<std::string> presses_;
+  std::vector<std::string> pressing_;
+  std::vector<glm::vec2> pendingClicks_, clicks_;
+  glm::vec2 mouse_{0}, nextMouse_{0};
+  bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false, nextMouseHeld_ = false;
+  std::vector<ScriptEvent> script_;
+  size_t scriptPos_ = 0;
+  std::vector<std::string> tapsToRelease_;
+};
+
+// Extra verbs of the input script, offered by kits (for example the joystick kit's virtual
+// axes). `arity` counts the words after the verb; -1 takes any number.
+using ScriptVerb = std::function<void(Engine&, const std::vector<std::string>& args)>;
+void registerInputVerb(std::string verb, int arity, ScriptVerb handler);
+
+}  // namespace engine

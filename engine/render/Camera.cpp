@@ -1,0 +1,56 @@
+#include "engine/render/Camera.h"
+
+#include "engine/scene/Callback.h"
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+void Camera::describe(ClassBuilder<Camera>& c) {
+  c.field("fieldOfView", &Camera::fieldOfView)
+      .field("depth", &Camera::depth)
+      .field("nearClip", &Camera::nearClip)
+      .field("farClip", &Camera::farClip);
+}
+
+void Camera::onEnable() { engine().renderer().add(this); }
+void Camera::onDisable() { engine().renderer().remove(this); }
+
+Camera* Camera::main(Engine& engine) {
+  for (auto& o : engine.objects())
+    if (o->activeInHierarchy() && o->tag == "MainCamera")
+      if (Camera* c = o->getComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  return nullptr;
+}
+
+void Renderer::renderFrame() {
+  order_ = cameras_;
+  std::stable_sort(order_.begin(), order_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  frame_.clear();
+  for (Camera* camPtr : order_) {
+    const Ref<Camera> ref(camPtr);
+    if (!ref) continue;
+    Camera* cam = camPtr;
+    auto hooks = [&](bool before) {
+      auto& comps = cam->object().components();
+      for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        const uint32_t h = c->classInfo().hooks;
+        if (before && (h & HookPreRender)) runCallback(*c, "onPreRender", [&] { c->onPreRender(*cam); });
+        if (!before && (h & HookPostRender)) runCallback(*c, "onPostRender", [&] { c->onPostRender(*cam); });
+        if (!ref) return;
+      }
+    };
+    hooks(true);
+    if (!ref) continue;
+    frame_.push_back({cam->object().name, settings.fog, cam->fieldOfView});
+    hooks(false);
+  }
+}
+
+OUTPOST_COMPONENT(Camera)
+
+}  // namespace engine

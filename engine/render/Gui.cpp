@@ -1,0 +1,89 @@
+#include "engine/render/Gui.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+
+#include <cmath>
+
+namespace engine {
+
+void Gui::record(GuiDraw::Kind kind, const GuiRect& r, std::string_view text, std::string_view texture,
+                 std::string_view material, const GuiStyle* style) {
+  if (event_ != GuiEvent::Repaint) return;
+  GuiDraw d;
+  d.kind = kind;
+  d.rect = r;
+  d.matrix = matrix;
+  d.color = color;
+  d.text = text;
+  d.texture = texture;
+  d.material = material;
+  d.fontSize = style ? style->fontSize : 0;
+  d.depth = depth;
+  draws_.push_back(std::move(d));
+}
+
+glm::vec2 Gui::toLocal(glm::vec2 screen) const {
+  const glm::vec3 p = glm::inverse(matrix) * glm::vec3(screen, 1);
+  return {p.x, p.y};
+}
+
+bool Gui::button(const GuiRect& r, std::string_view text, const GuiStyle* style) {
+  record(GuiDraw::Kind::Button, r, text, {}, {}, style);
+  return event_ == GuiEvent::MouseUp && r.contains(toLocal(pointer_));
+}
+
+bool Gui::button(const GuiRect& r, std::string_view texture, std::string_view text, const GuiStyle* style) {
+  record(GuiDraw::Kind::Button, r, text, texture, {}, style);
+  return event_ == GuiEvent::MouseUp && r.contains(toLocal(pointer_));
+}
+
+void Gui::label(const GuiRect& r, std::string_view text, const GuiStyle* style) {
+  record(GuiDraw::Kind::Label, r, text, {}, {}, style);
+}
+
+void Gui::box(const GuiRect& r, std::string_view text, const GuiStyle* style) {
+  record(GuiDraw::Kind::Box, r, text, {}, {}, style);
+}
+
+void Gui::drawTexture(const GuiRect& r, std::string_view texture, std::string_view material) {
+  record(GuiDraw::Kind::Texture, r, {}, texture, material, nullptr);
+}
+
+void Gui::rotateAroundPivot(float degrees, glm::vec2 pivot) {
+  const float a = glm::radians(degrees);
+  const float c = std::cos(a), s = std::sin(a);
+  const glm::mat3 t1(1, 0, 0, 0, 1, 0, pivot.x, pivot.y, 1);
+  const glm::mat3 rot(c, s, 0, -s, c, 0, 0, 0, 1);
+  const glm::mat3 t2(1, 0, 0, 0, 1, 0, -pivot.x, -pivot.y, 1);
+  matrix = t1 * rot * t2 * matrix;
+}
+
+void Gui::scale(glm::vec2 s) { matrix = matrix * glm::mat3(s.x, 0, 0, 0, s.y, 0, 0, 0, 1); }
+
+void Gui::runPasses() {
+  Lifecycle& lc = engine_.lifecycle;
+  if (lc.count(Step::Gui) == 0) {
+    draws_.clear();
+    return;
+  }
+  auto pass = [&](GuiEvent e) {
+    event_ = e;
+    color = {1, 1, 1, 1};
+    depth = 0;
+    matrix = glm::mat3(1);
+    lc.run(Step::Gui);
+  };
+  pass(GuiEvent::Layout);
+  for (glm::vec2 c : engine_.input().clicks()) {
+    pointer_ = c;
+    pass(GuiEvent::MouseDown);
+    pass(GuiEvent::MouseUp);
+  }
+  pointer_ = {-1e9f, -1e9f};
+  draws_.clear();
+  pass(GuiEvent::Repaint);
+  event_ = GuiEvent::Repaint;
+}
+
+}  // namespace engine

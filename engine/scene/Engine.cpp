@@ -1,0 +1,313 @@
+#include "engine/scene/Engine.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gui.h"
+#include "engine/scene/Callback.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+thread_local Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : random(config.seed),
+      screenWidth(config.screenWidth),
+      screenHeight(config.screenHeight),
+      config_(std::move(config)),
+      frameTime_(config_.frameTime) {
+  objects_.reserve(256);
+  timedDestroys_.reserve(64);
+  scenes_ = std::make_unique<SceneManager>(*this);
+  input_ = std::make_unique<Input>(*this);
+  gui_ = std::make_unique<Gui>(*this);
+  audio_ = std::make_unique<AudioRecord>();
+  renderer_ = std::make_unique<Renderer>(*this);
+  makeCurrent();
+}
+
+Engine::~Engine() {
+  for (auto& o : objects_)
+    if (!o->parent_ && o->attached_) destroyNow(*o);
+  sweep();
+  objects_.clear();
+  if (g_current == this) g_current = nullptr;
+}
+
+Engine* Engine::current() { return g_current; }
+void Engine::makeCurrent() { g_current = this; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame, written down once. Every behaviour that depends on "what runs first" follows this:
+//
+//  1. between frames: a scene switch that is due (an at-once load, or a background load that
+//     finished) is applied, creating the new scene's components; messages posted by the host
+//     and other BetweenFrames systems (ad callbacks) are delivered;
+//  2. input: what went down or up in this frame is read;
+//  3. first-active steps (start) of components that have not had theirs;
+//  4. physics: bodies move, trigger entries are reported;
+//  5. per-frame steps (update), then AfterUpdate systems (navigation agents, animators);
+//  6. delayed calls and timed routines that are due, in due order (game time);
+//  7. late per-frame steps (lateUpdate), then AfterLateUpdate systems;
+//  8. cameras render, in depth order, with their before/after-render hooks (headless too);
+//  9. immediate-mode GUI passes: a layout pass, the input events of the frame, a repaint pass;
+// 10. destructions that are due are swept; time advances by frame time x time scale.
+// ---------------------------------------------------------------------------------------------
+void Engine::step() {
+  makeCurrent();
+  time.unscaledDeltaTime = frameTime_;
+  time.deltaTime = frameTime_ * time.timeScale;
+
+  scenes_->applyPending();                       // 1
+  deliverPosted();
+  runSystems(FramePhase::BetweenFrames);
+  input_->beginFrame();                          // 2
+  lifecycle.runStarts();                         // 3
+  runSystems(FramePhase::Physics);               // 4
+  lifecycle.run(Step::Update);                   // 5
+  runSystems(FramePhase::AfterUpdate);
+  scheduler.runDue();                            // 6
+  lifecycle.run(Step::LateUpdate);               // 7
+  runSystems(FramePhase::AfterLateUpdate);
+  renderer_->renderFrame();                      // 8
+  runSystems(FramePhase::Render);
+  gui_->runPasses();                             // 9
+  scenes_->advanceLoads();
+  runSystems(FramePhase::EndOfFrame);
+  sweep();                                       // 10
+  input_->endFrame();
+  time.time += time.deltaTime;
+  time.unscaledTime += frameTime_;
+  ++time.frameCount;
+}
+
+void Engine::run(int frames) {
+  for (int i = 0; i < frames && !quitRequested_; ++i) step();
+}
+
+void Engine::addSystem(FramePhase phase, std::function<void()> fn) {
+  systems_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+void Engine::runSystems(FramePhase phase) {
+  for (auto& fn : systems_[static_cast<int>(phase)]) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      log::error(std::string("engine system: ") + e.what());
+    }
+  }
+}
+
+void Engine::postMessage(std::string objectName, std::string method, std::string arg) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back({std::move(objectName), std::move(method), std::move(arg)});
+}
+
+void Engine::deliverPosted() {
+  {
+    std::lock_guard lock(postedMutex_);
+    if (posted_.empty()) return;
+    delivering_.swap(posted_);
+  }
+  for (auto& p : delivering_) {
+    if (SceneObject* o = find(p.object)) o->sendMessage(p.method, MethodArg{p.arg});
+    else log::warning("message " + p.method + " for '" + p.object + "': no active object of that name");
+  }
+  delivering_.clear();
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+SceneObject& Engine::newObject(std::string name, SceneObject* parent, bool attached) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  o.attached_ = attached;
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+  }
+  return o;
+}
+
+SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
+  SceneObject& o = newObject(std::move(name), parent, parent ? parent->attached_ : true);
+  refreshActive(o);
+  return o;
+}
+
+void Engine::attach(SceneObject& root) {
+  // Mark first so that every creation step of the hierarchy sees the whole of it as attached.
+  std::vector<SceneObject*> stack{&root};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->attached_ = true;
+    for (auto* ch : o->children_) stack.push_back(ch);
+  }
+  refreshActive(root);
+}
+
+void Engine::discard(SceneObject& root) {
+  std::vector<SceneObject*> all{&root};
+  for (size_t i = 0; i < all.size(); ++i)
+    for (auto* ch : all[i]->children_) all.push_back(ch);
+  if (root.parent_) std::erase(root.parent_->children_, &root);
+  for (auto* o : all) o->destroyed_ = true;
+  std::erase_if(objects_, [](auto& o) { return o->destroyed_ && !o->attached_; });
+}
+
+void Engine::refreshActive(SceneObject& obj) {
+  activate(obj, obj.parent_ ? obj.parent_->activeInHierarchy_ : true);
+}
+
+void Engine::activate(SceneObject& obj, bool parentActive) {
+  const bool now = obj.attached_ && !obj.destroyed_ && obj.activeSelf_ && parentActive;
+  if (now != obj.activeInHierarchy_) {
+    obj.activeInHierarchy_ = now;
+    if (now) {
+      // Components added by a creation step are handled by adopt(); walk by index.
+      for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
+        Component& c = *obj.components_[i];
+        if (c.destroyed_) continue;
+        if (!c.awoken_) {
+          c.awoken_ = true;
+          runCallback(c, "awake", [&c] { c.awake(); });
+        }
+        if (c.enabled_ && obj.activeInHierarchy_) setLive(c, true);
+      }
+    } else {
+      for (auto& c : obj.components_) setLive(*c, false);
+      for (auto& c : obj.components_) scheduler.stopRoutines(*c);
+    }
+  }
+  for (size_t i = 0; i < obj.children_.size(); ++i) activate(*obj.children_[i], obj.activeInHierarchy_);
+}
+
+void Engine::setLive(Component& c, bool live) {
+  if (c.live_ == live) return;
+  c.live_ = live;
+  if (live) {
+    lifecycle.add(c);
+    if (!c.started_) lifecycle.queueStart(c);
+    runCallback(c, "onEnable", [&c] { c.onEnable(); });
+  } else {
+    lifecycle.remove(c);
+    runCallback(c, "onDisable", [&c] { c.onDisable(); });
+  }
+}
+
+void Engine::destroy(SceneObject& obj, float delay) {
+  if (delay > 0) {
+    timedDestroys_.push_back({time.time + delay, Ref<SceneObject>(&obj)});
+    return;
+  }
+  if (obj.destroyed_) return;
+  destroyNow(obj);
+}
+
+void Engine::destroyNow(SceneObject& obj) {
+  // Disable, then mark the whole hierarchy; memory is freed by the sweep after the loop.
+  std::vector<SceneObject*> all{&obj};
+  for (size_t i = 0; i < all.size(); ++i)
+    for (auto* ch : all[i]->children_) all.push_back(ch);
+  for (auto* o : all) {
+    if (o->destroyed_) continue;
+    for (auto& c : o->components_) setLive(*c, false);
+  }
+  for (auto* o : all) {
+    if (o->destroyed_) continue;
+    o->destroyed_ = true;
+    o->activeInHierarchy_ = false;
+    for (auto& c : o->components_) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      scheduler.stopRoutines(*c);
+      if (c->awoken_) runCallback(*c, "onDestroy", [&c] { c->onDestroy(); });
+    }
+  }
+  sweepDue_ = true;
+}
+
+void Engine::destroy(Component& c) {
+  if (c.destroyed_) return;
+  setLive(c, false);
+  c.destroyed_ = true;
+  scheduler.stopRoutines(c);
+  if (c.awoken_) runCallback(c, "onDestroy", [&c] { c.onDestroy(); });
+  sweepDue_ = true;
+}
+
+void Engine::dontDestroyOnLoad(SceneObject& obj) { obj.root().persistent_ = true; }
+
+void Engine::destroyScene() {
+  for (auto& o : objects_)
+    if (!o->parent_ && !o->persistent_ && !o->destroyed_ && o->attached_) destroyNow(*o);
+  sweep();
+}
+
+void Engine::sweep() {
+  if (!timedDestroys_.empty()) {
+    for (size_t i = 0; i < timedDestroys_.size();) {
+      if (timedDestroys_[i].due <= time.time + 1e-7) {
+        if (SceneObject* o = timedDestroys_[i].obj.get(); o && !o->destroyed_) destroyNow(*o);
+        timedDestroys_[i] = timedDestroys_.back();
+        timedDestroys_.pop_back();
+      } else {
+        ++i;
+      }
+    }
+  }
+  if (!sweepDue_) return;
+  sweepDue_ = false;
+  for (auto& o : objects_) {
+    if (o->destroyed_) {
+      if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
+      continue;
+    }
+    std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+  }
+  std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
+}
+
+SceneObject* Engine::instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, SceneObject* parent) {
+  SceneObject* o = instantiateTemplate(*this, tmpl, parent, &position, &rotation);
+  return o;
+}
+
+SceneObject* Engine::instantiate(const Template& tmpl, SceneObject* parent) {
+  return instantiateTemplate(*this, tmpl, parent, nullptr, nullptr);
+}
+
+SceneObject* Engine::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const auto slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    for (auto& o : objects_)
+      if (!o->parent_ && o->activeInHierarchy_ && o->name == first)
+        if (SceneObject* c = o->findChild(nameOrPath.substr(slash + 1)); c && c->activeInHierarchy_) return c;
+    return nullptr;
+  }
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->name == nameOrPath) return o.get();
+  return nullptr;
+}
+
+SceneObject* Engine::findWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag == tag) return o.get();
+  return nullptr;
+}
+
+void Engine::findObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+  for (auto& o : objects_)
+    if (o->activeInHierarchy_ && o->tag == tag) out.push_back(o.get());
+}
+
+}  // namespace engine

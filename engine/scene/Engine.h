@@ -1,0 +1,152 @@
+// One running world: the objects of the current scene (and those kept across loads), the
+// frame loop, and the services every component reaches through it.
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Lifecycle.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/SceneObject.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SceneManager;
+class Input;
+class Gui;
+class AudioRecord;
+class Renderer;
+class Template;
+
+// Points in the frame where engine systems (physics, navigation, animation, ad callbacks)
+// plug in; see Engine::step for where each runs.
+enum class FramePhase { BetweenFrames, Physics, AfterUpdate, AfterLateUpdate, Render, EndOfFrame };
+
+struct EngineConfig {
+  std::string assetsDir;     // scene files and the build list
+  float frameTime = 1.0f / 60.0f;
+  uint32_t seed = 1;
+  int screenWidth = 1920;
+  int screenHeight = 1080;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine running on this thread (for plain objects that are no component).
+  static Engine* current();
+  void makeCurrent();
+
+  // ---- objects
+  // A new active root object (or child of `parent`), live at once.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  // A copy of an object template at a position and rotation, optionally under a parent.
+  SceneObject* instantiate(const Template& tmpl, glm::vec3 position, glm::quat rotation, SceneObject* parent = nullptr);
+  SceneObject* instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+  // Destruction at the end of this frame, or `delay` seconds of game time later.
+  void destroy(SceneObject& obj, float delay = 0);
+  void destroy(Component& c);
+  void dontDestroyOnLoad(SceneObject& obj);
+
+  // Active objects only. A name with '/' is a path from a root.
+  [[nodiscard]] SceneObject* find(std::string_view nameOrPath) const;
+  [[nodiscard]] SceneObject* findWithTag(std::string_view tag) const;
+  void findObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+  template <class T>
+  [[nodiscard]] T* findObjectOfType() const {
+    for (auto& o : objects_)
+      if (o->activeInHierarchy_ && !o->destroyed_)
+        if (T* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void findObjectsOfType(std::vector<T*>& out) const {
+    for (auto& o : objects_)
+      if (o->activeInHierarchy_ && !o->destroyed_)
+        for (auto& c : o->components_)
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+  }
+  [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  // ---- messages
+  // Queued from any thread (the host activity); delivered between frames as a named message to
+  // the active object of that name.
+  void postMessage(std::string objectName, std::string method, std::string arg);
+
+  // ---- frame
+  void step();                 // one frame, in the documented order
+  void run(int frames);
+  void quit() { quitRequested_ = true; }
+  [[nodiscard]] bool quitRequested() const { return quitRequested_; }
+  void addSystem(FramePhase phase, std::function<void()> fn);
+  void setFrameTime(float seconds) { frameTime_ = seconds; }
+  [[nodiscard]] float frameTime() const { return frameTime_; }
+
+  // ---- services
+  Time time;
+  Random random;
+  Scheduler scheduler{time};
+  Lifecycle lifecycle;
+  [[nodiscard]] SceneManager& scenes() { return *scenes_; }
+  [[nodiscard]] Input& input() { return *input_; }
+  [[nodiscard]] Gui& gui() { return *gui_; }
+  [[nodiscard]] AudioRecord& audio() { return *audio_; }
+  [[nodiscard]] Renderer& renderer() { return *renderer_; }
+  [[nodiscard]] const EngineConfig& config() const { return config_; }
+
+  // Screen and platform.
+  int screenWidth, screenHeight;
+  bool neverSleep = false;
+
+  // ---- used by the scene builder and SceneObject
+  SceneObject& newObject(std::string name, SceneObject* parent, bool attached);
+  void attach(SceneObject& root);       // makes a built hierarchy live (awake, onEnable)
+  void refreshActive(SceneObject& obj);
+  void discard(SceneObject& root);      // drops a built hierarchy that never went live
+  void destroyScene();                  // every object not kept across loads, at once
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void setLive(Component& c, bool live);
+  void activate(SceneObject& obj, bool parentActive);
+  void destroyNow(SceneObject& obj);
+  void sweep();
+  void runSystems(FramePhase phase);
+  void deliverPosted();
+
+  EngineConfig config_;
+  float frameTime_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Gui> gui_;
+  std::unique_ptr<AudioRecord> audio_;
+  std::unique_ptr<Renderer> renderer_;
+  struct TimedDestroy {
+    double due;
+    Ref<SceneObject> obj;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  bool sweepDue_ = false;
+  bool quitRequested_ = false;
+  std::vector<std::function<void()>> systems_[6];
+  struct Posted {
+    std::string object, method, arg;
+  };
+  std::mutex postedMutex_;
+  std::vector<Posted> posted_;
+  std::vector<Posted> delivering_;
+};
+
+}  // namespace engine

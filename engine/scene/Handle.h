@@ -1,0 +1,65 @@
+// Weak references to scene objects and components: a reference to something destroyed reads
+// as null instead of dangling, so a delayed call or a stored target never touches freed memory.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct Handle {
+  uint32_t slot = 0;  // 0: nothing
+  uint32_t gen = 0;
+  friend bool operator==(Handle, Handle) = default;
+};
+
+// Process-wide table of live slots. Main thread only.
+class HandleTable {
+ public:
+  static Handle acquire();
+  static void release(Handle h);
+  static bool alive(Handle h) {
+    return h.slot != 0 && h.slot < gens().size() && gens()[h.slot] == h.gen;
+  }
+
+ private:
+  static std::vector<uint32_t>& gens();
+};
+
+// Base of everything a Ref may point to.
+class Tracked {
+ public:
+  Tracked() : handle_(HandleTable::acquire()) {}
+  Tracked(const Tracked&) : handle_(HandleTable::acquire()) {}
+  Tracked& operator=(const Tracked&) { return *this; }
+  ~Tracked() { HandleTable::release(handle_); }
+  [[nodiscard]] Handle handle() const { return handle_; }
+
+ private:
+  Handle handle_;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* p) : ptr_(p), h_(p ? p->handle() : Handle{}) {}
+  Ref(T& p) : Ref(&p) {}
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+
+  [[nodiscard]] T* get() const { return HandleTable::alive(h_) ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+ private:
+  T* ptr_ = nullptr;
+  Handle h_;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/scene/Lifecycle.h"
+
+#include "engine/scene/Callback.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+namespace {
+constexpr uint32_t kHookOf[] = {HookUpdate, HookLateUpdate, HookGui};
+constexpr const char* kNameOf[] = {"update", "lateUpdate", "onGUI"};
+constexpr int kLists = 3;  // render hooks are called by the camera on its own object
+}  // namespace
+
+void Lifecycle::add(Component& c) {
+  const uint32_t hooks = c.classInfo().hooks;
+  for (int i = 0; i < kLists; ++i) {
+    if (!(hooks & kHookOf[i]) || c.slots_[i] >= 0) continue;
+    c.slots_[i] = static_cast<int32_t>(lists_[i].size());
+    lists_[i].push_back(&c);
+  }
+}
+
+void Lifecycle::remove(Component& c) {
+  for (int i = 0; i < kLists; ++i) {
+    if (c.slots_[i] < 0) continue;
+    lists_[i][c.slots_[i]] = nullptr;
+    c.slots_[i] = -1;
+    dirty_[i] = true;
+  }
+}
+
+void Lifecycle::compact(int list) {
+  auto& v = lists_[list];
+  size_t w = 0;
+  for (size_t r = 0; r < v.size(); ++r) {
+    if (!v[r]) continue;
+    v[w] = v[r];
+    v[w]->slots_[list] = static_cast<int32_t>(w);
+    ++w;
+  }
+  v.resize(w);
+  dirty_[list] = false;
+}
+
+void Lifecycle::queueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  starts_.emplace_back(&c);
+}
+
+void Lifecycle::runStarts() {
+  if (starts_.empty()) return;
+  startsRunning_.swap(starts_);
+  for (auto& ref : startsRunning_) {
+    Component* c = ref.get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_) continue;
+    if (!c->live_) continue;  // re-queued when it goes live
+    c->started_ = true;
+    runCallback(*c, "start", [c] { c->start(); });
+  }
+  startsRunning_.clear();
+}
+
+void Lifecycle::run(Step step) {
+  const int i = static_cast<int>(step);
+  if (dirty_[i]) compact(i);
+  auto& v = lists_[i];
+  const size_t n = v.size();  // components that go live during the loop wait for the next frame
+  for (size_t k = 0; k < n; ++k) {
+    Component* c = v[k];
+    if (!c || !c->started_) continue;
+    switch (step) {
+      case Step::Update: runCallback(*c, kNameOf[0], [c] { c->update(); }); break;
+      case Step::LateUpdate: runCallback(*c, kNameOf[1], [c] { c->lateUpdate(); }); break;
+      case Step::Gui: runCallback(*c, kNameOf[2], [c] { c->onGUI(); }); break;
+      default: break;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// The per-frame dispatch lists: only live components whose class overrides a step are in them.
+#pragma once
+
+#include "engine/scene/Handle.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Camera;
+
+enum class Step : int { Update = 0, LateUpdate, Gui, PreRender, PostRender, Count };
+
+class Lifecycle {
+ public:
+  void add(Component& c);      // when it goes live
+  void remove(Component& c);   // when it stops being live
+  void queueStart(Component& c);
+  void runStarts();
+  void run(Step step);
+  [[nodiscard]] size_t count(Step step) const { return lists_[static_cast<int>(step)].size(); }
+
+ private:
+  void compact(int list);
+  std::vector<Component*> lists_[static_cast<int>(Step::Count)];
+  bool dirty_[static_cast<int>(Step::Count)] = {};
+  std::vector<Ref<Component>> starts_;
+  std::vector<Ref<Component>> startsRunning_;
+};
+
+}  // namespace engine

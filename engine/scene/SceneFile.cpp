@@ -1,0 +1,297 @@
+#include "engine/scene/SceneFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+SceneValue convert(const YAML::Node& n) {
+  SceneValue v;
+  v.line = n.Mark().line + 1;
+  switch (n.Type()) {
+    case YAML::NodeType::Scalar: v.kind = SceneValue::Kind::Scalar; v.scalar = n.Scalar(); break;
+    case YAML::NodeType::Sequence:
+      v.kind = SceneValue::Kind::List;
+      for (const auto& item : n) v.items.push_back(convert(item));
+      break;
+    case YAML::NodeType::Map:
+      v.kind = SceneValue::Kind::Map;
+      for (const auto& kv : n) v.map.emplace_back(kv.first.as<std::string>(), convert(kv.second));
+      break;
+    default: v.kind = SceneValue::Kind::Null; break;
+  }
+  return v;
+}
+
+struct Parser {
+  const std::string& file;
+  std::vector<std::string>& faults;
+
+  void fault(int line, const std::string& where, const std::string& what) {
+    faults.push_back(file + ":" + std::to_string(line) + ": " + where + ": " + what);
+  }
+
+  template <class T, class R>
+  void scalarKey(const SceneValue& v, const std::string& where, R reader, T& out) {
+    if (auto e = reader(v, out); !e.empty()) fault(v.line, where, e);
+  }
+
+  void object(const SceneValue& v, const std::string& parentPath, ObjectDesc& out) {
+    out.line = v.line;
+    if (v.kind != SceneValue::Kind::Map) {
+      fault(v.line, parentPath.empty() ? "objects" : parentPath, "an object must be a map with a name");
+      return;
+    }
+    if (const SceneValue* n = v.get("name"); n && n->kind == SceneValue::Kind::Scalar) out.name = n->scalar;
+    else fault(v.line, parentPath.empty() ? "objects" : parentPath, "object without a name");
+    const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    for (auto& [key, val] : v.map) {
+      if (key == "name") continue;
+      if (key == "tag") scalarKey(val, path + ".tag", readString, out.tag);
+      else if (key == "layer") scalarKey(val, path + ".layer", readInt, out.layer);
+      else if (key == "active") scalarKey(val, path + ".active", readBool, out.active);
+      else if (key == "keepAcrossLoads") scalarKey(val, path + ".keepAcrossLoads", readBool, out.persistent);
+      else if (key == "position") {
+        if (auto e = readFloats(val, &out.position.x, 3, 3); !e.empty()) fault(val.line, path + ".position", e);
+      } else if (key == "rotation") {
+        if (auto e = readEuler(val, out.rotation); !e.empty()) fault(val.line, path + ".rotation", e);
+      } else if (key == "scale") {
+        if (auto e = readFloats(val, &out.scale.x, 3, 3); !e.empty()) fault(val.line, path + ".scale", e);
+      } else if (key == "components") {
+        if (val.kind == SceneValue::Kind::Null) continue;
+        if (val.kind != SceneValue::Kind::List) { fault(val.line, path, "components must be a list"); continue; }
+        for (auto& c : val.items) component(c, path, out);
+      } else if (key == "children") {
+        if (val.kind == SceneValue::Kind::Null) continue;
+        if (val.kind != SceneValue::Kind::List) { fault(val.line, path, "children must be a list"); continue; }
+        for (auto& c : val.items) object(c, path, out.children.emplace_back());
+      } else {
+        fault(val.line, path, "unknown key '" + key + "'");
+      }
+    }
+  }
+
+  void component(const SceneValue& v, const std::string& path, ObjectDesc& obj) {
+    if (v.kind != SceneValue::Kind::Map) { fault(v.line, path, "a component must be a map with a type"); return; }
+    const SceneValue* type = v.get("type");
+    if (!type || type->kind != SceneValue::Kind::Scalar) { fault(v.line, path, "component without a type"); return; }
+    const ClassInfo* cls = findClass(type->scalar);
+    if (!cls || !cls->create) { fault(type->line, path + "/" + type->scalar, "unknown component type"); return; }
+    ComponentDesc d;
+    d.cls = cls;
+    d.line = v.line;
+    for (auto& [key, val] : v.map) {
+      if (key == "type") continue;
+      const std::string where = path + "/" + cls->name + "." + key;
+      if (key == "enabled") { scalarKey(val, where, readBool, d.enabled); continue; }
+      const FieldInfo* f = cls->findField(key);
+      if (!f) { fault(val.line, where, "unknown field"); continue; }
+      d.fields.emplace_back(f, val);
+    }
+    obj.components.push_back(std::move(d));
+  }
+
+  void templates(const SceneValue& v, TemplateLibrary& into) {
+    if (v.kind == SceneValue::Kind::Null) return;
+    if (v.kind != SceneValue::Kind::List) { fault(v.line, "templates", "must be a list of objects"); return; }
+    for (auto& item : v.items) {
+      auto t = std::make_unique<Template>();
+      t->file = file;
+      object(item, "", t->root);
+      t->name = t->root.name;
+      if (into.count(t->name)) fault(item.line, t->name, "a template of this name already exists");
+      else into.emplace(t->name, std::move(t));
+    }
+  }
+};
+
+bool readYaml(const std::string& text, const std::string& file, std::vector<std::string>& faults, SceneValue& out) {
+  try {
+    YAML::Node doc = YAML::Load(text);
+    out = convert(doc);
+    return true;
+  } catch (const YAML::Exception& e) {
+    faults.push_back(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    return false;
+  }
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// ---- building ------------------------------------------------------------------------------
+
+struct Builder : LoadContext {
+  Engine& engine;
+  const SceneDesc* scene = nullptr;      // when building a scene
+  const Template* tmpl = nullptr;        // when copying a template
+  std::vector<SceneObject*> roots;
+  std::vector<std::string>& faults;
+  struct Pending {
+    Component* c;
+    const ComponentDesc* desc;
+    std::string path;
+  };
+  std::vector<Pending> pending;
+
+  Builder(Engine& e, std::vector<std::string>& f) : engine(e), faults(f) {}
+
+  SceneObject* findObject(std::string_view path) override {
+    if (tmpl) {
+      SceneObject* root = roots.empty() ? nullptr : roots.front();
+      if (!root) return nullptr;
+      if (path.empty() || path == "." || path == root->name) return root;
+      if (path.starts_with(root->name + "/")) path.remove_prefix(root->name.size() + 1);
+      return root->findChild(path);
+    }
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* r : roots) {
+      if (r->name != first) continue;
+      if (slash == std::string_view::npos) return r;
+      if (SceneObject* c = r->findChild(path.substr(slash + 1))) return c;
+    }
+    return nullptr;
+  }
+
+  const Template* findTemplate(std::string_view name) override {
+    if (scene) return scene->findTemplate(name);
+    return nullptr;
+  }
+
+  SceneObject& make(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath) {
+    SceneObject& o = engine.newObject(d.name, parent, false);
+    o.tag = d.tag;
+    o.layer = d.layer;
+    o.setActive(d.active);
+    if (d.persistent && !parent) engine.dontDestroyOnLoad(o);
+    o.transform.localPosition = d.position;
+    o.transform.localRotation = d.rotation;
+    o.transform.localScale = d.scale;
+    const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
+    for (const ComponentDesc& cd : d.components) {
+      Component& c = o.addComponent(*cd.cls);
+      c.setEnabled(cd.enabled);
+      pending.push_back({&c, &cd, path});
+    }
+    for (const ObjectDesc& ch : d.children) make(ch, &o, path);
+    return o;
+  }
+
+  void applyFields(const std::string& file) {
+    for (auto& p : pending) {
+      for (auto& [field, value] : p.desc->fields) {
+        std::string err;
+        try {
+          err = field->codec.read(value, field->address(*p.c), *this);
+        } catch (const std::exception& e) {
+          err = e.what();
+        }
+        if (!err.empty())
+          faults.push_back(file + ":" + std::to_string(value.line) + ": " + p.path + "/" +
+                           std::string(p.c->className()) + "." + field->name + ": " + err);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+const Template* SceneDesc::findTemplate(std::string_view n) const {
+  if (auto it = templates.find(n); it != templates.end()) return it->second.get();
+  if (shared)
+    if (auto it = shared->find(n); it != shared->end()) return it->second.get();
+  return nullptr;
+}
+
+std::unique_ptr<SceneDesc> parseScene(const std::string& text, const std::string& file, std::vector<std::string>& faults) {
+  SceneValue doc;
+  if (!readYaml(text, file, faults, doc)) return nullptr;
+  auto scene = std::make_unique<SceneDesc>();
+  scene->file = file;
+  Parser p{file, faults};
+  if (doc.kind == SceneValue::Kind::Null) return scene;  // an empty scene
+  if (doc.kind != SceneValue::Kind::Map) {
+    p.fault(doc.line, "scene", "a scene file is a map with 'objects' (and optionally 'templates')");
+    return nullptr;
+  }
+  for (auto& [key, val] : doc.map) {
+    if (key == "objects") {
+      if (val.kind == SceneValue::Kind::Null) continue;
+      if (val.kind != SceneValue::Kind::List) { p.fault(val.line, "objects", "must be a list"); continue; }
+      for (auto& o : val.items) p.object(o, "", scene->roots.emplace_back());
+    } else if (key == "templates") {
+      p.templates(val, scene->templates);
+    } else if (key == "scene") {
+      scene->name = val.scalar;
+    } else {
+      p.fault(val.line, "scene", "unknown key '" + key + "'");
+    }
+  }
+  return scene;
+}
+
+std::unique_ptr<SceneDesc> parseSceneFile(const std::string& path, const std::string& shownName, std::vector<std::string>& faults) {
+  std::string text;
+  if (!readFile(path, text)) {
+    faults.push_back(shownName + ": cannot read the scene file");
+    return nullptr;
+  }
+  return parseScene(text, shownName, faults);
+}
+
+bool parseTemplates(const std::string& path, const std::string& shownName, TemplateLibrary& into, std::vector<std::string>& faults) {
+  std::string text;
+  if (!readFile(path, text)) {
+    faults.push_back(shownName + ": cannot read the template file");
+    return false;
+  }
+  SceneValue doc;
+  if (!readYaml(text, shownName, faults, doc)) return false;
+  Parser p{shownName, faults};
+  const size_t before = faults.size();
+  if (const SceneValue* t = doc.kind == SceneValue::Kind::Map ? doc.get("templates") : nullptr) p.templates(*t, into);
+  else p.fault(doc.line, "templates", "a template file is a map with 'templates'");
+  return faults.size() == before;
+}
+
+std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults) {
+  Builder b(engine, faults);
+  b.scene = &scene;
+  for (const ObjectDesc& d : scene.roots) b.roots.push_back(&b.make(d, nullptr, ""));
+  b.applyFields(scene.file);
+  return b.roots;
+}
+
+SceneObject* instantiateTemplate(Engine& engine, const Template& tmpl, SceneObject* parent, const glm::vec3* position,
+                                 const glm::quat* rotation) {
+  std::vector<std::string> faults;
+  Builder b(engine, faults);
+  b.tmpl = &tmpl;
+  SceneObject& root = b.make(tmpl.root, parent, "");
+  b.roots.push_back(&root);
+  // A template may name other templates of the scene it is copied into.
+  b.scene = engine.scenes().currentDesc();
+  b.applyFields(tmpl.file);
+  for (auto& f : faults) log::error(f);
+  if (position) root.transform.setPosition(*position);
+  if (rotation) root.transform.setRotation(*rotation);
+  engine.attach(root);
+  return &root;
+}
+
+}  // namespace engine

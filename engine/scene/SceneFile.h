@@ -1,0 +1,75 @@
+// Scene files (YAML) and object templates: parsed once into descriptions, then built into
+// objects. Every fault reads "file:line: object/Component.field: what is wrong".
+#pragma once
+
+#include "engine/scene/ClassInfo.h"
+#include "engine/scene/SceneValue.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class SceneObject;
+
+struct ComponentDesc {
+  const ClassInfo* cls = nullptr;
+  bool enabled = true;
+  std::vector<std::pair<const FieldInfo*, SceneValue>> fields;
+  int line = 0;
+};
+
+struct ObjectDesc {
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  bool active = true;
+  bool persistent = false;  // kept across scene loads
+  glm::vec3 position{0};
+  glm::quat rotation{1, 0, 0, 0};
+  glm::vec3 scale{1};
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc> children;
+  int line = 0;
+};
+
+// A copyable description of objects.
+class Template {
+ public:
+  std::string name;
+  std::string file;
+  ObjectDesc root;
+};
+
+using TemplateLibrary = std::map<std::string, std::unique_ptr<Template>, std::less<>>;
+
+struct SceneDesc {
+  std::string name;
+  std::string file;
+  std::vector<ObjectDesc> roots;
+  TemplateLibrary templates;       // the scene's own
+  const TemplateLibrary* shared = nullptr;  // templates every scene may use
+  [[nodiscard]] const Template* findTemplate(std::string_view n) const;
+};
+
+// Parses YAML text (file is the name used in faults). Faults are appended; null when the
+// text could not be read as a scene at all.
+std::unique_ptr<SceneDesc> parseScene(const std::string& text, const std::string& file, std::vector<std::string>& faults);
+std::unique_ptr<SceneDesc> parseSceneFile(const std::string& path, const std::string& shownName, std::vector<std::string>& faults);
+// A file holding only templates (a shared library).
+bool parseTemplates(const std::string& path, const std::string& shownName, TemplateLibrary& into, std::vector<std::string>& faults);
+
+// Builds a scene's objects without bringing them to life; returns the roots. On faults the
+// caller discards them and keeps the current scene.
+std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults);
+// A live copy of a template; faults are logged.
+SceneObject* instantiateTemplate(Engine& engine, const Template& tmpl, SceneObject* parent, const glm::vec3* position,
+                                 const glm::quat* rotation);
+
+}  // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/scene/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+
+namespace engine {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+
+bool SceneManager::loadBuildList(const std::string& assetsDir, std::string& error) {
+  const std::string path = assetsDir + "/build.yaml";
+  try {
+    YAML::Node doc = YAML::LoadFile(path);
+    std::vector<BuildEntry> entries;
+    for (const auto& s : doc["scenes"]) entries.push_back({s["name"].as<std::string>(), s["file"].as<std::string>()});
+    sharedFiles_.clear();
+    if (doc["templates"])
+      for (const auto& t : doc["templates"]) sharedFiles_.push_back(t.as<std::string>());
+    for (auto& e : entries) {
+      const std::filesystem::path f(e.file);
+      if (f.is_absolute() || e.file.find("..") != std::string::npos) {
+        error = path + ": scene file '" + e.file + "' must lie inside the assets directory";
+        return false;
+      }
+    }
+    setBuildList(std::move(entries), assetsDir);
+    return true;
+  } catch (const YAML::Exception& e) {
+    error = path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    return false;
+  }
+}
+
+void SceneManager::setBuildList(std::vector<BuildEntry> entries, std::string assetsDir) {
+  build_ = std::move(entries);
+  assetsDir_ = std::move(assetsDir);
+  cache_.clear();
+  shared_.clear();
+  sharedLoaded_ = false;
+}
+
+int SceneManager::buildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < build_.size(); ++i)
+    if (build_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+const BuildEntry* SceneManager::entry(std::string_view name) const {
+  const int i = buildIndexOf(name);
+  return i < 0 ? nullptr : &build_[i];
+}
+
+bool SceneManager::loadShared(std::vector<std::string>& faults) {
+  if (sharedLoaded_) return true;
+  sharedLoaded_ = true;
+  bool ok = true;
+  for (auto& f : sharedFiles_) ok &= parseTemplates(assetsDir_ + "/" + f, f, shared_, faults);
+  return ok;
+}
+
+const SceneDesc* SceneManager::describe(std::string_view name, std::vector<std::string>& faults) {
+  for (auto& [n, d] : cache_)
+    if (n == name) return d.get();
+  const BuildEntry* e = entry(name);
+  if (!e) {
+    faults.push_back("scene '" + std::string(name) + "' is not in the build list");
+    return nullptr;
+  }
+  const size_t before = faults.size();
+  loadShared(faults);
+  auto desc = parseSceneFile(assetsDir_ + "/" + e->file, e->file, faults);
+  if (!desc || faults.size() != before) return nullptr;
+  desc->name = e->name;
+  desc->shared = &shared_;
+  cache_.emplace_back(std::string(name), std::move(desc));
+  return cache_.back().second.get();
+}
+
+void SceneManager::loadScene(std::string_view name) {
+  if (!entry(name)) {
+    log::error("cannot load scene '" + std::string(name) + "': it is not in the build list");
+    return;
+  }
+  pending_ = std::string(name);
+}
+
+void SceneManager::loadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
+    log::error("cannot load scene at build position " + std::to_string(buildIndex) + ": the build lists " +
+               std::to_string(build_.size()) + " scenes");
+    return;
+  }
+  pending_ = build_[buildIndex].name;
+}
+
+std::shared_ptr<LoadOperation> SceneManager::loadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<LoadOperation>();
+  op->name_ = std::string(name);
+  std::vector<std::string> faults;
+  if (!describe(name, faults)) {
+    for (auto& f : faults) log::error(f);
+    log::error("cannot load scene '" + std::string(name) + "'");
+    op->failed_ = true;
+    return op;
+  }
+  loads_.push_back(op);
+  return op;
+}
+
+bool SceneManager::switchTo(std::string_view name) {
+  std::vector<std::string> faults;
+  const SceneDesc* desc = describe(name, faults);
+  if (!desc) {
+    for (auto& f : faults) log::error(f);
+    log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
+    return false;
+  }
+  std::vector<SceneObject*> roots = buildScene(engine_, *desc, faults);
+  if (!faults.empty()) {
+    for (auto* r : roots) engine_.discard(*r);
+    for (auto& f : faults) log::error(f);
+    log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
+    return false;
+  }
+  // The old scene goes first, so the new scene's creation steps see only the new objects
+  // and those kept across loads.
+  engine_.destroyScene();
+  current_ = desc->name;
+  currentDesc_ = desc;
+  for (auto* r : roots) engine_.attach(*r);
+  return true;
+}
+
+void SceneManager::applyPending() {
+  if (pending_.empty()) return;
+  std::string name = std::move(pending_);
+  pending_.clear();
+  auto op = std::move(pendingOp_);
+  pendingOp_.reset();
+  if (switchTo(name) && op && op->name_ == name) {
+    op->progress_ = 1.0f;
+    op->done_ = true;
+  }
+}
+
+void SceneManager::advanceLoads() {
+  for (size_t i = 0; i < loads_.size();) {
+    LoadOperation& op = *loads_[i];
+    ++op.frames_;
+    op.progress_ = std::min(0.9f, 0.9f * static_cast<float>(op.frames_) / static_cast<float>(std::max(1, backgroundFrames)));
+    if (op.frames_ >= backgroundFrames && pending_.empty()) {
+      pending_ = op.name_;
+      pendingOp_ = loads_[i];
+      loads_.erase(loads_.begin() + static_cast<long>(i));
+      continue;
+    }
+    ++i;
+  }
+}
+
+std::vector<std::string> SceneManager::checkAll() {
+  std::vector<std::string> faults;
+  for (auto& e : build_) {
+    const SceneDesc* d = describe(e.name, faults);
+    if (!d) continue;
+    Engine scratch(engine_.config());
+    auto roots = buildScene(scratch, *d, faults);
+    for (auto* r : roots) scratch.discard(*r);
+  }
+  engine_.makeCurrent();
+  return faults;
+}
+
+}  // namespace engine
