@@ -1,0 +1,906 @@
+// Bullet behind PhysicsWorld. Bullet keeps the broadphase, the narrow phase of trigger pairs and
+// the rigid-body dynamics; rays and sphere overlaps are answered here against the broadphase
+// leaves with exact tests for the primitive shapes, which keeps them allocation-free and lets a
+// ray that starts inside a volume pass out of it.
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Flags kept in btCollisionObject::getUserIndex2, read by the pair filter.
+constexpr int kFlagTrigger = 1;
+constexpr int kFlagStatic = 2;     // a static collider without a body
+constexpr int kFlagDynamic = 4;    // a dynamic rigid body
+constexpr int kFlagKinematic = 8;  // a kinematic rigid body
+
+constexpr int kMaxSubsteps = 8;
+constexpr float kSubstep = 1.0f / 60.0f;
+
+btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool positive(float f) { return std::isfinite(f) && f > 0.0f; }
+
+std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+
+// Level geometry owns its copy of the triangles; Bullet only points at them.
+struct MeshData {
+  std::vector<int> indices;
+  std::vector<btScalar> vertices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct Slot {
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody when the collider has a body
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<MeshData> mesh;
+  void* owner = nullptr;
+  Pose pose;                    // the owner's pose
+  glm::vec3 center{0.0f};
+  ShapeType type = ShapeType::Box;
+  glm::vec3 halfExtents{0.0f};  // box
+  float radius = 0.0f;          // sphere, capsule
+  float halfSegment = 0.0f;     // capsule: half the distance between its cap centres
+  int axis = 1;                 // capsule
+  int layer = 0;
+  std::uint32_t generation = 0;
+  bool used = false;
+  bool enabled = true;
+  bool inWorld = false;
+  bool trigger = false;
+  bool isStatic = false;
+  bool body = false;
+  bool kinematic = false;
+  BodyDesc bodyDesc;
+  glm::vec3 pendingForce{0.0f};  // newtons, acting over the next step
+};
+
+btTransform shapeTransform(const Slot& s) {
+  const btQuaternion q = bt(s.pose.rotation);
+  return btTransform(q, bt(s.pose.position + s.pose.rotation * s.center));
+}
+
+int flagsOf(const Slot& s) {
+  int f = 0;
+  if (s.trigger) f |= kFlagTrigger;
+  if (s.body) f |= s.kinematic ? kFlagKinematic : kFlagDynamic;
+  else if (s.isStatic) f |= kFlagStatic;
+  return f;
+}
+
+// Which broadphase pairs get a narrow phase at all: trigger pairs where something moves, and
+// pairs with a dynamic body. Two triggers meet only when one carries a rigid body. Everything
+// else (soldiers' colliders against the level, say) costs nothing past the broadphase.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const int f0 = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+    const int f1 = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+    const bool t0 = f0 & kFlagTrigger, t1 = f1 & kFlagTrigger;
+    if (t0 && t1) return ((f0 | f1) & (kFlagDynamic | kFlagKinematic)) != 0;
+    if (t0 || t1) return !((f0 & kFlagStatic) && (f1 & kFlagStatic));
+    return ((f0 | f1) & kFlagDynamic) != 0;
+  }
+};
+
+// Moving colliders refresh their bounds when they are moved, so a step only refreshes the
+// bounds of dynamic bodies instead of walking every object.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  World(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, b, s, c) {}
+  std::vector<btRigidBody*> dynamic;
+  void updateAabbs() override {
+    for (btRigidBody* body : dynamic)
+      if (body->isActive()) updateSingleAabb(body);
+  }
+};
+
+// --- exact primitive tests in the shape's local frame -------------------------------------
+
+// Entry distance of a ray (origin outside) into a box; false when it misses.
+bool rayBox(const btVector3& o, const btVector3& d, const glm::vec3& h, float& t, btVector3& n) {
+  float tmin = -std::numeric_limits<float>::infinity(), tmax = std::numeric_limits<float>::infinity();
+  int axis = -1;
+  float sign = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (std::fabs(o[i]) > h[i]) return false;
+      continue;
+    }
+    const float inv = 1.0f / d[i];
+    float t1 = (-h[i] - o[i]) * inv, t2 = (h[i] - o[i]) * inv, s = -1.0f;
+    if (t1 > t2) { std::swap(t1, t2); s = 1.0f; }
+    if (t1 > tmin) { tmin = t1; axis = i; sign = s; }
+    tmax = std::min(tmax, t2);
+    if (tmin > tmax) return false;
+  }
+  if (axis < 0 || tmin < 0.0f) return false;  // behind, or the origin is inside
+  t = tmin;
+  n = btVector3(0, 0, 0);
+  n[axis] = sign;
+  return true;
+}
+
+bool raySphere(const btVector3& o, const btVector3& d, const btVector3& c, float r, float& t) {
+  const btVector3 oc = o - c;
+  const float b = oc.dot(d), cc = oc.dot(oc) - r * r;
+  if (cc < 0.0f || b > 0.0f) return false;  // inside, or pointing away
+  const float disc = b * b - cc;
+  if (disc < 0.0f) return false;
+  t = -b - std::sqrt(disc);
+  return true;
+}
+
+btVector3 segmentClosest(const btVector3& p, int axis, float half) {
+  btVector3 q(0, 0, 0);
+  q[axis] = std::clamp(p[axis], -half, half);
+  return q;
+}
+
+bool rayCapsule(const btVector3& o, const btVector3& d, int axis, float half, float r, float& t, btVector3& n) {
+  float best = std::numeric_limits<float>::infinity();
+  btVector3 a(0, 0, 0), b(0, 0, 0);
+  a[axis] = -half;
+  b[axis] = half;
+  float ts;
+  if (raySphere(o, d, a, r, ts)) best = std::min(best, ts);
+  if (raySphere(o, d, b, r, ts)) best = std::min(best, ts);
+  // The side: the infinite cylinder about the axis, kept where it lies between the caps.
+  btVector3 o2 = o, d2 = d;
+  o2[axis] = 0.0f;
+  d2[axis] = 0.0f;
+  const float qa = d2.dot(d2);
+  if (qa > 1e-12f && half > 0.0f) {
+    const float qb = o2.dot(d2), qc = o2.dot(o2) - r * r;
+    const float disc = qb * qb - qa * qc;
+    if (qc >= 0.0f && qb < 0.0f && disc >= 0.0f) {
+      const float tc = (-qb - std::sqrt(disc)) / qa;
+      const float y = o[axis] + tc * d[axis];
+      if (tc >= 0.0f && y >= -half && y <= half) best = std::min(best, tc);
+    }
+  }
+  if (!std::isfinite(best)) return false;
+  t = best;
+  const btVector3 p = o + d * t;
+  n = (p - segmentClosest(p, axis, half));
+  const float len = n.length();
+  n = len > 0.0f ? n / len : btVector3(0, 1, 0);
+  return true;
+}
+
+bool containsPoint(const Slot& s, const btVector3& p) {
+  switch (s.type) {
+    case ShapeType::Box:
+      return std::fabs(p.x()) < s.halfExtents.x && std::fabs(p.y()) < s.halfExtents.y &&
+             std::fabs(p.z()) < s.halfExtents.z;
+    case ShapeType::Sphere: return p.length2() < s.radius * s.radius;
+    case ShapeType::Capsule: return (p - segmentClosest(p, s.axis, s.halfSegment)).length2() < s.radius * s.radius;
+    case ShapeType::Mesh: return false;
+  }
+  return false;
+}
+
+// Closest point of triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).
+btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
+  const btVector3 ab = b - a, ac = c - a, ap = p - a;
+  const float d1 = ab.dot(ap), d2 = ac.dot(ap);
+  if (d1 <= 0 && d2 <= 0) return a;
+  const btVector3 bp = p - b;
+  const float d3 = ab.dot(bp), d4 = ac.dot(bp);
+  if (d3 >= 0 && d4 <= d3) return b;
+  const float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+  const btVector3 cp = p - c;
+  const float d5 = ab.dot(cp), d6 = ac.dot(cp);
+  if (d6 >= 0 && d5 <= d6) return c;
+  const float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+  const float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+  const float denom = 1.0f / (va + vb + vc);
+  return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct MeshRayCallback : btTriangleRaycastCallback {
+  btVector3 normal{0, 0, 0};
+  bool hit = false;
+  MeshRayCallback(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_None) {}
+  btScalar reportHit(const btVector3& n, btScalar fraction, int, int) override {
+    normal = n;
+    hit = true;
+    return fraction;
+  }
+};
+
+struct MeshSphereCallback : btTriangleCallback {
+  btVector3 center;
+  float radius2;
+  bool hit = false;
+  MeshSphereCallback(const btVector3& c, float r) : center(c), radius2(r * r) {}
+  void processTriangle(btVector3* tri, int, int) override {
+    if (!hit && (closestOnTriangle(center, tri[0], tri[1], tri[2]) - center).length2() <= radius2) hit = true;
+  }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;
+  World world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t live = 0;
+  std::vector<ColliderId> dynamicIds;
+  std::vector<std::uint64_t> pairs;      // trigger pairs overlapping after the last step, sorted
+  std::vector<std::uint64_t> nextPairs;  // being gathered by a step
+  std::vector<TriggerEntry> entries;
+  std::uint64_t rays = 0;
+
+  Impl() {
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+  }
+  ~Impl() {
+    for (Slot& s : slots)
+      if (s.inWorld) world.removeCollisionObject(s.object.get());
+  }
+
+  Slot* get(ColliderId id) {
+    if (id.index >= slots.size()) return nullptr;
+    Slot& s = slots[id.index];
+    return s.used && s.generation == id.generation ? &s : nullptr;
+  }
+  const Slot* get(ColliderId id) const { return const_cast<Impl*>(this)->get(id); }
+  ColliderId idOf(std::uint32_t index) const { return {index, slots[index].generation}; }
+
+  void addToWorld(Slot& s) {
+    btCollisionObject* o = s.object.get();
+    o->setUserIndex2(flagsOf(s));
+    if (auto* rb = btRigidBody::upcast(o)) {
+      world.addRigidBody(rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+      if (!s.kinematic) world.dynamic.push_back(rb);
+    } else {
+      world.addCollisionObject(o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    }
+    // Triggers and moving colliders stay awake so their pairs are always tested.
+    if (s.trigger || s.kinematic || (!s.body && !s.isStatic)) o->forceActivationState(DISABLE_DEACTIVATION);
+    s.inWorld = true;
+  }
+
+  void removeFromWorld(Slot& s, std::uint32_t index) {
+    if (!s.inWorld) return;
+    btCollisionObject* o = s.object.get();
+    if (auto* rb = btRigidBody::upcast(o)) {
+      auto& d = world.dynamic;
+      d.erase(std::remove(d.begin(), d.end(), rb), d.end());
+    }
+    world.removeCollisionObject(o);
+    s.inWorld = false;
+    forgetPairs(index);
+  }
+
+  // A collider that leaves the world is no longer overlapping anything: coming back is new.
+  void forgetPairs(std::uint32_t index) {
+    pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
+                               [index](std::uint64_t k) {
+                                 return static_cast<std::uint32_t>(k >> 32) == index ||
+                                        static_cast<std::uint32_t>(k) == index;
+                               }),
+                pairs.end());
+  }
+
+  // Re-enters the world so the broadphase re-reads the collider's kind.
+  void refresh(Slot& s, std::uint32_t index) {
+    if (!s.inWorld) return;
+    removeFromWorld(s, index);
+    addToWorld(s);
+  }
+
+  void setCollisionFlags(Slot& s) {
+    btCollisionObject* o = s.object.get();
+    int f = o->getCollisionFlags() &
+            ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+              btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (s.body) {
+      if (s.kinematic) f |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    } else {
+      f |= s.isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    if (s.trigger) f |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(f);
+  }
+
+  // Builds the collision object for the slot's current kind (plain collider or rigid body).
+  void rebuildObject(Slot& s, std::uint32_t index) {
+    removeFromWorld(s, index);
+    btVector3 velocity(0, 0, 0), spin(0, 0, 0);
+    if (auto* old = s.object ? btRigidBody::upcast(s.object.get()) : nullptr) {
+      velocity = old->getLinearVelocity();
+      spin = old->getAngularVelocity();
+    }
+    const btTransform t = shapeTransform(s);
+    if (s.body) {
+      const float mass = s.kinematic ? 0.0f : s.bodyDesc.mass;
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0.0f) s.shape->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, s.shape.get(), inertia);
+      info.m_startWorldTransform = t;
+      info.m_linearDamping = 1.0f - std::exp(-std::max(0.0f, s.bodyDesc.drag));
+      info.m_angularDamping = 1.0f - std::exp(-std::max(0.0f, s.bodyDesc.angularDrag));
+      auto rb = std::make_unique<btRigidBody>(info);
+      if (!s.kinematic) {
+        rb->setLinearVelocity(velocity);
+        rb->setAngularVelocity(spin);
+        if (!s.bodyDesc.useGravity) {
+          rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+          rb->setGravity(btVector3(0, 0, 0));
+        }
+      }
+      s.object = std::move(rb);
+    } else {
+      s.object = std::make_unique<btCollisionObject>();
+      s.object->setCollisionShape(s.shape.get());
+      s.object->setWorldTransform(t);
+    }
+    s.object->setInterpolationWorldTransform(t);
+    s.object->setUserIndex(static_cast<int>(index));
+    setCollisionFlags(s);
+    if (s.enabled) addToWorld(s);
+  }
+
+  void collectPairs() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int f0 = m->getBody0()->getUserIndex2(), f1 = m->getBody1()->getUserIndex2();
+      if (!((f0 | f1) & kFlagTrigger)) continue;
+      bool touching = false;
+      for (int c = 0; c < m->getNumContacts() && !touching; ++c) touching = m->getContactPoint(c).getDistance() <= 0.0f;
+      // Trigger manifolds keep only this step's points: a remembered point would outlive the contact.
+      m->clearManifold();
+      if (touching)
+        nextPairs.push_back(pairKey(static_cast<std::uint32_t>(m->getBody0()->getUserIndex()),
+                                    static_cast<std::uint32_t>(m->getBody1()->getUserIndex())));
+    }
+  }
+
+  void makeEntries() {
+    std::sort(nextPairs.begin(), nextPairs.end());
+    nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
+    auto old = pairs.begin();
+    for (std::uint64_t key : nextPairs) {
+      while (old != pairs.end() && *old < key) ++old;
+      if (old != pairs.end() && *old == key) continue;
+      const auto a = static_cast<std::uint32_t>(key >> 32), b = static_cast<std::uint32_t>(key);
+      // The trigger comes first; of two triggers, the lower id.
+      if (slots[a].trigger) entries.push_back({idOf(a), idOf(b)});
+      else entries.push_back({idOf(b), idOf(a)});
+    }
+    pairs.swap(nextPairs);
+    nextPairs.clear();
+  }
+};
+
+namespace {
+
+struct RayQuery : btBroadphaseRayCallback {
+  const std::vector<Slot>& slots;
+  btVector3 origin, dir;
+  float best;
+  std::uint32_t mask;
+  bool hitTriggers;
+  std::optional<RayHit> hit;
+
+  RayQuery(const std::vector<Slot>& s, const btVector3& o, const btVector3& d, float length, std::uint32_t m, bool t)
+      : slots(s), origin(o), dir(d), best(length), mask(m), hitTriggers(t) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = d[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / d[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+    }
+    m_lambda_max = length;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+    const Slot& s = slots[index];
+    if (!(mask & (1u << s.layer)) || (s.trigger && !hitTriggers)) return true;
+    const btTransform& xf = object->getWorldTransform();
+    const btVector3 lo = xf.invXform(origin);
+    const btVector3 ld = xf.getBasis().transpose() * dir;
+    if (containsPoint(s, lo)) return true;
+    float t = 0.0f;
+    btVector3 n;
+    bool found = false;
+    switch (s.type) {
+      case ShapeType::Box: found = rayBox(lo, ld, s.halfExtents, t, n); break;
+      case ShapeType::Sphere:
+        found = raySphere(lo, ld, btVector3(0, 0, 0), s.radius, t);
+        if (found) n = (lo + ld * t) / s.radius;
+        break;
+      case ShapeType::Capsule: found = rayCapsule(lo, ld, s.axis, s.halfSegment, s.radius, t, n); break;
+      case ShapeType::Mesh: {
+        MeshRayCallback cb(lo, lo + ld * best);
+        static_cast<btBvhTriangleMeshShape*>(s.shape.get())->performRaycast(&cb, cb.m_from, cb.m_to);
+        if (cb.hit) {
+          found = true;
+          t = cb.m_hitFraction * best;
+          n = cb.normal.normalized();
+        }
+        break;
+      }
+    }
+    if (found && t < best) {
+      best = t;
+      RayHit h;
+      h.collider = {index, s.generation};
+      h.owner = s.owner;
+      h.distance = t;
+      h.point = gl(origin + dir * t);
+      h.normal = gl(xf.getBasis() * n);
+      hit = h;
+    }
+    return true;
+  }
+};
+
+struct SphereQuery : btBroadphaseAabbCallback {
+  const std::vector<Slot>& slots;
+  btVector3 center;
+  float radius;
+  std::uint32_t mask;
+  bool hitTriggers;
+  std::span<ColliderId> out;
+  std::size_t count = 0;
+
+  SphereQuery(const std::vector<Slot>& s, const btVector3& c, float r, std::uint32_t m, bool t, std::span<ColliderId> o)
+      : slots(s), center(c), radius(r), mask(m), hitTriggers(t), out(o) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+    const Slot& s = slots[index];
+    if (!(mask & (1u << s.layer)) || (s.trigger && !hitTriggers)) return true;
+    const btVector3 c = object->getWorldTransform().invXform(center);
+    bool touching = false;
+    switch (s.type) {
+      case ShapeType::Box: {
+        const btVector3 q(std::clamp(c.x(), -s.halfExtents.x, s.halfExtents.x),
+                          std::clamp(c.y(), -s.halfExtents.y, s.halfExtents.y),
+                          std::clamp(c.z(), -s.halfExtents.z, s.halfExtents.z));
+        touching = (c - q).length2() <= radius * radius;
+        break;
+      }
+      case ShapeType::Sphere: touching = c.length2() <= (radius + s.radius) * (radius + s.radius); break;
+      case ShapeType::Capsule: {
+        const float r = radius + s.radius;
+        touching = (c - segmentClosest(c, s.axis, s.halfSegment)).length2() <= r * r;
+        break;
+      }
+      case ShapeType::Mesh: {
+        MeshSphereCallback cb(c, radius);
+        const btVector3 e(radius, radius, radius);
+        static_cast<btBvhTriangleMeshShape*>(s.shape.get())->processAllTriangles(&cb, c - e, c + e);
+        touching = cb.hit;
+        break;
+      }
+    }
+    if (touching) {
+      if (count < out.size()) out[count] = {index, s.generation};
+      ++count;
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& position, const glm::quat& rotation) {
+  const Shape& shape = desc.shape;
+  Slot s;
+  s.type = shape.type;
+  switch (shape.type) {
+    case ShapeType::Box:
+      if (!positive(shape.halfExtents.x) || !positive(shape.halfExtents.y) || !positive(shape.halfExtents.z)) {
+        log::error("physics: a box collider needs positive half extents; the collider is left out");
+        return {};
+      }
+      s.halfExtents = shape.halfExtents;
+      s.shape = std::make_unique<btBoxShape>(bt(shape.halfExtents));
+      break;
+    case ShapeType::Sphere:
+      if (!positive(shape.radius)) {
+        log::error("physics: a sphere collider needs a positive radius; the collider is left out");
+        return {};
+      }
+      s.radius = shape.radius;
+      s.shape = std::make_unique<btSphereShape>(shape.radius);
+      break;
+    case ShapeType::Capsule: {
+      if (!positive(shape.radius) || !std::isfinite(shape.height) || shape.axis < 0 || shape.axis > 2) {
+        log::error("physics: a capsule collider needs a positive radius, a height and an axis 0..2; "
+                   "the collider is left out");
+        return {};
+      }
+      s.radius = shape.radius;
+      s.axis = shape.axis;
+      // A height below the diameter leaves a sphere, as the editor's capsule does.
+      const float cylinder = std::max(0.0f, shape.height - 2.0f * shape.radius);
+      s.halfSegment = cylinder * 0.5f;
+      if (shape.axis == 0) s.shape = std::make_unique<btCapsuleShapeX>(shape.radius, cylinder);
+      else if (shape.axis == 2) s.shape = std::make_unique<btCapsuleShapeZ>(shape.radius, cylinder);
+      else s.shape = std::make_unique<btCapsuleShape>(shape.radius, cylinder);
+      break;
+    }
+    case ShapeType::Mesh: {
+      const TriangleMesh* m = shape.mesh;
+      if (!m || m->empty() || m->indices.size() % 3 != 0) {
+        log::error("physics: a mesh collider needs triangles; the collider is left out");
+        return {};
+      }
+      for (const glm::vec3& v : m->vertices)
+        if (!finite(v)) {
+          log::error("physics: a mesh collider has a vertex that is not a number; the collider is left out");
+          return {};
+        }
+      for (std::uint32_t i : m->indices)
+        if (i >= m->vertices.size()) {
+          log::error("physics: a mesh collider's triangle names vertex " + std::to_string(i) + " of " +
+                     std::to_string(m->vertices.size()) + "; the collider is left out");
+          return {};
+        }
+      auto data = std::make_unique<MeshData>();
+      data->indices.assign(m->indices.begin(), m->indices.end());
+      data->vertices.reserve(m->vertices.size() * 3);
+      for (const glm::vec3& v : m->vertices) data->vertices.insert(data->vertices.end(), {v.x, v.y, v.z});
+      data->array = std::make_unique<btTriangleIndexVertexArray>(
+          static_cast<int>(data->indices.size() / 3), data->indices.data(), 3 * static_cast<int>(sizeof(int)),
+          static_cast<int>(m->vertices.size()), data->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
+      s.shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
+      s.mesh = std::move(data);
+      break;
+    }
+  }
+  if (!finite(desc.center) || !finite(position) || !std::isfinite(rotation.w) || !std::isfinite(rotation.x) ||
+      !std::isfinite(rotation.y) || !std::isfinite(rotation.z)) {
+    log::error("physics: a collider's position or rotation is not a number; the collider is left out");
+    return {};
+  }
+  s.owner = desc.owner;
+  s.center = desc.center;
+  s.pose = {position, rotation};
+  s.layer = std::clamp(desc.layer, 0, 31);
+  s.trigger = desc.isTrigger;
+  s.isStatic = desc.motion == Motion::Static;
+  s.used = true;
+
+  std::uint32_t index;
+  if (!impl_->freeSlots.empty()) {
+    index = impl_->freeSlots.back();
+    impl_->freeSlots.pop_back();
+    s.generation = impl_->slots[index].generation + 1;
+    impl_->slots[index] = std::move(s);
+  } else {
+    index = static_cast<std::uint32_t>(impl_->slots.size());
+    impl_->slots.push_back(std::move(s));
+  }
+  ++impl_->live;
+  impl_->rebuildObject(impl_->slots[index], index);
+  return impl_->idOf(index);
+}
+
+void PhysicsWorld::removeCollider(ColliderId id) {
+  Slot* s = impl_->get(id);
+  if (!s) return;
+  if (s->body && !s->kinematic) {
+    auto& d = impl_->dynamicIds;
+    d.erase(std::remove(d.begin(), d.end(), id), d.end());
+  }
+  impl_->removeFromWorld(*s, id.index);
+  const std::uint32_t generation = s->generation;
+  *s = Slot{};
+  s->generation = generation;
+  impl_->freeSlots.push_back(id.index);
+  --impl_->live;
+}
+
+bool PhysicsWorld::contains(ColliderId id) const noexcept { return impl_->get(id) != nullptr; }
+
+void PhysicsWorld::setTransform(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
+  Slot* s = impl_->get(id);
+  if (!s || (s->pose.position == position && s->pose.rotation == rotation)) return;
+  if (!finite(position) || !std::isfinite(rotation.w + rotation.x + rotation.y + rotation.z)) return;
+  s->pose = {position, rotation};
+  btCollisionObject* o = s->object.get();
+  const btTransform t = shapeTransform(*s);
+  o->setWorldTransform(t);
+  if (s->body && !s->kinematic) {  // a teleport
+    o->setInterpolationWorldTransform(t);
+    o->activate(true);
+  }
+  if (s->inWorld) impl_->world.updateSingleAabb(o);
+}
+
+Pose PhysicsWorld::transform(ColliderId id) const {
+  const Slot* s = impl_->get(id);
+  if (!s) return {};
+  if (!(s->body && !s->kinematic)) return s->pose;
+  const btTransform& t = s->object->getWorldTransform();
+  Pose p;
+  p.rotation = gl(t.getRotation());
+  p.position = gl(t.getOrigin()) - p.rotation * s->center;
+  return p;
+}
+
+void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
+  Slot* s = impl_->get(id);
+  if (!s || s->enabled == enabled) return;
+  s->enabled = enabled;
+  if (enabled) {
+    if (s->body && !s->kinematic) {  // a dynamic body may have been teleported while out
+      s->object->setWorldTransform(shapeTransform(*s));
+      s->object->setInterpolationWorldTransform(shapeTransform(*s));
+    }
+    impl_->addToWorld(*s);
+  } else {
+    if (s->body && !s->kinematic) s->pose = transform(id);
+    impl_->removeFromWorld(*s, id.index);
+  }
+}
+
+bool PhysicsWorld::isEnabled(ColliderId id) const noexcept {
+  const Slot* s = impl_->get(id);
+  return s && s->enabled;
+}
+
+void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
+  Slot* s = impl_->get(id);
+  if (!s || s->trigger == isTrigger) return;
+  s->trigger = isTrigger;
+  impl_->setCollisionFlags(*s);
+  impl_->refresh(*s, id.index);
+}
+
+bool PhysicsWorld::isTrigger(ColliderId id) const noexcept {
+  const Slot* s = impl_->get(id);
+  return s && s->trigger;
+}
+
+void PhysicsWorld::setLayer(ColliderId id, int layer) {
+  if (Slot* s = impl_->get(id)) s->layer = std::clamp(layer, 0, 31);
+}
+
+int PhysicsWorld::layer(ColliderId id) const noexcept {
+  const Slot* s = impl_->get(id);
+  return s ? s->layer : 0;
+}
+
+void* PhysicsWorld::owner(ColliderId id) const noexcept {
+  const Slot* s = impl_->get(id);
+  return s ? s->owner : nullptr;
+}
+
+std::size_t PhysicsWorld::colliderCount() const noexcept { return impl_->live; }
+
+void PhysicsWorld::attachBody(ColliderId id, const BodyDesc& desc) {
+  Slot* s = impl_->get(id);
+  if (!s) return;
+  BodyDesc d = desc;
+  if (!positive(d.mass)) {
+    log::error("physics: a rigid body needs a positive mass; it gets 1");
+    d.mass = 1.0f;
+  }
+  if (s->type == ShapeType::Mesh && !d.isKinematic) {
+    log::error("physics: a mesh collider cannot carry a dynamic rigid body; it is made kinematic");
+    d.isKinematic = true;
+  }
+  const bool wasDynamic = s->body && !s->kinematic;
+  if (wasDynamic) s->pose = transform(id);
+  s->body = true;
+  s->kinematic = d.isKinematic;
+  s->bodyDesc = d;
+  auto& ids = impl_->dynamicIds;
+  if (wasDynamic && s->kinematic) ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+  if (!wasDynamic && !s->kinematic) ids.push_back(id);
+  impl_->rebuildObject(*s, id.index);
+}
+
+void PhysicsWorld::detachBody(ColliderId id) {
+  Slot* s = impl_->get(id);
+  if (!s || !s->body) return;
+  if (!s->kinematic) {
+    s->pose = transform(id);
+    auto& ids = impl_->dynamicIds;
+    ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+  }
+  s->body = false;
+  s->kinematic = false;
+  impl_->rebuildObject(*s, id.index);
+}
+
+bool PhysicsWorld::hasBody(ColliderId id) const noexcept {
+  const Slot* s = impl_->get(id);
+  return s && s->body;
+}
+
+bool PhysicsWorld::isDynamic(ColliderId id) const noexcept {
+  const Slot* s = impl_->get(id);
+  return s && s->body && !s->kinematic;
+}
+
+void PhysicsWorld::setKinematic(ColliderId id, bool kinematic) {
+  Slot* s = impl_->get(id);
+  if (!s || !s->body || s->kinematic == kinematic) return;
+  BodyDesc d = s->bodyDesc;
+  d.isKinematic = kinematic;
+  attachBody(id, d);
+}
+
+void PhysicsWorld::setUseGravity(ColliderId id, bool useGravity) {
+  Slot* s = impl_->get(id);
+  if (!s || !s->body) return;
+  s->bodyDesc.useGravity = useGravity;
+  auto* rb = btRigidBody::upcast(s->object.get());
+  if (!rb || s->kinematic) return;
+  if (useGravity) {
+    rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(impl_->world.getGravity());
+  } else {
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    rb->setGravity(btVector3(0, 0, 0));
+  }
+  rb->activate(true);
+}
+
+void PhysicsWorld::setMass(ColliderId id, float mass) {
+  Slot* s = impl_->get(id);
+  if (!s || !s->body || !positive(mass)) return;
+  s->bodyDesc.mass = mass;
+  auto* rb = btRigidBody::upcast(s->object.get());
+  if (!rb || s->kinematic) return;
+  btVector3 inertia(0, 0, 0);
+  s->shape->calculateLocalInertia(mass, inertia);
+  rb->setMassProps(mass, inertia);
+  rb->updateInertiaTensor();
+}
+
+void PhysicsWorld::addForce(ColliderId id, const glm::vec3& force, ForceMode mode) {
+  Slot* s = impl_->get(id);
+  if (!s || !s->body || s->kinematic || !finite(force)) return;  // kinematic bodies ignore forces
+  auto* rb = btRigidBody::upcast(s->object.get());
+  switch (mode) {
+    case ForceMode::Force: s->pendingForce += force; break;
+    case ForceMode::Acceleration: s->pendingForce += force * s->bodyDesc.mass; break;
+    case ForceMode::Impulse: rb->applyCentralImpulse(bt(force)); break;
+    case ForceMode::VelocityChange: rb->setLinearVelocity(rb->getLinearVelocity() + bt(force)); break;
+  }
+  rb->activate(true);
+}
+
+glm::vec3 PhysicsWorld::velocity(ColliderId id) const {
+  const Slot* s = impl_->get(id);
+  if (!s || !s->body) return glm::vec3(0.0f);
+  return gl(btRigidBody::upcast(s->object.get())->getLinearVelocity());
+}
+
+void PhysicsWorld::setVelocity(ColliderId id, const glm::vec3& v) {
+  Slot* s = impl_->get(id);
+  if (!s || !s->body || s->kinematic || !finite(v)) return;
+  auto* rb = btRigidBody::upcast(s->object.get());
+  rb->setLinearVelocity(bt(v));
+  rb->activate(true);
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(ColliderId id) const {
+  const Slot* s = impl_->get(id);
+  if (!s || !s->body) return glm::vec3(0.0f);
+  return gl(btRigidBody::upcast(s->object.get())->getAngularVelocity());
+}
+
+std::span<const ColliderId> PhysicsWorld::dynamicBodies() const noexcept { return impl_->dynamicIds; }
+
+void PhysicsWorld::setGravity(const glm::vec3& g) {
+  if (!finite(g)) return;
+  impl_->world.setGravity(bt(g));
+  // Bodies keep the gravity they were added with; hand them the new one.
+  for (ColliderId id : impl_->dynamicIds) {
+    Slot* s = impl_->get(id);
+    if (s && s->bodyDesc.useGravity) {
+      auto* rb = btRigidBody::upcast(s->object.get());
+      rb->setGravity(bt(g));
+      rb->activate(true);
+    }
+  }
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return gl(impl_->world.getGravity()); }
+
+void PhysicsWorld::step(float dt) {
+  Impl& w = *impl_;
+  w.entries.clear();
+  if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  w.nextPairs.clear();
+  if (w.dynamicIds.empty()) {
+    w.world.performDiscreteCollisionDetection();
+    w.collectPairs();
+  } else {
+    const int n = std::clamp(static_cast<int>(std::ceil(dt / kSubstep - 1e-3f)), 1, kMaxSubsteps);
+    const float h = dt / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+      for (ColliderId id : w.dynamicIds) {
+        Slot& s = w.slots[id.index];
+        if (s.inWorld && s.pendingForce != glm::vec3(0.0f))
+          btRigidBody::upcast(s.object.get())->applyCentralForce(bt(s.pendingForce));
+      }
+      w.world.stepSimulation(h, 0);
+      w.collectPairs();
+    }
+    for (ColliderId id : w.dynamicIds) {
+      Slot& s = w.slots[id.index];
+      s.pendingForce = glm::vec3(0.0f);
+      const btTransform& t = s.object->getWorldTransform();
+      s.pose.rotation = gl(t.getRotation());
+      s.pose.position = gl(t.getOrigin()) - s.pose.rotation * s.center;
+    }
+    w.world.updateAabbs();  // rays after the step see where the bodies went
+  }
+  w.makeEntries();
+}
+
+std::span<const TriggerEntry> PhysicsWorld::triggerEntries() const noexcept { return impl_->entries; }
+
+bool PhysicsWorld::overlapping(ColliderId a, ColliderId b) const noexcept {
+  if (!contains(a) || !contains(b)) return false;
+  return std::binary_search(impl_->pairs.begin(), impl_->pairs.end(), pairKey(a.index, b.index));
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask, TriggerHits triggers) const {
+  ++impl_->rays;
+  const float len = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+  if (!(len > 0.0f) || !std::isfinite(len) || !finite(origin) || !(maxDistance > 0.0f)) return std::nullopt;
+  const float dist = std::min(maxDistance, kMaxRayDistance);
+  const btVector3 o = bt(origin), d = bt(direction / len);
+  RayQuery q(impl_->slots, o, d, dist, layerMask, triggers == TriggerHits::Hit);
+  impl_->broadphase.rayTest(o, o + d * dist, q);
+  return q.hit;
+}
+
+std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, std::span<ColliderId> out,
+                                        std::uint32_t layerMask, TriggerHits triggers) const {
+  if (!finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
+  SphereQuery q(impl_->slots, bt(center), radius, layerMask, triggers == TriggerHits::Hit, out);
+  const btVector3 e(radius, radius, radius);
+  impl_->broadphase.aabbTest(bt(center) - e, bt(center) + e, q);
+  return q.count;
+}
+
+std::uint64_t PhysicsWorld::raycastCount() const noexcept { return impl_->rays; }
+
+}  // namespace engine

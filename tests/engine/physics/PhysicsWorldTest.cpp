@@ -1,0 +1,225 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
+
+int tagA, tagB, tagC;  // owners are opaque: any address will do
+
+ColliderDesc desc(const Shape& shape, void* owner = nullptr, int layer = 0, bool trigger = false,
+                  Motion motion = Motion::Moving) {
+  ColliderDesc d;
+  d.shape = shape;
+  d.owner = owner;
+  d.layer = layer;
+  d.isTrigger = trigger;
+  d.motion = motion;
+  return d;
+}
+
+struct RayCase {
+  const char* name;
+  Shape shape;
+  glm::vec3 position;
+  glm::quat rotation;
+  float distance;
+  glm::vec3 normal;
+};
+
+TEST(PhysicsRay, FirstHitDistancePointAndNormalPerShape) {
+  static TriangleMesh wall;
+  wall.addBox(glm::vec3(0.0f), glm::vec3(0.5f, 3.0f, 3.0f));
+  const glm::quat turned = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+  const std::vector<RayCase> cases = {
+      {"box", Shape::box(glm::vec3(1.0f)), {6, 0, 0}, kNoTurn, 5.0f, {-1, 0, 0}},
+      {"turned box", Shape::box(glm::vec3(2.0f, 1.0f, 1.0f)), {6, 0, 0}, turned, 5.0f, {-1, 0, 0}},
+      {"sphere", Shape::sphere(0.5f), {4, 0, 0}, kNoTurn, 3.5f, {-1, 0, 0}},
+      {"capsule side", Shape::capsule(0.5f, 3.0f), {4, 0.7f, 0}, kNoTurn, 3.5f, {-1, 0, 0}},
+      {"capsule cap", Shape::capsule(0.5f, 3.0f, 0), {4, 0, 0}, kNoTurn, 2.5f, {-1, 0, 0}},
+      {"mesh", Shape::triangles(wall), {8, 0, 0}, kNoTurn, 7.5f, {-1, 0, 0}},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    const ColliderId near = world.addCollider(desc(c.shape, &tagA), c.position, c.rotation);
+    world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagB), {20, 0, 0}, kNoTurn);  // behind it
+    const auto hit = world.raycast({0, 0, 0}, {2, 0, 0}, 50.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, near);
+    EXPECT_EQ(hit->owner, &tagA);
+    EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+    EXPECT_NEAR(hit->point.x, c.distance, 1e-4f);
+    EXPECT_NEAR(glm::length(hit->normal - c.normal), 0.0f, 1e-4f);
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}, c.distance - 0.01f).has_value()) << "too short";
+    EXPECT_FALSE(world.raycast({0, 0, 0}, {-1, 0, 0}, 50.0f).has_value()) << "wrong way";
+  }
+}
+
+TEST(PhysicsRay, LayerMaskIgnoreRaycastLayerAndTriggers) {
+  PhysicsWorld world;
+  const ColliderId trigger = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA, 0, true), {3, 0, 0}, kNoTurn);
+  const ColliderId ignored = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagB, kIgnoreRaycastLayer), {6, 0, 0}, kNoTurn);
+  const ColliderId layer5 = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagC, 5), {9, 0, 0}, kNoTurn);
+  const glm::vec3 o(0.0f), x(1, 0, 0);
+
+  EXPECT_EQ(world.raycast(o, x)->collider, trigger);  // triggers are hit by default (shots reach volumes)
+  EXPECT_EQ(world.raycast(o, x, 50.0f, kDefaultRaycastLayers, TriggerHits::Ignore)->collider, layer5);
+  EXPECT_EQ(world.raycast(o, x, 50.0f, 1u << kIgnoreRaycastLayer)->collider, ignored);
+  EXPECT_EQ(world.raycast(o, x, 50.0f, 1u << 5)->collider, layer5);
+  EXPECT_FALSE(world.raycast(o, x, 50.0f, 1u << 7).has_value());
+  world.setEnabled(layer5, false);
+  EXPECT_FALSE(world.raycast(o, x, 50.0f, 1u << 5).has_value());
+  EXPECT_EQ(world.raycastCount(), 6u);
+}
+
+TEST(PhysicsRay, RayFromInsideAVolumePassesOut) {
+  PhysicsWorld world;
+  world.addCollider(desc(Shape::box(glm::vec3(2.0f)), &tagA, 0, true), {0, 0, 0}, kNoTurn);
+  world.addCollider(desc(Shape::sphere(1.0f), &tagB), {0, 0, 0}, kNoTurn);
+  const ColliderId wall = world.addCollider(desc(Shape::box(glm::vec3(0.5f, 5, 5)), &tagC), {10, 0, 0}, kNoTurn);
+  const auto hit = world.raycast({0.5f, 0, 0}, {1, 0, 0});
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->collider, wall);
+  EXPECT_NEAR(hit->distance, 9.0f, 1e-4f);
+}
+
+TEST(PhysicsRay, MovedColliderIsHitWhereItNowIs) {
+  PhysicsWorld world;
+  const ColliderId box = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA), {5, 0, 0}, kNoTurn);
+  world.setTransform(box, {0, 0, 8}, kNoTurn);
+  EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}).has_value());
+  EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 7.0f, 1e-4f);
+}
+
+class PhysicsTrigger : public ::testing::Test {
+ protected:
+  PhysicsWorld world;
+  ColliderId volume = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA, 0, true, Motion::Static),
+                                        {0, 0, 0}, kNoTurn);
+  ColliderId ball = world.addCollider(desc(Shape::sphere(0.5f), &tagB), {5, 5, 5}, kNoTurn);
+
+  std::vector<TriggerEntry> stepAt(const glm::vec3& p) {
+    world.setTransform(ball, p, kNoTurn);
+    world.step(kFrame);
+    auto e = world.triggerEntries();
+    return {e.begin(), e.end()};
+  }
+};
+
+TEST_F(PhysicsTrigger, SphereByTheCornerInsideTheBoundsIsNoEntry) {
+  // 0.52 from the corner (1, 1, 1): bounding boxes overlap, shapes do not.
+  EXPECT_TRUE(stepAt({1.3f, 1.3f, 1.3f}).empty());
+  EXPECT_FALSE(world.overlapping(volume, ball));
+  // 0.35 from the corner: touching.
+  const auto entered = stepAt({1.2f, 1.2f, 1.2f});
+  ASSERT_EQ(entered.size(), 1u);
+  EXPECT_EQ(entered[0].trigger, volume);
+  EXPECT_EQ(entered[0].other, ball);
+  EXPECT_EQ(world.owner(entered[0].other), &tagB);
+  EXPECT_TRUE(world.overlapping(volume, ball));
+}
+
+TEST_F(PhysicsTrigger, EntryOnceUntilItSeparates) {
+  EXPECT_EQ(stepAt({0.5f, 0, 0}).size(), 1u);
+  EXPECT_TRUE(stepAt({0.6f, 0, 0}).empty());
+  EXPECT_TRUE(stepAt({0.0f, 0, 0}).empty());  // deep inside, still the same overlap
+  EXPECT_TRUE(stepAt({3.0f, 0, 0}).empty());  // left
+  EXPECT_EQ(stepAt({1.4f, 0, 0}).size(), 1u);  // back in: a new entry
+  world.setEnabled(ball, false);
+  EXPECT_TRUE(stepAt({1.4f, 0, 0}).empty());
+  world.setEnabled(ball, true);
+  EXPECT_EQ(stepAt({1.4f, 0, 0}).size(), 1u);  // switched back on inside the volume
+}
+
+TEST_F(PhysicsTrigger, WhatCountsAsAnEntry) {
+  // Static colliders inside a static volume are no entry; two triggers meet only when one carries
+  // a rigid body, which also makes the other volume report the static box it sits in.
+  world.addCollider(desc(Shape::box(glm::vec3(0.5f)), &tagC, 0, false, Motion::Static), {0, 0, 0}, kNoTurn);
+  const ColliderId otherVolume =
+      world.addCollider(desc(Shape::sphere(0.5f), &tagC, 0, true, Motion::Static), {0.5f, 0, 0}, kNoTurn);
+  EXPECT_TRUE(stepAt({5, 5, 5}).empty());
+  BodyDesc body;
+  body.useGravity = false;
+  world.attachBody(otherVolume, body);
+  const auto entered = stepAt({5, 5, 5});
+  ASSERT_EQ(entered.size(), 2u);  // the other volume meets the first volume and the static box
+  EXPECT_EQ(entered[0].trigger, volume);
+  EXPECT_EQ(entered[0].other, otherVolume);
+  EXPECT_EQ(entered[1].trigger, otherVolume);
+  world.removeCollider(otherVolume);
+  EXPECT_TRUE(stepAt({5, 5, 5}).empty());
+}
+
+TEST(PhysicsBody, ForceActsOverOneStepAndGravityDropsItOntoTheFloor) {
+  PhysicsWorld world;
+  static TriangleMesh floor;
+  floor.addFloor({0, 0, 0}, 50.0f, 50.0f);
+  world.addCollider(desc(Shape::triangles(floor), nullptr, 0, false, Motion::Static), {0, 0, 0}, kNoTurn);
+  const ColliderId ball = world.addCollider(desc(Shape::sphere(0.5f), &tagA), {0, 3, 0}, kNoTurn);
+  BodyDesc body;
+  body.mass = 2.0f;
+  world.attachBody(ball, body);
+  ASSERT_EQ(world.dynamicBodies().size(), 1u);
+
+  world.addForce(ball, {120.0f, 0, 0});  // one frame of 120 N on 2 kg: +1 m/s
+  world.step(kFrame);
+  EXPECT_NEAR(world.velocity(ball).x, 1.0f, 1e-3f);
+  world.step(kFrame);
+  EXPECT_NEAR(world.velocity(ball).x, 1.0f, 1e-3f);  // a plain force acts once
+  for (int i = 0; i < 180; ++i) world.step(kFrame);
+  const Pose p = world.transform(ball);
+  EXPECT_NEAR(p.position.y, 0.5f, 0.05f);  // resting on the floor
+  EXPECT_GT(p.position.x, 1.0f);
+  // Rays see the body where the step left it.
+  EXPECT_NEAR(world.raycast({p.position.x, 5, 0}, {0, -1, 0})->distance, 5.0f - (p.position.y + 0.5f), 1e-3f);
+
+  world.addForce(ball, {0, 0, 4.0f}, ForceMode::Impulse);
+  EXPECT_NEAR(world.velocity(ball).z, 2.0f, 1e-4f);
+}
+
+TEST(PhysicsQuery, OverlapSphereIsExact) {
+  PhysicsWorld world;
+  const ColliderId box = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA), {0, 0, 0}, kNoTurn);
+  const ColliderId capsule = world.addCollider(desc(Shape::capsule(0.5f, 2.0f)), {4, 0, 0}, kNoTurn);
+  std::array<ColliderId, 4> out{};
+  EXPECT_EQ(world.overlapSphere({1.3f, 1.3f, 1.3f}, 0.5f, out), 0u);  // by the corner
+  ASSERT_EQ(world.overlapSphere({1.2f, 1.2f, 1.2f}, 0.5f, out), 1u);
+  EXPECT_EQ(out[0], box);
+  EXPECT_EQ(world.overlapSphere({4.6f, 1.4f, 0.0f}, 0.5f, out), 0u);  // by the cap, inside the bounds
+  ASSERT_EQ(world.overlapSphere({4.0f, 1.4f, 0.0f}, 0.5f, out), 1u);  // on the cap
+  EXPECT_EQ(out[0], capsule);
+  EXPECT_EQ(world.overlapSphere({2.5f, 0, 0}, 1.6f, out), 2u);
+}
+
+TEST(PhysicsCollider, BadShapeIsOneLogLineAndNoCollider) {
+  std::vector<std::string> lines;
+  const int sink = log::addSink([&](LogLevel, std::string_view t) { lines.emplace_back(t); });
+  PhysicsWorld world;
+  TriangleMesh broken;
+  broken.vertices = {{0, 0, 0}, {1, 0, 0}};
+  broken.indices = {0, 1, 7};
+  EXPECT_FALSE(world.addCollider(desc(Shape::box({1, -1, 1})), {0, 0, 0}, kNoTurn).valid());
+  EXPECT_FALSE(world.addCollider(desc(Shape::triangles(broken)), {0, 0, 0}, kNoTurn).valid());
+  log::removeSink(sink);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(world.colliderCount(), 0u);
+
+  const ColliderId a = world.addCollider(desc(Shape::sphere(1.0f)), {0, 0, 0}, kNoTurn);
+  world.removeCollider(a);
+  const ColliderId b = world.addCollider(desc(Shape::sphere(1.0f)), {0, 0, 0}, kNoTurn);
+  EXPECT_FALSE(world.contains(a));  // a stale handle never reaches the slot's new collider
+  EXPECT_TRUE(world.contains(b));
+}
+
+}  // namespace
+}  // namespace engine
