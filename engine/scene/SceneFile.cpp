@@ -260,6 +260,10 @@ bool parseTemplates(const std::string& path, const std::string& shownName, Templ
     faults.push_back(shownName + ": cannot read the template file");
     return false;
   }
+  return parseTemplatesText(text, shownName, into, faults);
+}
+
+bool parseTemplatesText(const std::string& text, const std::string& shownName, TemplateLibrary& into, std::vector<std::string>& faults) {
   SceneValue doc;
   if (!readYaml(text, shownName, faults, doc)) return false;
   Parser p{shownName, faults};

@@ -63,6 +63,7 @@ struct SceneDesc {
 std::unique_ptr<SceneDesc> parseScene(const std::string& text, const std::string& file, std::vector<std::string>& faults);
 std::unique_ptr<SceneDesc> parseSceneFile(const std::string& path, const std::string& shownName, std::vector<std::string>& faults);
 // A file holding only templates (a shared library).
+bool parseTemplatesText(const std::string& text, const std::string& shownName, TemplateLibrary& into, std::vector<std::string>& faults);
 bool parseTemplates(const std::string& path, const std::string& shownName, TemplateLibrary& into, std::vector<std::string>& faults);
 
 // Builds a scene's objects without bringing them to life; returns the roots. On faults the

@@ -80,6 +80,23 @@ const SceneDesc* SceneManager::describe(std::string_view name, std::vector<std::
   return cache_.back().second.get();
 }
 
+bool SceneManager::addScene(std::string name, const std::string& yamlText, std::vector<std::string>& faults) {
+  const size_t before = faults.size();
+  auto desc = parseScene(yamlText, name + ".yaml", faults);
+  if (!desc || faults.size() != before) return false;
+  desc->name = name;
+  desc->shared = &shared_;
+  std::erase_if(cache_, [&](auto& e) { return e.first == name; });
+  if (buildIndexOf(name) < 0) build_.push_back({name, name + ".yaml"});
+  cache_.emplace_back(name, std::move(desc));
+  return true;
+}
+
+bool SceneManager::addTemplates(const std::string& yamlText, std::vector<std::string>& faults) {
+  sharedLoaded_ = true;
+  return parseTemplatesText(yamlText, "templates.yaml", shared_, faults);
+}
+
 void SceneManager::loadScene(std::string_view name) {
   if (!entry(name)) {
     log::error("cannot load scene '" + std::string(name) + "': it is not in the build list");

@@ -50,6 +50,10 @@ class SceneManager {
   void loadScene(int buildIndex);
   // In the background: progress rises over `backgroundFrames` frames, then the scene switches.
   std::shared_ptr<LoadOperation> loadSceneAsync(std::string_view name);
+  // Adds a scene given as YAML text to the build list (tests, tools). Faults appended.
+  bool addScene(std::string name, const std::string& yamlText, std::vector<std::string>& faults);
+  // Shared templates given as YAML text ("templates: [...]"), for tests.
+  bool addTemplates(const std::string& yamlText, std::vector<std::string>& faults);
   // Switches right now (start-up, tests). False, with the faults logged, if it cannot.
   bool switchTo(std::string_view name);
 

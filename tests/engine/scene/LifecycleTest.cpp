@@ -1,0 +1,290 @@
+// The frame order, creation before first-active steps, activation, destruction.
+#include "support/World.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Gui.h"
+#include "engine/scene/Routine.h"
+#include "engine/ui/Ui.h"
+
+using testing_support::World;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public engine::Component {
+ public:
+  std::string label;
+  float delay = -1;
+  static void describe(engine::ClassBuilder<Recorder>& c) {
+    c.field("label", &Recorder::label).field("delay", &Recorder::delay);
+    c.method("delayed", &Recorder::delayed);
+    c.method("hello", &Recorder::hello);
+    c.method("say", &Recorder::say);
+  }
+  void note(const std::string& what) { g_calls.push_back(label + "." + what); }
+  void awake() override { note("awake"); }
+  void onEnable() override { note("onEnable"); }
+  void start() override {
+    note("start");
+    if (delay >= 0) invoke("delayed", delay);
+  }
+  void update() override { note("update"); }
+  void lateUpdate() override { note("lateUpdate"); }
+  void onGUI() override {
+    if (engine().gui().event() == engine::GuiEvent::Repaint) note("onGUI");
+  }
+  void onDisable() override { note("onDisable"); }
+  void onDestroy() override { note("onDestroy"); }
+  void delayed() { note("delayed"); }
+  void hello() { note("hello"); }
+  void say(std::string s) { note("say:" + s); }
+};
+OUTPOST_COMPONENT(Recorder)
+
+}  // namespace
+
+
+TEST(Lifecycle, EveryCreationStepRunsBeforeAnyStartAndFrameOrderHolds) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: A
+    components: [{type: Recorder, label: a, delay: 0}]
+  - name: B
+    components: [{type: Recorder, label: b}]
+)"));
+  w.frames(1);
+  const std::vector<std::string> expected = {"a.awake", "a.onEnable", "b.awake", "b.onEnable", "a.start", "b.start",
+                                             "a.update", "b.update", "a.delayed", "a.lateUpdate", "b.lateUpdate",
+                                             "a.onGUI", "b.onGUI"};
+  EXPECT_EQ(g_calls, expected);
+}
+
+TEST(Lifecycle, InactiveObjectsAreCreatedWhenFirstActivated) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: A
+    active: false
+    components: [{type: Recorder, label: a}]
+)"));
+  w.frames(2);
+  EXPECT_TRUE(g_calls.empty());
+  engine::SceneObject* a = nullptr;
+  for (auto& o : w.eng.objects())
+    if (o->name == "A") a = o.get();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(w.find("A"), nullptr) << "find sees active objects only";
+  a->setActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.awake", "a.onEnable"}));
+  w.frames(1);
+  EXPECT_EQ(g_calls[2], "a.start");
+  a->setActive(false);
+  EXPECT_EQ(g_calls.back(), "a.onDisable");
+}
+
+TEST(Lifecycle, DestructionIsSweptAfterTheFrameAndDelayedDestructionWaits) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: A, components: [{type: Recorder, label: a}]}\n"));
+  w.frames(1);
+  engine::SceneObject* a = w.find("A");
+  engine::Ref<engine::SceneObject> ref(a);
+  w.eng.destroy(*a, 0.5f);
+  w.seconds(0.45);
+  EXPECT_TRUE(ref);
+  w.seconds(0.1);
+  EXPECT_FALSE(ref) << "a reference to a destroyed object reads as null";
+  EXPECT_EQ(g_calls.back(), "a.onDestroy");
+}
+
+TEST(Scheduler, DelaysStretchWithTheTimeScaleAndCancelDropsPendingCalls) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: A, components: [{type: Recorder, label: a, delay: 1}]}\n"));
+  w.eng.time.timeScale = 0.5f;
+  w.seconds(1.9);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.delayed"), 0);
+  w.seconds(0.2);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.delayed"), 1) << "1 s of game time at half speed is 2 s";
+
+  auto* r = w.get<Recorder>("A");
+  r->invoke("delayed", 0.1f);
+  w.eng.time.timeScale = 0;
+  w.seconds(1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.delayed"), 1) << "time scale 0 stops game time";
+  r->cancelInvoke();
+  w.eng.time.timeScale = 1;
+  w.seconds(1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.delayed"), 1);
+
+  w.log.clear();
+  r->invoke("noSuchMethod", 0);
+  EXPECT_TRUE(w.log.has("Recorder has no method 'noSuchMethod' to call"));
+}
+
+TEST(Scheduler, PendingCallsDieWithTheirComponent) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: A, components: [{type: Recorder, label: a, delay: 0.5}]}\n"));
+  w.frames(1);
+  w.eng.destroy(*w.find("A"));
+  w.seconds(1);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "a.delayed"), 0);
+}
+
+namespace {
+class Waiter : public engine::Component {
+ public:
+  std::vector<double> stamps;
+  engine::Routine run() {
+    stamps.push_back(engine().time.time);
+    co_await engine::WaitForSeconds{2};
+    stamps.push_back(engine().time.time);
+    co_await engine::WaitForSeconds{0.5f};
+    stamps.push_back(engine().time.time);
+  }
+};
+}  // namespace
+
+TEST(Scheduler, RoutinesWaitInGameTime) {
+  World w;
+  auto& obj = w.eng.createObject("W");
+  auto& waiter = obj.addComponent<Waiter>();
+  waiter.startRoutine(waiter.run());
+  w.seconds(3);
+  ASSERT_EQ(waiter.stamps.size(), 3u);
+  EXPECT_NEAR(waiter.stamps[1] - waiter.stamps[0], 2.0, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(waiter.stamps[2] - waiter.stamps[1], 0.5, 1.0 / 60 + 1e-6);
+}
+
+TEST(Messages, EveryComponentWithTheMethodGetsItAndNoReceiverIsNeeded) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: A
+    components: [{type: Recorder, label: x}, {type: Recorder, label: y}, {type: Camera}]
+)"));
+  g_calls.clear();
+  w.find("A")->sendMessage("hello");
+  w.find("A")->sendMessage("say", std::string("hi"));
+  w.find("A")->sendMessage("nobodyHasThis");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"x.hello", "y.hello", "x.say:hi", "y.say:hi"}));
+  EXPECT_EQ(w.log.errors(), 0);
+}
+
+TEST(Callbacks, AnExceptionEndsOneCallbackAndTheFrameGoesOn) {
+  struct Thrower : engine::Component {
+    void update() override { throw std::runtime_error("boom"); }
+  };
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: B, components: [{type: Recorder, label: b}]}\n"));
+  w.eng.createObject("T").addComponent<Thrower>();
+  w.frames(2);
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.lateUpdate"), 2);
+  EXPECT_EQ(w.log.count("Thrower.update: boom"), 2);
+}
+
+TEST(SceneFiles, FaultsNameFileLineObjectComponentAndFieldAndTheSceneStays) {
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: Keep, components: [{type: Recorder, label: k}]}\n", "Good"));
+  std::vector<std::string> faults;
+  const std::string bad = R"(objects:
+  - name: Root
+    components:
+      - type: Recorder
+        delay: fast
+      - type: NoSuchComponent
+      - type: Recorder
+        nofield: 1
+      - type: Button
+        onClick: [{target: Root, method: nothing}]
+)";
+  EXPECT_FALSE(w.eng.scenes().addScene("Bad", bad, faults));
+  ASSERT_EQ(faults.size(), 2u);
+  EXPECT_EQ(faults[0], "Bad.yaml:6: Root/NoSuchComponent: unknown component type");
+  EXPECT_EQ(faults[1], "Bad.yaml:8: Root/Recorder.nofield: unknown field");
+
+  const std::string badValues = R"(objects:
+  - name: Root
+    components:
+      - type: Recorder
+        delay: fast
+      - type: Button
+        onClick: [{target: Root, method: nothing}]
+      - type: Slider
+        value: [1, 2]
+)";
+  ASSERT_TRUE(w.eng.scenes().addScene("BadValues", badValues, faults));
+  w.log.clear();
+  EXPECT_FALSE(w.eng.scenes().switchTo("BadValues"));
+  EXPECT_TRUE(w.log.has("BadValues.yaml:5: Root/Recorder.delay: expected a number, not 'fast'"));
+  EXPECT_TRUE(w.log.hasSubstring("BadValues.yaml:7: Root/Button.onClick: item 0: no component on 'Root' has a method 'nothing'"));
+  EXPECT_TRUE(w.log.has("BadValues.yaml:9: Root/Slider.value: expected a number"));
+  EXPECT_NE(w.find("Keep"), nullptr);
+  EXPECT_EQ(w.eng.scenes().currentName(), "Good");
+}
+
+TEST(Scenes, AtOnceAndBackgroundLoadsWithProgress) {
+  World w;
+  ASSERT_TRUE(w.add("objects:\n  - {name: InB}\n", "B"));
+  ASSERT_TRUE(w.load("objects:\n  - {name: InA}\n", "A"));
+  w.eng.scenes().loadScene("B");
+  EXPECT_NE(w.find("InA"), nullptr) << "an at-once load switches between frames";
+  w.frames(1);
+  EXPECT_EQ(w.find("InA"), nullptr);
+  EXPECT_NE(w.find("InB"), nullptr);
+
+  w.log.clear();
+  w.eng.scenes().loadScene("Nowhere");
+  EXPECT_TRUE(w.log.has("cannot load scene 'Nowhere': it is not in the build list"));
+  w.frames(1);
+  EXPECT_EQ(w.eng.scenes().currentName(), "B");
+
+  auto op = w.eng.scenes().loadSceneAsync("A");
+  float last = 0;
+  bool sawNinety = false;
+  for (int i = 0; i < 100 && !op->isDone(); ++i) {
+    w.frames(1);
+    EXPECT_GE(op->progress(), last);
+    last = op->progress();
+    if (!op->isDone()) {
+      EXPECT_LE(op->progress(), 0.9f + 1e-6f);
+      sawNinety |= op->progress() >= 0.9f - 1e-6f;
+    }
+  }
+  EXPECT_TRUE(sawNinety);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_NE(w.find("InA"), nullptr);
+}
+
+TEST(Ui, AnUnusableButtonIgnoresPressesAndBoundCallsCarryTheirArgument) {
+  g_calls.clear();
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: R
+    components: [{type: Recorder, label: r}]
+  - name: Btn
+    components:
+      - type: Button
+        onClick:
+          - {target: R, method: say, arg: "2_Menu"}
+          - {target: "R:Recorder", method: hello}
+  - name: Off
+    components: [{type: Button, interactable: false, onClick: [{target: R, method: hello}]}]
+)"));
+  g_calls.clear();
+  w.eng.input().pressControl("Btn");
+  w.eng.input().pressControl("Off");
+  w.frames(1);
+  ASSERT_GE(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0], "r.say:2_Menu");
+  EXPECT_EQ(g_calls[1], "r.hello");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.hello"), 1);
+}
