@@ -65,8 +65,9 @@ std::optional<Network> networkByName(std::string_view name) {
 }
 
 Simulation& Simulation::get() {
-  static Simulation sim;
-  return sim;
+  // Never destroyed: ad objects held in other statics may still talk to it at exit.
+  static Simulation* sim = new Simulation;
+  return *sim;
 }
 
 Simulation::Simulation() {

@@ -1,0 +1,347 @@
+#include "game/ads/AdsManager.h"
+
+#include <array>
+
+#include "engine/core/Log.h"
+#include "kits/adnetworks/AdBuddiz.h"
+#include "kits/adnetworks/Chartboost.h"
+#include "kits/adnetworks/Heyzap.h"
+#include "kits/adnetworks/Leadbolt.h"
+#include "kits/adnetworks/Simulation.h"
+
+namespace game {
+
+using namespace adnetworks;
+
+namespace {
+
+constexpr std::size_t kMinIdLength = 6;
+constexpr std::size_t kMinUnityAdsIdLength = 5;
+
+// ENGINE-PENDING: platform services, filled in when the engine's scene layer lands.
+void quitApplication();
+void storeRewardedVideoStatus(int status);
+void createKeptSdkObject(std::string_view name);
+
+void trim(std::optional<std::string>& field) {
+  if (!field) return;
+  constexpr std::string_view kSpace = " \t\n\r\f\v";
+  const auto first = field->find_first_not_of(kSpace);
+  if (first == std::string::npos) {
+    field->clear();
+    return;
+  }
+  const auto last = field->find_last_not_of(kSpace);
+  *field = field->substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::unique_ptr<AdMobInterstitial> AdsManager::admobInterstitial;
+int AdsManager::adNumber = 0;
+std::unique_ptr<AdMobBanner> AdsManager::bannerView;
+AdsManager* AdsManager::instance = nullptr;
+bool AdsManager::isInitialized_ = false;
+bool AdsManager::allowConstructor = false;
+std::shared_ptr<AdsManager::RewardedResultHandler> AdsManager::resultHandler;
+
+AdsManager::AdsManager() {
+  if (!allowConstructor) {
+    engine::log::error("AdsManager: Use 'AdsManager.SharedObject()' instead of new 'AdsManager()'");
+    quitApplication();
+  }
+}
+
+AdsManager::~AdsManager() {
+  if (instance == this) instance = nullptr;
+}
+
+AdsManager& AdsManager::SharedObject() {
+  if (instance == nullptr) {
+    allowConstructor = true;
+    instance = new AdsManager();  // lives until the process ends
+    allowConstructor = false;
+    // The StartApp connector reads its identifiers from the single manager when it starts.
+    StartApp::setIdentitySource([] {
+      const AdsManager& m = SharedObject();
+      return StartAppIdentity{m.StartAppID, m.StartAppDeveloperID};
+    });
+  }
+  return *instance;
+}
+
+void AdsManager::resetProcess() {
+  Simulation::get().reset();
+  delete instance;
+  instance = nullptr;
+  admobInterstitial.reset();
+  bannerView.reset();
+  adNumber = 0;
+  isInitialized_ = false;
+  allowConstructor = false;
+  resultHandler.reset();
+}
+
+bool AdsManager::configured(const std::optional<std::string>& id, std::size_t minLength) {
+  return id && id->size() >= minLength;
+}
+
+void AdsManager::Initialize() {
+  if (isInitialized_) return;
+  isInitialized_ = true;
+  for (auto* field : {&ChartboostAppID, &ChartboostAppSignature, &admobBannerID, &admobIntertitialID,
+                      &HeyzapPublisherID, &LeadboltApiKey, &AdBuddizPublisherKey, &UnityAdsId})
+    trim(*field);
+  Init();
+}
+
+void AdsManager::Init() {
+  if (configured(HeyzapPublisherID)) {
+    Heyzap::start(*HeyzapPublisherID, Heyzap::kFlagDisableAutomaticFetching);
+    HeyzapInterstitial::setDisplayListener(
+        [this](std::string_view state, std::string_view tag) { heyzapDisplay(state, tag); });
+  }
+  if (configured(admobBannerID)) {
+    bannerView = std::make_unique<AdMobBanner>(*admobBannerID, AdSize::Banner,
+                                               showBannerAtTop ? AdPosition::Top : AdPosition::Bottom);
+    bannerView->loadAd(AdRequest{});
+    bannerView->hide();  // hidden until ShowBanner()
+  }
+  if (configured(admobIntertitialID)) {
+    admobInterstitial = std::make_unique<AdMobInterstitial>(*admobIntertitialID);
+    admobInterstitial->loadAd(AdRequest{});
+    admobInterstitial->onAdLoaded.add(
+        [this](AdMobInterstitial& sender, const AdEventArgs& args) { admobAdLoaded(sender, args); });
+  }
+  if (configured(ChartboostAppID)) {
+    createKeptSdkObject("Chartboost");
+    Chartboost::init();
+    Chartboost::didCacheInterstitial().add([this](const CBLocation& l) { didCacheInterstitial(l.name); });
+    Chartboost::didFailToLoadInterstitial().add(
+        [this](const CBLocation& l, CBImpressionError) { didFailToCache(l.name); });
+  }
+  if (configured(LeadboltApiKey)) {
+    createKeptSdkObject("AppTrackerAndroid");
+    Leadbolt::startSession(*LeadboltApiKey);
+    Leadbolt::onModuleClosedEvent().add([](const std::string&) {});
+    Leadbolt::onModuleFailedEvent().add(
+        [this](const std::string& p, const std::string& e, bool cached) { onModuleFailedEvent(p, e, cached); });
+    Leadbolt::onModuleLoadedEvent().add([](const std::string&) {});
+    Leadbolt::onModuleCachedEvent().add([this](const std::string& p) { onModuleCachedEvent(p); });
+    Leadbolt::onMediaFinished().add([](bool) {});
+    Leadbolt::loadModuleToCache(Leadbolt::kLocationVideo);
+  }
+  if (configured(AdBuddizPublisherKey)) {
+    AdBuddiz::setAndroidPublisherKey(*AdBuddizPublisherKey);
+    AdBuddiz::didFailToShowAd().add([](const std::string&) {});  // the pending flag stays
+    AdBuddiz::didCacheAd().add([this] { DidCacheAd(); });
+    AdBuddiz::didShowAd().add([] {});
+    AdBuddiz::didClick().add([] {});
+    AdBuddiz::didHideAd().add([] {});
+    AdBuddiz::cacheAds();
+  }
+  if (configured(UnityAdsId, kMinUnityAdsIdLength)) {
+    if (UnityAds::isSupported()) UnityAds::initialize(*UnityAdsId, false);
+  }
+}
+
+// ---- AdMob
+
+void AdsManager::ShowAdmobInterstitial() {
+  if (!configured(admobIntertitialID) || !admobInterstitial) return;
+  if (admobInterstitial->isLoaded()) {
+    admobInterstitial->show();
+    return;
+  }
+  showAdmobInsterstitial = true;
+  admobInterstitial->loadAd(AdRequest{});
+}
+
+void AdsManager::HideAdmobInterstitial() { showAdmobInsterstitial = false; }
+
+void AdsManager::admobAdLoaded(AdMobInterstitial&, const AdEventArgs&) {
+  if (!showAdmobInsterstitial) return;
+  showAdmobInsterstitial = false;
+  if (admobInterstitial) admobInterstitial->show();
+}
+
+// ---- Chartboost
+
+void AdsManager::ShowChartboostInterstitial() {
+  if (!configured(ChartboostAppID)) return;
+  showChartboostInsterstitial = true;
+  Chartboost::cacheInterstitial(CBLocation::Default());
+}
+
+void AdsManager::HideChartboostInterstitial() { showChartboostInsterstitial = false; }
+
+void AdsManager::didCacheInterstitial(const std::string&) {
+  if (!showChartboostInsterstitial) return;
+  showChartboostInsterstitial = false;
+  Chartboost::showInterstitial(CBLocation::Default());
+}
+
+void AdsManager::didFailToCache(const std::string&) { showChartboostInsterstitial = false; }
+
+// ---- Heyzap
+
+void AdsManager::ShowHeyzapInterstitial() {
+  if (!configured(HeyzapPublisherID)) return;
+  showHeyzapInsterstitial = true;
+  HeyzapInterstitial::fetch();
+}
+
+void AdsManager::HideHeyzapInterstitial() { showHeyzapInsterstitial = false; }
+
+void AdsManager::heyzapDisplay(std::string_view state, std::string_view) {
+  if (state == "available" && showHeyzapInsterstitial) {
+    HeyzapInterstitial::show();
+    showHeyzapInsterstitial = false;
+  }
+  if (state == "failed") showHeyzapInsterstitial = false;
+  if (state == "fetch_failed") showHeyzapInsterstitial = false;
+}
+
+// ---- Leadbolt
+
+void AdsManager::ShowLeadboltInterstitial() {
+  if (!configured(LeadboltApiKey)) return;
+  showLeadboltInsterstitial = true;
+  Leadbolt::loadModuleToCache(Leadbolt::kLocationInterstitial);
+}
+
+void AdsManager::HideLeadboltInterstitial() { showLeadboltInsterstitial = false; }
+
+void AdsManager::ShowLeadboltVideoAd() {
+  if (!configured(LeadboltApiKey)) return;
+  Leadbolt::loadModule(Leadbolt::kLocationVideo);
+}
+
+// Any placement's cached event counts, the pre-cached "video" module's included.
+void AdsManager::onModuleCachedEvent(const std::string&) {
+  if (!showLeadboltInsterstitial) return;
+  showLeadboltInsterstitial = false;
+  Leadbolt::loadModule(Leadbolt::kLocationInterstitial);
+}
+
+void AdsManager::onModuleFailedEvent(const std::string&, const std::string&, bool) {
+  showLeadboltInsterstitial = false;
+}
+
+// ---- AdBuddiz
+
+void AdsManager::ShowAdBuddizInterstitial() {
+  if (!configured(AdBuddizPublisherKey)) return;
+  if (AdBuddiz::isReadyToShowAd()) {
+    AdBuddiz::showAd();
+    return;
+  }
+  showAdBuddizInsterstitial = true;
+  AdBuddiz::showAd();
+  AdBuddiz::cacheAds();
+}
+
+void AdsManager::HideAdBuddizInterstitial() { showAdBuddizInsterstitial = false; }
+
+void AdsManager::DidCacheAd() {
+  if (!showAdBuddizInsterstitial) return;
+  showAdBuddizInsterstitial = false;
+  AdBuddiz::showAd();
+}
+
+// ---- StartApp
+
+void AdsManager::ShowStartAppInterstitial() {
+  if (!configured(StartAppID)) return;
+  showStartAppInsterstitial = true;
+  StartApp::loadAd(*this);
+}
+
+void AdsManager::HideStartAppInterstitial() { showStartAppInsterstitial = false; }
+
+void AdsManager::onReceiveAd() {
+  if (!showStartAppInsterstitial) return;
+  StartApp::showAd();
+  showStartAppInsterstitial = false;
+}
+
+void AdsManager::onFailedToReceiveAd() { showStartAppInsterstitial = false; }
+
+// ---- Unity Ads, banner, rotation
+
+void AdsManager::ShowUnityADS() {
+  if (UnityAds::isReady()) UnityAds::show();
+}
+
+void AdsManager::ShowBanner() {
+  if (!configured(admobBannerID)) return;
+  if (bannerView) bannerView->show();
+}
+
+void AdsManager::HideBanner() {
+  if (bannerView) bannerView->hide();
+}
+
+void AdsManager::ShowAutoAd() {
+  static constexpr std::array<void (AdsManager::*)(), 6> kRotation = {
+      &AdsManager::ShowAdmobInterstitial,    &AdsManager::ShowChartboostInterstitial,
+      &AdsManager::ShowHeyzapInterstitial,   &AdsManager::ShowLeadboltInterstitial,
+      &AdsManager::ShowAdBuddizInterstitial, &AdsManager::ShowStartAppInterstitial,
+  };
+  // Advance first, so a request that throws (StartApp's argument error) still moves the turn on.
+  const int turn = adNumber;
+  adNumber = adNumber + 1 > 5 ? 0 : adNumber + 1;
+  (this->*kRotation[static_cast<std::size_t>(turn)])();
+}
+
+// ---- Rewarded video
+
+void AdsManager::showUnityRewardedVideo() {
+  if (!UnityAds::isReady()) {
+    engine::log::info("UnityAD Failed to Fetch");
+    storeRewardedVideoStatus(4);
+    return;
+  }
+  if (!resultHandler) resultHandler = std::make_shared<RewardedResultHandler>();
+  ShowOptions options;
+  options.resultCallback = resultHandler->callbackForNextShow();
+  UnityAds::show(options);
+}
+
+const AdsManager::RewardedResultHandler* AdsManager::rewardedResultHandler() { return resultHandler.get(); }
+
+std::function<void(ShowResult)> AdsManager::RewardedResultHandler::callbackForNextShow() {
+  const int show = ++shows_;
+  return [self = shared_from_this(), show](ShowResult result) { self->HandleShowResult(result, show); };
+}
+
+void AdsManager::RewardedResultHandler::HandleShowResult(ShowResult result, int show) {
+  if (show <= lastHandled_) {
+    engine::log::warning("Rewarded video result reported again for the same video; ignored.");
+    return;
+  }
+  lastHandled_ = show;
+  engine::log::info(showResultName(result));
+  switch (result) {
+    case ShowResult::Failed:
+      engine::log::warning("Video failed to show.");
+      storeRewardedVideoStatus(3);
+      break;
+    case ShowResult::Skipped:
+      engine::log::warning("Video was skipped.");
+      storeRewardedVideoStatus(2);
+      break;
+    case ShowResult::Finished:
+      engine::log::warning("Video completed.");
+      storeRewardedVideoStatus(1);
+      break;
+  }
+}
+
+namespace {
+void quitApplication() {}
+void storeRewardedVideoStatus(int) {}
+void createKeptSdkObject(std::string_view) {}
+}  // namespace
+
+}  // namespace game
