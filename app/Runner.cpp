@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "kits/adnetworks/EngineHook.h"
+#include "kits/adnetworks/Simulation.h"
 
 #include <CLI/CLI.hpp>
 
@@ -29,6 +31,7 @@ struct Options {
   std::string screen = "1920x1080";
   std::string input;
   std::string host = "none";
+  std::string ads = "fill";
 };
 
 std::string defaultAssets() {
@@ -58,6 +61,7 @@ int runGame(const Options& o) {
     std::fprintf(stderr, "outpost: --screen takes WIDTHxHEIGHT, for example 1920x1080 (not '%s')\n", o.screen.c_str());
     return 2;
   }
+  if (!adnetworks::Simulation::get().applyPreset(o.ads)) return 2;  // it printed the error
   engine::setHost(makeHost(o.host));
   engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
 
@@ -68,6 +72,7 @@ int runGame(const Options& o) {
   cfg.screenWidth = w;
   cfg.screenHeight = h;
   engine::Engine eng(cfg);
+  adnetworks::attachToEngine(eng);
   std::string error;
   if (!eng.scenes().loadBuildList(cfg.assetsDir, error)) {
     std::fprintf(stderr, "outpost: %s\n", error.c_str());
@@ -118,6 +123,9 @@ int main(int argc, char** argv) {
   app.add_option("--input", o.input, "Input script driving a headless run");
   app.add_option("--host", o.host, "Host-activity bridge: none, record or fail")
       ->check(CLI::IsMember({"none", "record", "fail"}));
+  app.add_option("--ads", o.ads,
+                 "Simulated ad networks: a preset (fill, nofill, slow, silent, skip, videofail, twice, instant, "
+                 "sticky, unsupported) or a list such as nofill,unityads=fill");
 
   auto* check = app.add_subcommand("check", "Validate every scene of the build list");
   std::string checkAssets;

@@ -3,10 +3,14 @@
 #include <array>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "kits/adnetworks/AdBuddiz.h"
 #include "kits/adnetworks/Chartboost.h"
 #include "kits/adnetworks/Heyzap.h"
 #include "kits/adnetworks/Leadbolt.h"
+#include "kits/adnetworks/SdkComponents.h"
 #include "kits/adnetworks/Simulation.h"
 
 namespace game {
@@ -18,10 +22,23 @@ namespace {
 constexpr std::size_t kMinIdLength = 6;
 constexpr std::size_t kMinUnityAdsIdLength = 5;
 
-// ENGINE-PENDING: platform services, filled in when the engine's scene layer lands.
-void quitApplication();
-void storeRewardedVideoStatus(int status);
-void createKeptSdkObject(std::string_view name);
+constexpr std::string_view kRewardedVideoStatus = "RewardedVideoStatus";
+
+void quitApplication() {
+  if (engine::Engine* e = engine::Engine::current()) e->quit();
+}
+
+void storeRewardedVideoStatus(int status) { engine::settings().setInt(kRewardedVideoStatus, status); }
+
+// An SDK's own object, carrying its component and kept across scene loads.
+template <class SdkComponent>
+void createKeptSdkObject(std::string name) {
+  engine::Engine* e = engine::Engine::current();
+  if (!e) return;  // no running world (a test of the manager alone): the SDK works without it
+  engine::SceneObject& obj = e->createObject(std::move(name));
+  obj.addComponent<SdkComponent>();
+  e->dontDestroyOnLoad(obj);
+}
 
 void trim(std::optional<std::string>& field) {
   if (!field) return;
@@ -114,14 +131,14 @@ void AdsManager::Init() {
         [this](AdMobInterstitial& sender, const AdEventArgs& args) { admobAdLoaded(sender, args); });
   }
   if (configured(ChartboostAppID)) {
-    createKeptSdkObject("Chartboost");
+    createKeptSdkObject<ChartboostSdk>("Chartboost");
     Chartboost::init();
     Chartboost::didCacheInterstitial().add([this](const CBLocation& l) { didCacheInterstitial(l.name); });
     Chartboost::didFailToLoadInterstitial().add(
         [this](const CBLocation& l, CBImpressionError) { didFailToCache(l.name); });
   }
   if (configured(LeadboltApiKey)) {
-    createKeptSdkObject("AppTrackerAndroid");
+    createKeptSdkObject<LeadboltSdk>("AppTrackerAndroid");
     Leadbolt::startSession(*LeadboltApiKey);
     Leadbolt::onModuleClosedEvent().add([](const std::string&) {});
     Leadbolt::onModuleFailedEvent().add(
@@ -337,11 +354,5 @@ void AdsManager::RewardedResultHandler::HandleShowResult(ShowResult result, int 
       break;
   }
 }
-
-namespace {
-void quitApplication() {}
-void storeRewardedVideoStatus(int) {}
-void createKeptSdkObject(std::string_view) {}
-}  // namespace
 
 }  // namespace game

@@ -4,6 +4,12 @@
 
 namespace adnetworks {
 
+void AdMobInterstitialDemo::describe(engine::ClassBuilder<AdMobInterstitialDemo>& c) {
+  c.field("adUnitId", &AdMobInterstitialDemo::adUnitId);
+  c.method("RequestInterstitial", &AdMobInterstitialDemo::requestInterstitial);
+  c.method("ShowInterstitial", &AdMobInterstitialDemo::showInterstitial);
+}
+
 void AdMobInterstitialDemo::requestInterstitial() {
   interstitial_ = std::make_unique<AdMobInterstitial>(adUnitId);
   interstitial_->loadAd(AdRequest{});
@@ -17,3 +23,6 @@ void AdMobInterstitialDemo::showInterstitial() {
 }
 
 }  // namespace adnetworks
+
+using adnetworks::AdMobInterstitialDemo;
+OUTPOST_COMPONENT(AdMobInterstitialDemo)

@@ -1,17 +1,20 @@
-// The AdMob package's interstitial demo behaviour, which the start-up menu uses: request an
-// interstitial, and later show it if it has loaded.
+// The AdMob package's interstitial demo component, which the start-up menu finds on its
+// "Admob" object: request an interstitial, and later show it if it has loaded.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "engine/scene/Component.h"
 #include "kits/adnetworks/AdMob.h"
 
 namespace adnetworks {
 
-class AdMobInterstitialDemo {
+class AdMobInterstitialDemo : public engine::Component {
  public:
-  std::string adUnitId;  // configuration
+  static void describe(engine::ClassBuilder<AdMobInterstitialDemo>& c);
+
+  std::string adUnitId;  // scene data: the ad unit (configuration, not a secret)
 
   // Drops any earlier interstitial and loads a new one with an empty request.
   void requestInterstitial();

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
 #include "game/ads/AdsManager.h"
 #include "kits/adnetworks/AdBuddiz.h"
 #include "kits/adnetworks/Chartboost.h"
 #include "kits/adnetworks/Heyzap.h"
 #include "kits/adnetworks/Leadbolt.h"
+#include "kits/adnetworks/SdkComponents.h"
 #include "kits/adnetworks/Simulation.h"
 #include "kits/adnetworks/StartApp.h"
 #include "kits/adnetworks/UnityAds.h"
@@ -324,6 +328,90 @@ TEST_F(AdsManagerTest, UnityVideoShowsOnlyWhenReady) {
   pump(5);
   ads().ShowUnityADS();
   EXPECT_EQ(onScreen(Network::UnityAds), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class AdsManagerPlatformTest : public AdsManagerTest {
+ protected:
+  void SetUp() override {
+    AdsManagerTest::SetUp();
+    engine::setSettings(engine::Settings::inMemory());
+  }
+  static int status() { return engine::settings().getInt("RewardedVideoStatus"); }
+};
+
+TEST_F(AdsManagerPlatformTest, RewardedVideoStoresFourAtOnceThenTheOutcome) {
+  struct Row {
+    adnetworks::VideoOutcome outcome;
+    int stored;
+    const char* name;
+    const char* warning;
+  };
+  const Row rows[] = {{adnetworks::VideoOutcome::Finished, 1, "Finished", "Video completed."},
+                      {adnetworks::VideoOutcome::Skipped, 2, "Skipped", "Video was skipped."},
+                      {adnetworks::VideoOutcome::Failed, 3, "Failed", "Video failed to show."}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    AdsManager::resetProcess();
+    engine::settings().setInt("RewardedVideoStatus", 0);
+    log.clear();
+    ads().UnityAdsId = "12345";
+    ads().Initialize();
+    ads().showUnityRewardedVideo();
+    EXPECT_EQ(status(), 4) << "nothing ready yet";
+    EXPECT_EQ(log, std::vector<std::string>{"UnityAD Failed to Fetch"});
+    sim().backend(Network::UnityAds).video = row.outcome;
+    pump(5);
+    log.clear();
+    ads().showUnityRewardedVideo();
+    EXPECT_EQ(status(), 4) << "stored only when the video ends";
+    pump(sim().backend(Network::UnityAds).closeAfterFrames);
+    EXPECT_EQ(status(), row.stored);
+    EXPECT_EQ(log, (std::vector<std::string>{row.name, row.warning}));
+  }
+}
+
+TEST_F(AdsManagerPlatformTest, OneStoredOutcomePerVideoAndOneHandlerForAll) {
+  sim().backend(Network::UnityAds).repeatCompletion = true;
+  ads().UnityAdsId = "12345";
+  ads().Initialize();
+  pump(5);
+  ads().showUnityRewardedVideo();
+  const auto* handler = AdsManager::rewardedResultHandler();
+  ASSERT_NE(handler, nullptr);
+  pump(100);
+  EXPECT_EQ(status(), 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"Finished", "Video completed.",
+                                           "Rewarded video result reported again for the same video; ignored."}));
+  // The game grants the reward and resets; the stale second report must not bring it back.
+  engine::settings().setInt("RewardedVideoStatus", 0);
+  ads().showUnityRewardedVideo();
+  EXPECT_EQ(AdsManager::rewardedResultHandler(), handler);
+  pump(100);
+  EXPECT_EQ(status(), 1) << "the next video is stored as usual";
+}
+
+TEST_F(AdsManagerPlatformTest, DirectConstructionQuitsTheApplication) {
+  engine::Engine world;
+  AdsManager stray;
+  EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(AdsManagerPlatformTest, ChartboostAndLeadboltGetTheirOwnKeptObjects) {
+  engine::Engine world;
+  configureAll();
+  ads().Initialize();
+  for (const char* name : {"Chartboost", "AppTrackerAndroid"}) {
+    SCOPED_TRACE(name);
+    engine::SceneObject* obj = world.find(name);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_TRUE(obj->persistent());
+  }
+  EXPECT_NE(world.find("Chartboost")->getComponent<adnetworks::ChartboostSdk>(), nullptr);
+  EXPECT_NE(world.find("AppTrackerAndroid")->getComponent<adnetworks::LeadboltSdk>(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#include "kits/adnetworks/EngineHook.h"
+
+#include "engine/scene/Engine.h"
+#include "kits/adnetworks/Simulation.h"
+
+namespace adnetworks {
+
+void attachToEngine(engine::Engine& engine) {
+  engine.addSystem(engine::FramePhase::BetweenFrames, [] { Simulation::get().pump(); });
+}
+
+}  // namespace adnetworks
