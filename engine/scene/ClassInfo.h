@@ -184,6 +184,7 @@ ClassInfo& classInfo() {
 template <class T>
 bool registerClass(std::string_view name) {
   ClassInfo& i = classInfo<T>();
+  if (auto colon = name.rfind("::"); colon != std::string_view::npos) name.remove_prefix(colon + 2);
   i.name = std::string(name);
   registerClassName(i);
   return true;

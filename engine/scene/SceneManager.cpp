@@ -169,7 +169,8 @@ void SceneManager::advanceLoads() {
     LoadOperation& op = *loads_[i];
     ++op.frames_;
     op.progress_ = std::min(0.9f, 0.9f * static_cast<float>(op.frames_) / static_cast<float>(std::max(1, backgroundFrames)));
-    if (op.frames_ >= backgroundFrames && pending_.empty()) {
+    // It rests at 0.9 for a frame before the switch, as a platform load does.
+    if (op.frames_ > backgroundFrames && pending_.empty()) {
       pending_ = op.name_;
       pendingOp_ = loads_[i];
       loads_.erase(loads_.begin() + static_cast<long>(i));
