@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -103,6 +104,15 @@ class Engine {
   [[nodiscard]] AudioRecord& audio() { return *audio_; }
   [[nodiscard]] Renderer& renderer() { return *renderer_; }
   [[nodiscard]] const EngineConfig& config() const { return config_; }
+  // An engine-wide module service (animators, ...), made on first use with `T(Engine&)` and
+  // destroyed with the engine, after every object.
+  template <class T>
+  T& service() {
+    for (auto& s : services_)
+      if (s.type == typeid(T)) return *static_cast<T*>(s.ptr.get());
+    services_.push_back({typeid(T), std::shared_ptr<void>(std::make_shared<T>(*this))});
+    return *static_cast<T*>(services_.back().ptr.get());
+  }
 
   // Screen and platform.
   int screenWidth, screenHeight;
@@ -127,6 +137,11 @@ class Engine {
 
   EngineConfig config_;
   float frameTime_;
+  struct Service {
+    std::type_index type;
+    std::shared_ptr<void> ptr;
+  };
+  std::vector<Service> services_;  // before objects_: objects go first when the engine ends
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Input> input_;

@@ -1,0 +1,105 @@
+// Animators: a character's animation state machine. Integer parameters by name drive
+// transitions between named states; the states, the default state and the transitions are
+// scene data. Headless runs keep the state and its time (the desktop front end poses meshes
+// from them).
+//
+//   - type: Animator
+//     parameters: [currentState]
+//     states: [Idle, Walk, Run]
+//     defaultState: Idle
+//     transitions: ["Any -> Walk: currentState == 3", "Walk -> Idle: currentState != 3"]
+//
+// A transition reads "From -> To: parameter OP value" with OP one of == != < > and From a state
+// name or "Any". Transitions are evaluated once per frame after the per-frame steps, at most one
+// per animator and frame: the first "Any" rule that leads elsewhere, then the current state's own
+// rules in scene order. A switched-off animator keeps its state and pose and evaluates nothing.
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+class Animator : public Component {
+ public:
+  std::vector<std::string> parameters;   // integer parameters (start at 0); empty: any name is taken
+  std::vector<std::string> states;       // state names of the first (only) layer
+  std::string defaultState;              // entered when created; empty: the first state
+  std::vector<std::string> transitions;  // rules, see above
+  float speed = 1;                       // playback speed (state time runs at speed x game time)
+  static void describe(ClassBuilder<Animator>& c);
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+
+  // Integer parameters. An undeclared name (when parameters are declared) logs one line per
+  // name and changes nothing; reading it gives 0.
+  void setInteger(std::string_view name, int value);
+  [[nodiscard]] int getInteger(std::string_view name) const;
+  [[nodiscard]] bool hasParameter(std::string_view name) const;
+
+  // The current state of the first layer ("" when the animator has no states).
+  [[nodiscard]] const std::string& currentStateName() const;
+  [[nodiscard]] bool isInState(std::string_view name) const { return currentStateName() == name; }
+  // Seconds (scaled by `speed`) since the current state was entered.
+  [[nodiscard]] float stateTime() const { return stateTime_; }
+  // States entered since creation, the default one included (tests read it).
+  [[nodiscard]] int transitionCount() const { return transitionCount_; }
+  // Enters a state at once (-1 if unknown: nothing changes).
+  void play(std::string_view state);
+
+  // One evaluation step; the animation system calls it after the per-frame steps.
+  void tick(float dt);
+
+ private:
+  enum class Op : uint8_t { Eq, Ne, Lt, Gt };
+  struct Param {
+    std::string name;
+    int value = 0;
+  };
+  struct Rule {
+    int from;   // -1: any state
+    int to;
+    int param;  // index in params_
+    Op op;
+    int value;
+  };
+  [[nodiscard]] int findState(std::string_view name) const;
+  [[nodiscard]] int findParam(std::string_view name) const;
+  int paramFor(std::string_view name);  // declares it when declarations are open
+  void parseRule(const std::string& text);
+  void enter(int state);
+  [[nodiscard]] bool holds(const Rule& r) const;
+
+  std::vector<Param> params_;
+  std::vector<Rule> rules_;
+  std::vector<std::string> warned_;  // undeclared names already reported
+  bool openParams_ = true;
+  bool built_ = false;
+  int current_ = -1;
+  float stateTime_ = 0;
+  int transitionCount_ = 0;
+};
+
+// Every live animator of an engine, stepped once per frame after the per-frame steps.
+class AnimatorSystem {
+ public:
+  explicit AnimatorSystem(Engine& engine);
+  void add(Animator& a);
+  void remove(Animator& a);
+  void step();
+  [[nodiscard]] size_t size() const { return live_.size(); }
+
+ private:
+  Engine& engine_;
+  std::vector<Animator*> live_;
+};
+
+}  // namespace engine
