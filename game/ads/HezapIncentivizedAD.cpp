@@ -1,0 +1,71 @@
+#include "game/ads/HezapIncentivizedAD.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "kits/adnetworks/Heyzap.h"
+
+namespace game {
+namespace {
+
+using adnetworks::HeyzapIncentivized;
+
+// The component whose listener Heyzap holds (Heyzap keeps one listener at a time).
+HezapIncentivizedAD* listening = nullptr;
+
+// Stored amounts stop at the largest 32-bit value instead of wrapping to a negative one.
+void addSaturating(std::string_view key, int amount) {
+  const std::int64_t sum = std::int64_t{engine::settings().getInt(key, 0)} + amount;
+  engine::settings().setInt(key, static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
+}
+
+}  // namespace
+
+void HezapIncentivizedAD::describe(engine::ClassBuilder<HezapIncentivizedAD>& c) {
+  c.method("ShowMediationIncentivisedVideoAd", &HezapIncentivizedAD::ShowMediationIncentivisedVideoAd);
+}
+
+void HezapIncentivizedAD::start() {
+  HeyzapIncentivized::fetch();
+  listening = this;
+  HeyzapIncentivized::setDisplayListener(
+      [this](std::string_view state, std::string_view tag) { onIncentivizedDisplay(state, tag); });
+}
+
+// Heyzap must not call a component that is gone.
+void HezapIncentivizedAD::onDestroy() {
+  if (listening != this) return;
+  listening = nullptr;
+  HeyzapIncentivized::setDisplayListener(nullptr);
+}
+
+void HezapIncentivizedAD::ShowMediationIncentivisedVideoAd(const std::string& id) {
+  if (!HeyzapIncentivized::isAvailable()) return;
+  HeyzapIncentivized::show();
+  temp = id;
+}
+
+void HezapIncentivizedAD::onIncentivizedDisplay(std::string_view state, std::string_view) {
+  if (state == "show") {
+    ++unpaidVideos_;
+    return;
+  }
+  if (state == "incentivized_result_incomplete" && unpaidVideos_ > 0) --unpaidVideos_;  // that video is over
+  if (state != "incentivized_result_complete") return;
+  if (unpaidVideos_ == 0) {
+    engine::log::warning("Incentivized video completion reported again for the same video; ignored.");
+    return;
+  }
+  --unpaidVideos_;
+  if (temp == "gm")
+    addSaturating("cash", 100);
+  else if (temp == "bstr")
+    addSaturating("boosts", 2);
+}
+
+}  // namespace game
+
+using game::HezapIncentivizedAD;
+OUTPOST_COMPONENT(HezapIncentivizedAD)
