@@ -7,6 +7,8 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "kits/adnetworks/EngineHook.h"
+#include "kits/adnetworks/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,8 @@ class World {
   explicit World(engine::EngineConfig cfg = {}) : eng(cfg) {
     engine::setSettings(engine::Settings::inMemory());
     engine::setHost(engine::makeRecordingHost());
+    adnetworks::Simulation::get().reset();  // fresh simulated ad networks, as in a new process
+    adnetworks::attachToEngine(eng);        // their callbacks arrive between frames, as in the game
     eng.makeCurrent();
   }
   ~World() { engine::setHost(nullptr); }

@@ -11,7 +11,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/HezapIncentivizedAD.h"
 #include "game/ads/MediationADS.h"
-#include "kits/adnetworks/EngineHook.h"
 #include "kits/adnetworks/Heyzap.h"
 #include "kits/adnetworks/Simulation.h"
 #include "kits/adnetworks/UnityAds.h"
@@ -49,7 +48,6 @@ class AdPlacementTest : public ::testing::Test {
 
 class Placement : public AdPlacementTest {
  protected:
-  Placement() { adnetworks::attachToEngine(w.eng); }
   testing_support::World w{withAssets()};
 };
 
@@ -134,7 +132,6 @@ TEST_F(Placement, HeyzapIncentivizedRewardsByTagOncePerVideo) {
     SCOPED_TRACE(row.tag ? row.tag : "<none>");
     AdsManager::resetProcess();
     testing_support::World world{withAssets()};
-    adnetworks::attachToEngine(world.eng);
     sim().backend(Network::Heyzap).repeatCompletion = row.reportedTwice;
     ASSERT_TRUE(world.load(R"(
 objects:
