@@ -1,0 +1,23 @@
+#include "game/core/StoredCash.h"
+
+#include "engine/core/Settings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace game {
+
+int saturatingAdd(int a, int b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  return static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+int addStoredCash(int amount, std::string_view key) {
+  const int value = saturatingAdd(engine::settings().getInt(key, 0), amount);
+  engine::settings().setInt(key, value);
+  return value;
+}
+
+}  // namespace game

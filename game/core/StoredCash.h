@@ -1,0 +1,15 @@
+// Cash and counters in the stored settings are 32-bit integers. Every addition to them goes
+// through here, so a large reward stops at the largest value instead of wrapping negative.
+#pragma once
+
+#include <string_view>
+
+namespace game {
+
+// a + b, held at the 32-bit limits instead of wrapping.
+[[nodiscard]] int saturatingAdd(int a, int b);
+
+// Adds `amount` to the stored integer `key` (read with default 0), saturating; the new value.
+int addStoredCash(int amount, std::string_view key = "TOTAL_CASH");
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The first-person controller's weapon manager: seven weapon slots, numbered 1 to 7, of which
+// the player holds one at a time. The slot the player starts with is `firstWeapon`, read once,
+// when the manager first becomes active, so a mission's loadout can set it while the scene is
+// being created.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "kits/fps/Weapon.h"
+
+#include <vector>
+
+namespace kits::fps {
+
+class WeaponManager : public engine::Component {
+ public:
+  static constexpr int slotCount = 7;
+
+  int firstWeapon = 1;                        // start slot, 1..7 (scene data; the loadout sets it)
+  int currentWeapon = 0;                      // slot in hand, 1..7; 0 while none is
+  std::vector<engine::Ref<Weapon>> weapons;   // slot n is entry n - 1 (scene data, seven entries)
+
+  static void describe(engine::ClassBuilder<WeaponManager>& c);
+  void start() override;
+
+  // Switches to `slot` if it holds a weapon the player has: that weapon's object on, the other
+  // slots' objects off. False (and nothing changes) otherwise.
+  bool selectWeapon(int slot);
+  void switchWeapon(int slot) { selectWeapon(slot); }   // the same, callable by name
+  // The weapon in `slot`, or null for an empty or out-of-range slot.
+  [[nodiscard]] Weapon* weaponInSlot(int slot) const;
+};
+
+}  // namespace kits::fps
