@@ -1,10 +1,7 @@
 #include "game/ads/HezapIncentivizedAD.h"
 
-#include <cstdint>
-#include <limits>
-
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
+#include "game/core/StoredCash.h"
 #include "kits/adnetworks/Heyzap.h"
 
 namespace game {
@@ -14,12 +11,6 @@ using adnetworks::HeyzapIncentivized;
 
 // The component whose listener Heyzap holds (Heyzap keeps one listener at a time).
 HezapIncentivizedAD* listening = nullptr;
-
-// Stored amounts stop at the largest 32-bit value instead of wrapping to a negative one.
-void addSaturating(std::string_view key, int amount) {
-  const std::int64_t sum = std::int64_t{engine::settings().getInt(key, 0)} + amount;
-  engine::settings().setInt(key, static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max())));
-}
 
 }  // namespace
 
@@ -60,9 +51,9 @@ void HezapIncentivizedAD::onIncentivizedDisplay(std::string_view state, std::str
   }
   --unpaidVideos_;
   if (temp == "gm")
-    addSaturating("cash", 100);
+    addStoredCash(100, "cash");
   else if (temp == "bstr")
-    addSaturating("boosts", 2);
+    addStoredCash(2, "boosts");
 }
 
 }  // namespace game

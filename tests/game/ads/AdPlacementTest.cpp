@@ -11,6 +11,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/HezapIncentivizedAD.h"
 #include "game/ads/MediationADS.h"
+#include "game/ads/PluginTest.h"
 #include "kits/adnetworks/Heyzap.h"
 #include "kits/adnetworks/Simulation.h"
 #include "kits/adnetworks/UnityAds.h"
@@ -228,6 +229,23 @@ objects:
   EXPECT_FALSE(AdsManager::SharedObject().LeadboltApiKey.has_value()) << "adsShow does not set it";
   EXPECT_TRUE(w.log.has("config/ads.yaml:3: adsShow.LeadboltApiKey: not an identifier adsShow sets"));
   EXPECT_FALSE(w.log.hasSubstring("SECRET"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Placement, VirtualSkyAdsLoadsTheAdScene) {
+  std::string error;
+  ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - {name: Mediation, components: [{type: MediationADS}]}
+)"));
+  w.find("Mediation")->sendMessage("virtualSkyAdsFtn");
+  w.frames(2);
+  EXPECT_EQ(w.eng.scenes().currentName(), "adScene");
+  EXPECT_NE(w.get<game::PluginTest>("PluginTest"), nullptr);
 }
 
 }  // namespace
