@@ -128,18 +128,19 @@ int main(int argc, char** argv) {
                  "sticky, unsupported) or a list such as nofill,unityads=fill");
 
   auto* check = app.add_subcommand("check", "Validate every scene of the build list");
-  std::string checkAssets;
-  check->add_option("--assets", checkAssets, "Assets directory");
+  check->fallthrough();
 
   auto* settingsCmd = app.add_subcommand("settings", "Read or write the stored settings");
-  std::string settingsFile;
-  settingsCmd->add_option("--settings", settingsFile, "Stored settings file");
+  settingsCmd->fallthrough();  // --settings and --assets belong to the whole program
   settingsCmd->require_subcommand(1);
   auto* list = settingsCmd->add_subcommand("list", "Every key and value");
+  list->fallthrough();
   auto* get = settingsCmd->add_subcommand("get", "One value (0 if the key was never written)");
   std::string key;
   get->add_option("KEY", key)->required();
+  get->fallthrough();
   auto* set = settingsCmd->add_subcommand("set", "Write one value");
+  set->fallthrough();
   std::string setKey;
   int setValue = 0;
   set->add_option("KEY", setKey)->required();
@@ -151,10 +152,9 @@ int main(int argc, char** argv) {
     return app.exit(e);
   }
 
-  if (*check) return checkScenes(checkAssets.empty() ? (o.assets.empty() ? defaultAssets() : o.assets) : checkAssets);
+  if (*check) return checkScenes(o.assets.empty() ? defaultAssets() : o.assets);
   if (*settingsCmd) {
-    const std::string path = !settingsFile.empty() ? settingsFile : !o.settingsPath.empty() ? o.settingsPath
-                                                                                            : engine::defaultSettingsPath();
+    const std::string path = !o.settingsPath.empty() ? o.settingsPath : engine::defaultSettingsPath();
     auto store = engine::Settings::open(path);
     if (!store->persistent()) return 1;
     if (*list)

@@ -27,7 +27,10 @@ Camera* Camera::main(Engine& engine) {
 
 void Renderer::renderFrame() {
   order_ = cameras_;
-  std::stable_sort(order_.begin(), order_.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Insertion sort: stable, in place, and the list is a handful of cameras (stable_sort
+  // would take a temporary buffer every frame).
+  for (size_t i = 1; i < order_.size(); ++i)
+    for (size_t j = i; j > 0 && order_[j]->depth < order_[j - 1]->depth; --j) std::swap(order_[j], order_[j - 1]);
   frame_.clear();
   for (Camera* camPtr : order_) {
     const Ref<Camera> ref(camPtr);

@@ -67,15 +67,44 @@ void Lifecycle::run(Step step) {
   if (dirty_[i]) compact(i);
   auto& v = lists_[i];
   const size_t n = v.size();  // components that go live during the loop wait for the next frame
-  for (size_t k = 0; k < n; ++k) {
-    Component* c = v[k];
-    if (!c || !c->started_) continue;
-    switch (step) {
-      case Step::Update: runCallback(*c, kNameOf[0], [c] { c->update(); }); break;
-      case Step::LateUpdate: runCallback(*c, kNameOf[1], [c] { c->lateUpdate(); }); break;
-      case Step::Gui: runCallback(*c, kNameOf[2], [c] { c->onGUI(); }); break;
-      default: break;
+  if (g_callbackProbe) {
+    for (size_t k = 0; k < n; ++k) {
+      Component* c = v[k];
+      if (c && c->started_) runCallback(*c, kNameOf[i], [c, step] { call(*c, step); });
     }
+    return;
+  }
+  // One try block around the whole loop, re-entered after a failing component: the common
+  // path is a plain loop of virtual calls.
+  size_t k = 0;
+  while (k < n) {
+    try {
+      switch (step) {
+        case Step::Update:
+          for (; k < n; ++k)
+            if (Component* c = v[k]; c && c->started_) c->update();
+          break;
+        case Step::LateUpdate:
+          for (; k < n; ++k)
+            if (Component* c = v[k]; c && c->started_) c->lateUpdate();
+          break;
+        default:
+          for (; k < n; ++k)
+            if (Component* c = v[k]; c && c->started_) c->onGUI();
+          break;
+      }
+    } catch (...) {
+      if (Component* c = v[k]) reportError(*c, kNameOf[i], std::current_exception());
+      ++k;
+    }
+  }
+}
+
+void Lifecycle::call(Component& c, Step step) {
+  switch (step) {
+    case Step::Update: c.update(); break;
+    case Step::LateUpdate: c.lateUpdate(); break;
+    default: c.onGUI(); break;
   }
 }
 

@@ -25,6 +25,7 @@ class Lifecycle {
 
  private:
   void compact(int list);
+  static void call(Component& c, Step step);
   std::vector<Component*> lists_[static_cast<int>(Step::Count)];
   bool dirty_[static_cast<int>(Step::Count)] = {};
   std::vector<Ref<Component>> starts_;

@@ -1,0 +1,75 @@
+// The outpost program from outside: options, the settings command, scene checks, a headless run.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+  int status;
+  std::string output;
+};
+
+Result run(const std::string& args) {
+  const std::string cmd = std::string(OUTPOST_BINARY) + " " + args + " 2>&1";
+  Result r{-1, ""};
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  const int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+fs::path tempFile(const std::string& name) {
+  return fs::temp_directory_path() / ("outpost-cli-" + std::to_string(::getpid()) + "-" + name);
+}
+}  // namespace
+
+TEST(CommandLine, SettingsCommandReadsAndWrites) {
+  const fs::path db = tempFile("settings.db");
+  fs::remove(db);
+  EXPECT_EQ(run("settings set TOTAL_CASH 5000 --settings " + db.string()).status, 0);
+  EXPECT_EQ(run("settings get TOTAL_CASH --settings " + db.string()).output, "5000\n");
+  EXPECT_EQ(run("settings get NEVER --settings " + db.string()).output, "0\n");
+  EXPECT_NE(run("settings set TOTAL_CASH lots --settings " + db.string()).status, 0);
+  EXPECT_EQ(run("settings list --settings " + db.string()).output, "TOTAL_CASH = 5000\n");
+  fs::remove(db);
+}
+
+TEST(CommandLine, BadOptionsAndScriptsAreOneMessageAndANonZeroExitWithNothingStored) {
+  const fs::path db = tempFile("bad.db");
+  fs::remove(db);
+  const fs::path script = tempFile("bad.txt");
+  std::ofstream(script) << "0 key Escape\n5 jump around\n";
+  for (const std::string& args : {std::string("--headless --frames -3"), std::string("--headless --screen 12by7"),
+                                  std::string("--headless --host sometimes"), std::string("--no-such-option"),
+                                  "--headless --input " + script.string(), std::string("--headless --scene Nowhere")}) {
+    Result r = run(args + " --settings " + db.string());
+    EXPECT_NE(r.status, 0) << args;
+    EXPECT_FALSE(r.output.empty()) << args;
+  }
+  EXPECT_NE(run("--headless --input " + script.string()).output.find(":2: unknown verb 'jump'"), std::string::npos);
+  fs::remove(script);
+  fs::remove(db);
+}
+
+TEST(CommandLine, CheckPassesForTheShippedScenesAndAHeadlessRunStarts) {
+  Result check = run("check");
+  EXPECT_EQ(check.status, 0) << check.output;
+  const fs::path db = tempFile("run.db");
+  fs::remove(db);
+  Result r = run("--headless --frames 30 --settings " + db.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(run("settings get FIRST_TIME --settings " + db.string()).output, "1\n");
+  fs::remove(db);
+}
