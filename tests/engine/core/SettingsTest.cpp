@@ -63,12 +63,13 @@ TEST(Settings, AWriterKilledMidRunLosesNothingItHadWritten) {
     for (int k = 0; k < 200 + round * 50 && ::read(fds[0], &n, sizeof n) == sizeof n; ++k) acknowledged = n;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
+    while (::read(fds[0], &n, sizeof n) == sizeof n) acknowledged = n;  // what it said before dying
     ::close(fds[0]);
     auto s = engine::Settings::open(path);
     ASSERT_TRUE(s->persistent());
     const int stored = s->getInt("TOTAL_CASH", 0);
     EXPECT_GE(stored, acknowledged) << "every acknowledged write is kept";
-    EXPECT_LE(stored, acknowledged + 2);
+    EXPECT_LE(stored, acknowledged + 1) << "at most the one write it had no time to report";
   }
   fs::remove_all(dir);
 }
