@@ -12,7 +12,8 @@ void Camera::describe(ClassBuilder<Camera>& c) {
   c.field("fieldOfView", &Camera::fieldOfView)
       .field("depth", &Camera::depth)
       .field("nearClip", &Camera::nearClip)
-      .field("farClip", &Camera::farClip);
+      .field("farClip", &Camera::farClip)
+      .field("targetTexture", &Camera::targetTexture);
 }
 
 void Camera::onEnable() { engine().renderer().add(this); }
@@ -49,7 +50,7 @@ void Renderer::renderFrame() {
     };
     hooks(true);
     if (!ref) continue;
-    frame_.push_back({cam->object().name, settings.fog, cam->fieldOfView});
+    frame_.push_back({cam->object().name, settings.fog, cam->fieldOfView, cam->targetTexture});
     hooks(false);
   }
 }

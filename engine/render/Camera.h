@@ -23,6 +23,7 @@ class Camera : public Component {
   float depth = 0;         // higher renders later (on top)
   float nearClip = 0.3f;
   float farClip = 1000;
+  std::string targetTexture;  // render texture it draws into ("" : the screen); GUI passes may draw it
   static void describe(ClassBuilder<Camera>& c);
   void onEnable() override;
   void onDisable() override;
@@ -35,6 +36,7 @@ struct CameraRender {
   std::string camera;  // object name
   bool fog = false;
   float fieldOfView = 60;
+  std::string target;  // render texture name, "" for the screen
 };
 
 // Renders every enabled camera in depth order; keeps the last frame's record.

@@ -10,6 +10,8 @@ namespace engine {
 void Gui::record(GuiDraw::Kind kind, const GuiRect& r, std::string_view text, std::string_view texture,
                  std::string_view material, const GuiStyle* style) {
   if (event_ != GuiEvent::Repaint) return;
+  if (!style && kind != GuiDraw::Kind::Texture)
+    style = kind == GuiDraw::Kind::Box ? &skin.box : kind == GuiDraw::Kind::Button ? &skin.button : &skin.label;
   GuiDraw d;
   d.kind = kind;
   d.rect = r;
@@ -18,7 +20,13 @@ void Gui::record(GuiDraw::Kind kind, const GuiRect& r, std::string_view text, st
   d.text = text;
   d.texture = texture;
   d.material = material;
-  d.fontSize = style ? style->fontSize : 0;
+  if (style) {
+    d.font = style->font.empty() ? skin.font : style->font;
+    d.fontSize = style->fontSize;
+    d.textColor = style->normalText;
+    d.hoverTextColor = style->hoverText;
+    d.pressedTextColor = style->activeText;
+  }
   d.depth = depth;
   draws_.push_back(std::move(d));
 }
@@ -30,12 +38,12 @@ glm::vec2 Gui::toLocal(glm::vec2 screen) const {
 
 bool Gui::button(const GuiRect& r, std::string_view text, const GuiStyle* style) {
   record(GuiDraw::Kind::Button, r, text, {}, {}, style);
-  return event_ == GuiEvent::MouseUp && r.contains(toLocal(pointer_));
+  return released(r);
 }
 
 bool Gui::button(const GuiRect& r, std::string_view texture, std::string_view text, const GuiStyle* style) {
   record(GuiDraw::Kind::Button, r, text, texture, {}, style);
-  return event_ == GuiEvent::MouseUp && r.contains(toLocal(pointer_));
+  return released(r);
 }
 
 void Gui::label(const GuiRect& r, std::string_view text, const GuiStyle* style) {
@@ -72,6 +80,7 @@ void Gui::runPasses() {
     color = {1, 1, 1, 1};
     depth = 0;
     matrix = glm::mat3(1);
+    ++passCount_;
     lc.run(Step::Gui);
   };
   pass(GuiEvent::Layout);
@@ -79,6 +88,14 @@ void Gui::runPasses() {
     pointer_ = c;
     pass(GuiEvent::MouseDown);
     pass(GuiEvent::MouseUp);
+  }
+  // Touches press GUI buttons as the pointer does: a finger going down, then lifting inside.
+  // Touch screens count from the bottom-left corner, the GUI from the top-left.
+  for (const Touch& t : engine_.input().touches()) {
+    const bool down = t.phase == TouchPhase::Began;
+    if (!down && t.phase != TouchPhase::Ended) continue;
+    pointer_ = {t.position.x, static_cast<float>(engine_.screenHeight) - t.position.y};
+    pass(down ? GuiEvent::MouseDown : GuiEvent::MouseUp);
   }
   pointer_ = {-1e9f, -1e9f};
   draws_.clear();

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -141,6 +142,8 @@ FieldCodec codecFor() {
               out = std::move(result);
               return "";
             }};
+  } else if constexpr (requires { { F::sceneCodec() } -> std::same_as<FieldCodec>; }) {
+    return F::sceneCodec();  // value types of other engine modules (textures, ...) read themselves
   } else {
     static_assert(sizeof(F) == 0, "this field type cannot be set from a scene file");
   }
