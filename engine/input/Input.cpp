@@ -103,8 +103,8 @@ Input::Axis* Input::axis(NameId id, bool create) {
   axes_.push_back(a);
   return &axes_.back();
 }
-const Input::Axis* Input::axis(std::string_view name) const {
-  const NameId id = intern(name);
+const Input::Axis* Input::axis(std::string_view name) const { return axis(intern(name)); }
+const Input::Axis* Input::axis(NameId id) const {
   for (auto& a : axes_)
     if (a.id == id) return &a;
   return nullptr;
@@ -116,8 +116,8 @@ Input::NamedButton* Input::button(NameId id, bool create) {
   buttons_.push_back({id});
   return &buttons_.back();
 }
-const Input::NamedButton* Input::button(std::string_view name) const {
-  const NameId id = intern(name);
+const Input::NamedButton* Input::button(std::string_view name) const { return button(intern(name)); }
+const Input::NamedButton* Input::button(NameId id) const {
   for (auto& b : buttons_)
     if (b.id == id) return &b;
   return nullptr;
@@ -126,14 +126,19 @@ const Input::NamedButton* Input::button(std::string_view name) const {
 bool Input::getKey(std::string_view k) const { auto* p = key(k); return p && p->held; }
 bool Input::getKeyDown(std::string_view k) const { auto* p = key(k); return p && p->down; }
 bool Input::getKeyUp(std::string_view k) const { auto* p = key(k); return p && p->up; }
-float Input::getAxis(std::string_view a) const { auto* p = axis(a); return p ? p->value : 0.0f; }
-float Input::getAxisRaw(std::string_view a) const {
+float Input::getAxis(std::string_view a) const { return getAxis(intern(a)); }
+float Input::getAxisRaw(std::string_view a) const { return getAxisRaw(intern(a)); }
+bool Input::getButton(std::string_view b) const { return getButton(intern(b)); }
+bool Input::getButtonDown(std::string_view b) const { return getButtonDown(intern(b)); }
+bool Input::getButtonUp(std::string_view b) const { return getButtonUp(intern(b)); }
+float Input::getAxis(NameId a) const { auto* p = axis(a); return p ? p->value : 0.0f; }
+float Input::getAxisRaw(NameId a) const {
   auto* p = axis(a);
   return p ? (std::abs(p->device) < p->settings.dead ? 0.0f : p->device) : 0.0f;
 }
-bool Input::getButton(std::string_view b) const { auto* p = button(b); return p && p->held; }
-bool Input::getButtonDown(std::string_view b) const { auto* p = button(b); return p && p->down; }
-bool Input::getButtonUp(std::string_view b) const { auto* p = button(b); return p && p->up; }
+bool Input::getButton(NameId b) const { auto* p = button(b); return p && p->held; }
+bool Input::getButtonDown(NameId b) const { auto* p = button(b); return p && p->down; }
+bool Input::getButtonUp(NameId b) const { auto* p = button(b); return p && p->up; }
 
 void Input::setKey(std::string_view k, bool down) { key(intern(k), true)->next = down; }
 void Input::setAxis(std::string_view a, float v) { axis(intern(a), true)->nextDevice = v; }

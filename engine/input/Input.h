@@ -46,6 +46,12 @@ class Input {
   [[nodiscard]] bool getButton(std::string_view button) const;
   [[nodiscard]] bool getButtonDown(std::string_view button) const;
   [[nodiscard]] bool getButtonUp(std::string_view button) const;
+  // The same by interned name: per-frame readers resolve their names once.
+  [[nodiscard]] float getAxis(NameId axis) const;
+  [[nodiscard]] float getAxisRaw(NameId axis) const;
+  [[nodiscard]] bool getButton(NameId button) const;
+  [[nodiscard]] bool getButtonDown(NameId button) const;
+  [[nodiscard]] bool getButtonUp(NameId button) const;
   [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
   [[nodiscard]] int touchCount() const { return static_cast<int>(touches_.size()); }
   [[nodiscard]] glm::vec2 mousePosition() const { return mouse_; }  // screen pixels from the top-left
@@ -103,8 +109,10 @@ class Input {
   const Key* key(std::string_view name) const;
   Axis* axis(NameId id, bool create);
   const Axis* axis(std::string_view name) const;
+  const Axis* axis(NameId id) const;
   NamedButton* button(NameId id, bool create);
   const NamedButton* button(std::string_view name) const;
+  const NamedButton* button(NameId id) const;
   void runScript();
 
   Engine& engine_;

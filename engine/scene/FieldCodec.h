@@ -23,6 +23,13 @@ class Template;
 
 using Color = glm::vec4;
 
+// A screen rectangle: x, y of a corner and the size, in the units its user states (pixels or
+// screen fractions). Scene files write [x, y, width, height].
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+  [[nodiscard]] bool contains(glm::vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
 // A reference to an object template (a copyable description of objects) by name.
 struct TemplateRef {
   const Template* ptr = nullptr;
@@ -99,6 +106,8 @@ FieldCodec codecFor() {
     return {"vector3", [](const SceneValue& v, void* a, LoadContext&) { return readFloats(v, &static_cast<glm::vec3*>(a)->x, 3, 3); }};
   } else if constexpr (std::is_same_v<F, glm::vec4>) {
     return {"colour", [](const SceneValue& v, void* a, LoadContext&) { return readColor(v, *static_cast<Color*>(a)); }};
+  } else if constexpr (std::is_same_v<F, Rect>) {
+    return {"rectangle", [](const SceneValue& v, void* a, LoadContext&) { return readFloats(v, &static_cast<Rect*>(a)->x, 4, 4); }};
   } else if constexpr (std::is_same_v<F, glm::quat>) {
     return {"rotation", [](const SceneValue& v, void* a, LoadContext&) { return readEuler(v, *static_cast<glm::quat*>(a)); }};
   } else if constexpr (std::is_same_v<F, TemplateRef>) {

@@ -1,0 +1,59 @@
+// The controller kit's player: health and damage, the restart flag, the in-game menu state and
+// the hunger and thirst options. Movement, camera and weapons are separate kit components on
+// the same object that read the player's input from `input()`; this class keeps what the
+// game reads and writes of the player.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace kits::fps {
+
+class PlayerInput;
+
+class FPSPlayer : public engine::Component {
+ public:
+  // ---- health
+  float hitPoints = 1000;
+  float maximumHitPoints = 1000;
+  bool invulnerable = false;  // damage is ignored (the kit menu's toggle)
+
+  // ---- level restart: true while the kit restarts the level; input is held off meanwhile
+  bool restarting = false;
+
+  // ---- the kit's in-game menu
+  bool paused = false;
+  bool menuDisplayed = false;
+  float menuTime = 1;  // the time scale to return to when the menu closes
+
+  // ---- hunger and thirst: both rise towards their maxima while in use
+  bool usePlayerHunger = false;
+  bool usePlayerThirst = false;
+  float maxHunger = 100;
+  float maxThirst = 100;
+  float hunger = 0;
+  float thirst = 0;
+
+  static void describe(engine::ClassBuilder<FPSPlayer>& c);
+  void awake() override;
+
+  // Lowers hitPoints by `amount` (not below 0) unless invulnerable. `attacker` and `melee` are
+  // for the kit's own reactions; the health change does not depend on them.
+  void applyDamage(float amount, engine::SceneObject* attacker = nullptr, bool melee = false);
+  // Adds `amount` (negative eats or drinks) and keeps the value within 0..maximum.
+  void updateHunger(float amount);
+  void updateThirst(float amount);
+
+  // The input values on the player object (the game's input mapping), or null.
+  [[nodiscard]] PlayerInput* input() const;
+
+ private:
+  void applyDamageByName(float amount) { applyDamage(amount); }
+  mutable engine::Ref<PlayerInput> input_;
+};
+
+}  // namespace kits::fps
