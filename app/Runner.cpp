@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
+#ifdef OUTPOST_HAS_JNI
+#include "engine/jni/JniHost.h"
+#endif
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "kits/adnetworks/EngineHook.h"
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace outpost::app {
 namespace {
@@ -32,6 +36,7 @@ struct Options {
   std::string input;
   std::string host = "none";
   std::string ads = "fill";
+  std::string hostClasspath;
 };
 
 std::string defaultAssets() {
@@ -49,9 +54,26 @@ bool parseScreen(const std::string& s, int& w, int& h) {
          h > 0 && w <= 16384 && h <= 16384;
 }
 
-std::unique_ptr<engine::HostBridge> makeHost(const std::string& name) {
-  if (name == "record") return engine::makeRecordingHost();
-  if (name == "fail") return engine::makeFailingHost();
+// The host names this build offers; "jvm" needs a JDK at build time.
+std::vector<std::string> hostChoices() {
+  std::vector<std::string> names{"none", "record", "fail"};
+#ifdef OUTPOST_HAS_JNI
+  names.push_back("jvm");
+#endif
+  return names;
+}
+
+std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
+  if (o.host == "record") return engine::makeRecordingHost();
+  if (o.host == "fail") return engine::makeFailingHost();
+#ifdef OUTPOST_HAS_JNI
+  if (o.host == "jvm") {
+    const char* env = std::getenv("OUTPOST_HOST_CLASSPATH");
+    return engine::makeJvmHost(!o.hostClasspath.empty() ? o.hostClasspath
+                               : env && *env           ? std::string(env)
+                                                       : engine::jni::builtHostClasspath());
+  }
+#endif
   return engine::makeNoHost();
 }
 
@@ -62,7 +84,12 @@ int runGame(const Options& o) {
     return 2;
   }
   if (!adnetworks::Simulation::get().applyPreset(o.ads)) return 2;  // it printed the error
-  engine::setHost(makeHost(o.host));
+  try {
+    engine::setHost(makeHost(o));
+  } catch (const engine::HostCallError& e) {
+    std::fprintf(stderr, "outpost: --host %s: %s\n", o.host.c_str(), e.what());
+    return 2;
+  }
   engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
 
   engine::EngineConfig cfg;
@@ -121,11 +148,13 @@ int main(int argc, char** argv) {
   app.add_option("--assets", o.assets, "Assets directory (scene files and build list)");
   app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)");
   app.add_option("--input", o.input, "Input script driving a headless run");
-  app.add_option("--host", o.host, "Host-activity bridge: none, record or fail")
-      ->check(CLI::IsMember({"none", "record", "fail"}));
   app.add_option("--ads", o.ads,
                  "Simulated ad networks: a preset (fill, nofill, slow, silent, skip, videofail, twice, instant, "
                  "sticky, unsupported) or a list such as nofill,unityads=fill");
+  app.add_option("--host", o.host, "Host-activity bridge: none, record, fail or jvm (a Java host in this process)")
+      ->check(CLI::IsMember(hostChoices()));
+  app.add_option("--host-classpath", o.hostClasspath,
+                 "Classpath of the Java host for --host jvm (default: $OUTPOST_HOST_CLASSPATH, else the built one)");
 
   auto* check = app.add_subcommand("check", "Validate every scene of the build list");
   check->fallthrough();

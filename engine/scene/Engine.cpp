@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/core/HostMessages.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -111,6 +112,9 @@ void Engine::postMessage(std::string objectName, std::string method, std::string
 }
 
 void Engine::deliverPosted() {
+  // The host activity's callbacks wait in the process-wide host queue; they join this frame's
+  // messages in the order they arrived.
+  drainHostMessages([this](HostMessage& m) { postMessage(std::move(m.object), std::move(m.method), std::move(m.arg)); });
   {
     std::lock_guard lock(postedMutex_);
     if (posted_.empty()) return;
