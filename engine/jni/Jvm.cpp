@@ -201,3 +201,9 @@ void utf16ToUtf8(std::u16string_view in, std::string& out) {
 }
 
 }  // namespace engine::jni
+
+// The VM lives until the process ends and is never torn down, so what it allocated is still
+// held at exit; leak-checking builds are told not to count it.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libjvm.so\nleak:libjava.so\nleak:libjimage.so\nleak:libzip.so\nleak:libnio.so\nleak:libnet.so\n";
+}
