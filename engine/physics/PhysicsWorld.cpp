@@ -14,6 +14,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Overlap.h"
+
+#include <glm/geometric.hpp>
 
 namespace engine {
 namespace {
@@ -61,6 +64,7 @@ struct Slot {
   int axis = 1;                 // capsule
   int layer = 0;
   std::uint32_t generation = 0;
+  std::uint64_t movedAt = 0;     // the step before which it last moved (or entered the world)
   bool used = false;
   bool enabled = true;
   bool inWorld = false;
@@ -197,27 +201,6 @@ bool containsPoint(const Slot& s, const btVector3& p) {
   return false;
 }
 
-// Closest point of triangle abc to p (Ericson, Real-Time Collision Detection 5.1.5).
-btVector3 closestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
-  const btVector3 ab = b - a, ac = c - a, ap = p - a;
-  const float d1 = ab.dot(ap), d2 = ac.dot(ap);
-  if (d1 <= 0 && d2 <= 0) return a;
-  const btVector3 bp = p - b;
-  const float d3 = ab.dot(bp), d4 = ac.dot(bp);
-  if (d3 >= 0 && d4 <= d3) return b;
-  const float vc = d1 * d4 - d3 * d2;
-  if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
-  const btVector3 cp = p - c;
-  const float d5 = ab.dot(cp), d6 = ac.dot(cp);
-  if (d6 >= 0 && d5 <= d6) return c;
-  const float vb = d5 * d2 - d1 * d6;
-  if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
-  const float va = d3 * d6 - d5 * d4;
-  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
-  const float denom = 1.0f / (va + vb + vc);
-  return a + ab * (vb * denom) + ac * (vc * denom);
-}
-
 struct MeshRayCallback : btTriangleRaycastCallback {
   btVector3 normal{0, 0, 0};
   bool hit = false;
@@ -235,15 +218,174 @@ struct MeshSphereCallback : btTriangleCallback {
   bool hit = false;
   MeshSphereCallback(const btVector3& c, float r) : center(c), radius2(r * r) {}
   void processTriangle(btVector3* tri, int, int) override {
-    if (!hit && (closestOnTriangle(center, tri[0], tri[1], tri[2]) - center).length2() <= radius2) hit = true;
+    if (hit) return;
+    const glm::vec3 c = gl(center), d = overlap::closestOnTriangle(c, gl(tri[0]), gl(tri[1]), gl(tri[2])) - c;
+    hit = glm::dot(d, d) <= radius2;
   }
 };
+
+// Closest points of segments p1q1 and p2q2 (Ericson 5.1.9), as a squared distance.
+float segmentDistance2(const btVector3& p1, const btVector3& q1, const btVector3& p2, const btVector3& q2) {
+  const btVector3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+  const float a = d1.dot(d1), e = d2.dot(d2), f = d2.dot(r);
+  float s = 0.0f, t = 0.0f;
+  if (a <= 1e-12f && e <= 1e-12f) return r.length2();
+  if (a <= 1e-12f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = d1.dot(r);
+    if (e <= 1e-12f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = d1.dot(d2), denom = a * e - b * b;
+      s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0.0f) {
+        t = 0.0f;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1.0f) {
+        t = 1.0f;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  return ((p1 + d1 * s) - (p2 + d2 * t)).length2();
+}
+
+// --- exact overlap of two colliders, for trigger pairs --------------------------------------
+
+glm::mat3 axesOf(const btTransform& t) {
+  const btMatrix3x3& m = t.getBasis();
+  return glm::mat3(gl(m.getColumn(0)), gl(m.getColumn(1)), gl(m.getColumn(2)));
+}
+
+overlap::Box boxOf(const Slot& s, const btTransform& t) { return {gl(t.getOrigin()), axesOf(t), s.halfExtents}; }
+
+overlap::Segment segmentOf(const Slot& s, const btTransform& t) {
+  btVector3 h(0, 0, 0);
+  h[s.axis] = s.halfSegment;
+  return {gl(t * (-h)), gl(t * h)};
+}
+
+bool convexOverlap(const Slot& a, const btTransform& ta, const Slot& b, const btTransform& tb) {
+  const Slot* p = &a;
+  const Slot* q = &b;
+  const btTransform* tp = &ta;
+  const btTransform* tq = &tb;
+  // Order the pair: sphere < capsule < box.
+  auto rank = [](ShapeType t) { return t == ShapeType::Sphere ? 0 : t == ShapeType::Capsule ? 1 : 2; };
+  if (rank(q->type) < rank(p->type)) {
+    std::swap(p, q);
+    std::swap(tp, tq);
+  }
+  if (p->type == ShapeType::Sphere) {
+    const btVector3 c = tp->getOrigin();
+    const float r = p->radius;
+    switch (q->type) {
+      case ShapeType::Sphere: return (c - tq->getOrigin()).length2() <= (r + q->radius) * (r + q->radius);
+      case ShapeType::Box: {
+        const btVector3 l = tq->invXform(c);
+        const btVector3 k(std::clamp(l.x(), -q->halfExtents.x, q->halfExtents.x),
+                          std::clamp(l.y(), -q->halfExtents.y, q->halfExtents.y),
+                          std::clamp(l.z(), -q->halfExtents.z, q->halfExtents.z));
+        return (l - k).length2() <= r * r;
+      }
+      case ShapeType::Capsule: {
+        const btVector3 l = tq->invXform(c);
+        const float rr = r + q->radius;
+        return (l - segmentClosest(l, q->axis, q->halfSegment)).length2() <= rr * rr;
+      }
+      case ShapeType::Mesh: return false;
+    }
+  }
+  if (p->type == ShapeType::Capsule) {
+    const overlap::Segment s = segmentOf(*p, *tp);
+    if (q->type == ShapeType::Capsule) {
+      const overlap::Segment o = segmentOf(*q, *tq);
+      const float rr = p->radius + q->radius;
+      return segmentDistance2(bt(s.a), bt(s.b), bt(o.a), bt(o.b)) <= rr * rr;
+    }
+    return overlap::capsuleBox(s, p->radius, boxOf(*q, *tq));
+  }
+  return overlap::boxBox(boxOf(*p, *tp), boxOf(*q, *tq));
+}
+
+
+struct MeshOverlapCallback : btTriangleCallback {
+  const Slot& convex;
+  btTransform local;  // the convex shape in the mesh's frame
+  bool hit = false;
+  MeshOverlapCallback(const Slot& c, const btTransform& t) : convex(c), local(t) {}
+  void processTriangle(btVector3* tri, int, int) override {
+    if (hit) return;
+    const glm::vec3 a = gl(tri[0]), b = gl(tri[1]), c = gl(tri[2]);
+    switch (convex.type) {
+      case ShapeType::Sphere: {
+        const glm::vec3 center = gl(local.getOrigin());
+        const glm::vec3 d = overlap::closestOnTriangle(center, a, b, c) - center;
+        hit = glm::dot(d, d) <= convex.radius * convex.radius;
+        break;
+      }
+      case ShapeType::Capsule: hit = overlap::capsuleTriangle(segmentOf(convex, local), convex.radius, a, b, c); break;
+      case ShapeType::Box: hit = overlap::boxTriangle(boxOf(convex, local), a, b, c); break;
+      case ShapeType::Mesh: break;
+    }
+  }
+};
+
+bool shapesOverlap(const Slot& a, const btTransform& ta, const Slot& b, const btTransform& tb) {
+  if (a.type == ShapeType::Mesh && b.type == ShapeType::Mesh) return false;  // surfaces only, no volume
+  if (a.type == ShapeType::Mesh || b.type == ShapeType::Mesh) {
+    const bool meshFirst = a.type == ShapeType::Mesh;
+    const Slot& mesh = meshFirst ? a : b;
+    const Slot& convex = meshFirst ? b : a;
+    const btTransform local = (meshFirst ? ta : tb).inverse() * (meshFirst ? tb : ta);
+    btVector3 lo, hi;
+    convex.shape->getAabb(local, lo, hi);
+    MeshOverlapCallback cb(convex, local);
+    static_cast<btBvhTriangleMeshShape*>(mesh.shape.get())->processAllTriangles(&cb, lo, hi);
+    return cb.hit;
+  }
+  return convexOverlap(a, ta, b, tb);
+}
+
+// Trigger pairs get the exact overlap test above instead of Bullet's contact generation; every
+// other pair goes Bullet's way.
+struct Dispatcher : btCollisionDispatcher {
+  explicit Dispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) { setNearCallback(&near); }
+  const std::vector<Slot>* slots = nullptr;
+  const std::vector<std::uint64_t>* before = nullptr;  // overlapping after the last step, sorted
+  std::vector<std::uint64_t>* found = nullptr;         // overlapping in this step
+  std::uint64_t step = 0;                              // the step being made
+  static void near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+};
+void Dispatcher::near(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!((o0->getUserIndex2() | o1->getUserIndex2()) & kFlagTrigger)) {
+    btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    return;
+  }
+  auto& self = static_cast<Dispatcher&>(d);
+  const auto i0 = static_cast<std::uint32_t>(o0->getUserIndex()), i1 = static_cast<std::uint32_t>(o1->getUserIndex());
+  const std::vector<Slot>& slots = *self.slots;
+  const Slot& s0 = slots[i0];
+  const Slot& s1 = slots[i1];
+  const std::uint64_t key = pairKey(i0, i1);
+  // Neither moved since the last step: the last verdict stands (standing soldiers, still volumes).
+  const bool still = s0.movedAt < self.step && s1.movedAt < self.step &&
+                     !((o0->getUserIndex2() & kFlagDynamic) && o0->isActive()) &&
+                     !((o1->getUserIndex2() & kFlagDynamic) && o1->isActive());
+  const bool overlap = still ? std::binary_search(self.before->begin(), self.before->end(), key)
+                             : shapesOverlap(s0, o0->getWorldTransform(), s1, o1->getWorldTransform());
+  if (overlap) self.found->push_back(key);
+}
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;
@@ -257,13 +399,25 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> nextPairs;  // being gathered by a step
   std::vector<TriggerEntry> entries;
   std::uint64_t rays = 0;
+  btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept, so a ray allocates nothing
+  std::uint64_t steps = 0;  // steps made so far
 
   Impl() {
+    dispatcher.slots = &slots;
+    dispatcher.before = &pairs;
+    dispatcher.found = &nextPairs;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
   }
   ~Impl() {
+    // Pairs first, in one pass: removing objects one by one would walk every pair for each.
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& all = cache->getOverlappingPairArray();
+    while (all.size() > 0) {
+      btBroadphasePair& p = all[all.size() - 1];
+      cache->removeOverlappingPair(p.m_pProxy0, p.m_pProxy1, &dispatcher);
+    }
     for (Slot& s : slots)
       if (s.inWorld) world.removeCollisionObject(s.object.get());
   }
@@ -288,6 +442,7 @@ struct PhysicsWorld::Impl {
     // Triggers and moving colliders stay awake so their pairs are always tested.
     if (s.trigger || s.kinematic || (!s.body && !s.isStatic)) o->forceActivationState(DISABLE_DEACTIVATION);
     s.inWorld = true;
+    s.movedAt = steps + 1;
   }
 
   void removeFromWorld(Slot& s, std::uint32_t index) {
@@ -371,22 +526,6 @@ struct PhysicsWorld::Impl {
     if (s.enabled) addToWorld(s);
   }
 
-  void collectPairs() {
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const int f0 = m->getBody0()->getUserIndex2(), f1 = m->getBody1()->getUserIndex2();
-      if (!((f0 | f1) & kFlagTrigger)) continue;
-      bool touching = false;
-      for (int c = 0; c < m->getNumContacts() && !touching; ++c) touching = m->getContactPoint(c).getDistance() <= 0.0f;
-      // Trigger manifolds keep only this step's points: a remembered point would outlive the contact.
-      m->clearManifold();
-      if (touching)
-        nextPairs.push_back(pairKey(static_cast<std::uint32_t>(m->getBody0()->getUserIndex()),
-                                    static_cast<std::uint32_t>(m->getBody1()->getUserIndex())));
-    }
-  }
-
   void makeEntries() {
     std::sort(nextPairs.begin(), nextPairs.end());
     nextPairs.erase(std::unique(nextPairs.begin(), nextPairs.end()), nextPairs.end());
@@ -405,6 +544,13 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
+
+template <class Query>
+struct LeafVisitor : btDbvt::ICollide {
+  Query& query;
+  explicit LeafVisitor(Query& q) : query(q) {}
+  void Process(const btDbvtNode* leaf) override { query.process(static_cast<const btBroadphaseProxy*>(leaf->data)); }
+};
 
 struct RayQuery : btBroadphaseRayCallback {
   const std::vector<Slot>& slots;
@@ -644,6 +790,7 @@ void PhysicsWorld::setTransform(ColliderId id, const glm::vec3& position, const 
     o->setInterpolationWorldTransform(t);
     o->activate(true);
   }
+  s->movedAt = impl_->steps + 1;
   if (s->inWorld) impl_->world.updateSingleAabb(o);
 }
 
@@ -845,10 +992,10 @@ void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   w.entries.clear();
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  w.dispatcher.step = ++w.steps;
   w.nextPairs.clear();
   if (w.dynamicIds.empty()) {
     w.world.performDiscreteCollisionDetection();
-    w.collectPairs();
   } else {
     const int n = std::clamp(static_cast<int>(std::ceil(dt / kSubstep - 1e-3f)), 1, kMaxSubsteps);
     const float h = dt / static_cast<float>(n);
@@ -859,7 +1006,6 @@ void PhysicsWorld::step(float dt) {
           btRigidBody::upcast(s.object.get())->applyCentralForce(bt(s.pendingForce));
       }
       w.world.stepSimulation(h, 0);
-      w.collectPairs();
     }
     for (ColliderId id : w.dynamicIds) {
       Slot& s = w.slots[id.index];
@@ -888,7 +1034,13 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   const float dist = std::min(maxDistance, kMaxRayDistance);
   const btVector3 o = bt(origin), d = bt(direction / len);
   RayQuery q(impl_->slots, o, d, dist, layerMask, triggers == TriggerHits::Hit);
-  impl_->broadphase.rayTest(o, o + d * dist, q);
+  // The broadphase's own rayTest takes a fresh stack per ray in a thread-safe Bullet; walk its
+  // two trees with a kept one instead.
+  LeafVisitor<RayQuery> visit{q};
+  const btVector3 zero(0, 0, 0);
+  for (btDbvt& tree : impl_->broadphase.m_sets)
+    tree.rayTestInternal(tree.m_root, o, o + d * dist, q.m_rayDirectionInverse, q.m_signs, q.m_lambda_max, zero, zero,
+                         impl_->rayStack, visit);
   return q.hit;
 }
 
@@ -897,7 +1049,9 @@ std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, s
   if (!finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
   SphereQuery q(impl_->slots, bt(center), radius, layerMask, triggers == TriggerHits::Hit, out);
   const btVector3 e(radius, radius, radius);
-  impl_->broadphase.aabbTest(bt(center) - e, bt(center) + e, q);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(bt(center) - e, bt(center) + e);
+  LeafVisitor<SphereQuery> visit{q};
+  for (btDbvt& tree : impl_->broadphase.m_sets) tree.collideTV(tree.m_root, bounds, visit);
   return q.count;
 }
 

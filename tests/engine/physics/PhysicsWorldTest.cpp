@@ -129,6 +129,39 @@ TEST_F(PhysicsTrigger, SphereByTheCornerInsideTheBoundsIsNoEntry) {
   EXPECT_TRUE(world.overlapping(volume, ball));
 }
 
+TEST(PhysicsTriggerShapes, ExactOverlapForEachPairOfShapes) {
+  static TriangleMesh floor;
+  floor.addFloor({0, 0, 0}, 5.0f, 5.0f);
+  struct Case {
+    const char* name;
+    Shape volume, other;
+    glm::vec3 apart, touching;  // where the other stands: bounds overlapping in both
+  };
+  const std::vector<Case> cases = {
+      {"box by box", Shape::box(glm::vec3(1.0f)), Shape::box(glm::vec3(0.5f)), {1.53f, 0, 0}, {1.47f, 0, 0}},
+      {"turned box by box", Shape::box(glm::vec3(1.0f)), Shape::box(glm::vec3(0.5f)), {1.7371f, 0, 0}, {1.6771f, 0, 0}},
+      {"capsule by a box edge", Shape::box(glm::vec3(1.0f)), Shape::capsule(0.5f, 2.0f), {1.4f, 0, 1.4f}, {1.3f, 0, 1.3f}},
+      {"capsule by capsule", Shape::capsule(0.5f, 3.0f), Shape::capsule(0.5f, 2.0f, 0), {0.0f, 2.03f, 0}, {0.0f, 1.97f, 0}},
+      {"capsule on the floor", Shape::triangles(floor), Shape::capsule(0.5f, 2.0f), {1, 1.03f, 1}, {1, 0.97f, 1}},
+      {"box on the floor", Shape::triangles(floor), Shape::box(glm::vec3(0.5f)), {1, 0.52f, 1}, {1, 0.48f, 1}},
+      {"sphere on the floor", Shape::triangles(floor), Shape::sphere(0.5f), {1, 0.52f, 1}, {1, 0.48f, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsWorld world;
+    const ColliderId volume = world.addCollider(desc(c.volume, &tagA, 0, true, Motion::Static), {0, 0, 0}, kNoTurn);
+    const glm::quat turn = std::string(c.name).starts_with("turned")
+                               ? glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)) : kNoTurn;
+    const ColliderId other = world.addCollider(desc(c.other, &tagB), c.apart, turn);
+    world.step(kFrame);
+    EXPECT_TRUE(world.triggerEntries().empty());
+    world.setTransform(other, c.touching, turn);
+    world.step(kFrame);
+    ASSERT_EQ(world.triggerEntries().size(), 1u);
+    EXPECT_EQ(world.triggerEntries()[0].trigger, volume);
+  }
+}
+
 TEST_F(PhysicsTrigger, EntryOnceUntilItSeparates) {
   EXPECT_EQ(stepAt({0.5f, 0, 0}).size(), 1u);
   EXPECT_TRUE(stepAt({0.6f, 0, 0}).empty());

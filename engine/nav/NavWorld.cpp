@@ -1,0 +1,839 @@
+// Recast builds the mesh (voxelise, erode by the agent radius, regions, polygons, height
+// detail); Detour answers queries; DetourCrowd steers the agents. Path searches for new
+// destinations are made here, synchronously within a per-update budget, instead of through the
+// crowd's small path queue, so that a destination set in one frame is walked in the next.
+#include "engine/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <recastnavigation/DetourCommon.h>
+#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/Recast.h>
+
+#include <glm/common.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPath = 256;           // polygons in a path corridor
+constexpr int kMaxStraight = 256;       // points of a straight path
+constexpr int kQueryNodes = 4096;       // A* node pool of path searches
+constexpr int kFirstCapacity = 64;      // the crowd starts this big and doubles when full
+constexpr long kMaxCells = 2048L * 2048L;
+constexpr unsigned short kWalkFlag = 1;
+constexpr float kArrivedEpsilon = 0.01f;
+
+class RecastLog : public rcContext {
+ public:
+  RecastLog() : rcContext(true) {}
+
+ protected:
+  void doLog(const rcLogCategory category, const char* msg, const int len) override {
+    if (category == RC_LOG_ERROR) log::error("navigation: " + std::string(msg, static_cast<std::size_t>(len)));
+  }
+};
+
+struct RecastParts {
+  rcHeightfield* solid = nullptr;
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* contours = nullptr;
+  rcPolyMesh* poly = nullptr;
+  rcPolyMeshDetail* detail = nullptr;
+  ~RecastParts() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(poly);
+    rcFreePolyMeshDetail(detail);
+  }
+};
+
+struct MeshDeleter {
+  void operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
+};
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+const float* v3(const glm::vec3& v) { return &v.x; }
+glm::vec3 gl(const float* f) { return {f[0], f[1], f[2]}; }
+bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+float dist(const float* a, const float* b) { return dtVdist(a, b); }
+
+struct AgentSlot {
+  AgentParams params;
+  glm::vec3 position{0.0f};     // where it stands while out of the crowd
+  glm::vec3 requested{0.0f};    // the destination as asked for
+  glm::vec3 destination{0.0f};  // the mesh point it leads to
+  dtPolyRef destinationRef = 0;
+  int crowd = -1;               // index in the crowd, -1 while out of it
+  std::uint32_t generation = 0;
+  float appliedSpeed = -1.0f;   // the speed last handed to the crowd
+  PathStatus status = PathStatus::None;
+  bool used = false;
+  bool enabled = true;
+  bool stopped = false;
+  bool arrived = false;
+  bool hasDestination = false;
+  bool pending = false;         // a path search is waiting for its turn
+  bool offMeshLogged = false;
+};
+
+}  // namespace
+
+struct NavWorld::Impl {
+  NavWorldSettings settings;
+  std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  int capacity = 0;
+  int polygons = 0;
+  dtQueryFilter filter;
+  std::vector<AgentSlot> agents;
+  std::vector<std::uint32_t> freeSlots;
+  std::size_t live = 0;
+  std::vector<std::int32_t> crowdOwner;  // crowd index -> agent slot, -1 when free
+  std::vector<AgentId> pendingQueue;
+  dtPolyRef path[kMaxPath];
+  float straight[kMaxStraight * 3];
+
+  Impl() {
+    filter.setIncludeFlags(kWalkFlag);
+    filter.setExcludeFlags(0);
+  }
+
+  AgentSlot* get(AgentId id) {
+    if (id.index >= agents.size()) return nullptr;
+    AgentSlot& a = agents[id.index];
+    return a.used && a.generation == id.generation ? &a : nullptr;
+  }
+  const AgentSlot* get(AgentId id) const { return const_cast<Impl*>(this)->get(id); }
+  AgentId idOf(std::uint32_t index) const { return {index, agents[index].generation}; }
+
+  const dtCrowdAgent* agentOf(const AgentSlot& a) const { return a.crowd >= 0 ? crowd->getAgent(a.crowd) : nullptr; }
+  dtCrowdAgent* editable(const AgentSlot& a) { return a.crowd >= 0 ? crowd->getEditableAgent(a.crowd) : nullptr; }
+
+  bool nearest(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef& ref, glm::vec3& out) const {
+    if (!query || !finite(p)) return false;
+    float pt[3];
+    ref = 0;
+    if (dtStatusFailed(query->findNearestPoly(v3(p), v3(halfExtents), &filter, &ref, pt)) || !ref) return false;
+    out = gl(pt);
+    return true;
+  }
+  glm::vec3 placementExtents(const AgentParams& p) const {
+    const float r = std::max(1.0f, 2.0f * p.radius);
+    return {r, std::max(1.0f, p.height), r};
+  }
+
+  float effectiveSpeed(const AgentSlot& a) const { return a.stopped || a.arrived ? 0.0f : a.params.speed; }
+
+  dtCrowdAgentParams crowdParams(const AgentSlot& a) const {
+    dtCrowdAgentParams p{};
+    p.radius = a.params.radius;
+    p.height = a.params.height;
+    p.maxAcceleration = a.params.acceleration;
+    p.maxSpeed = effectiveSpeed(a);
+    p.collisionQueryRange = a.params.radius * 12.0f;
+    p.pathOptimizationRange = a.params.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // A standing agent has nothing to steer; the crowd still pushes it aside when bumped.
+    if (a.params.avoidance != Avoidance::None && p.maxSpeed > 0.0f) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType =
+        static_cast<unsigned char>(std::max(0, static_cast<int>(a.params.avoidance) - 1));
+    p.queryFilterType = 0;
+    return p;
+  }
+
+  void applyParams(AgentSlot& a) {
+    if (a.crowd < 0) return;
+    const dtCrowdAgentParams p = crowdParams(a);
+    crowd->updateAgentParameters(a.crowd, &p);
+    a.appliedSpeed = p.maxSpeed;
+  }
+
+  void makeCrowd(int cap) {
+    crowd.reset(dtAllocCrowd());
+    if (!crowd->init(cap, settings.maxAgentRadius, mesh.get())) {
+      log::error("navigation: the crowd could not be made for " + std::to_string(cap) + " agents");
+      crowd.reset();
+      capacity = 0;
+      crowdOwner.clear();
+      return;
+    }
+    capacity = cap;
+    crowdOwner.assign(static_cast<std::size_t>(cap), -1);
+    // The four steering qualities, cheapest first (sampling grids of about 11, 22, 45, 66).
+    const unsigned char divs[4] = {5, 5, 7, 7}, rings[4] = {2, 2, 2, 3}, depth[4] = {1, 2, 3, 3};
+    for (int i = 0; i < 4; ++i) {
+      dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(i);
+      p.velBias = 0.5f;
+      p.adaptiveDivs = divs[i];
+      p.adaptiveRings = rings[i];
+      p.adaptiveDepth = depth[i];
+      crowd->setObstacleAvoidanceParams(i, &p);
+    }
+    *crowd->getEditableFilter(0) = filter;
+  }
+
+  // Puts an enabled agent into the crowd where it stands; false when no mesh is near it.
+  bool place(std::uint32_t index) {
+    AgentSlot& a = agents[index];
+    if (!crowd || a.crowd >= 0 || !a.enabled) return false;
+    dtPolyRef ref;
+    glm::vec3 at;
+    if (!nearest(a.position, placementExtents(a.params), ref, at)) {
+      if (!a.offMeshLogged)
+        log::warning("navigation: an agent at (" + std::to_string(a.position.x) + ", " + std::to_string(a.position.y) +
+                     ", " + std::to_string(a.position.z) + ") is not close enough to the navigation mesh");
+      a.offMeshLogged = true;
+      return false;
+    }
+    const dtCrowdAgentParams p = crowdParams(a);
+    int idx = crowd->addAgent(v3(at), &p);
+    if (idx < 0 && capacity < settings.maxAgents) {
+      grow();
+      idx = crowd ? crowd->addAgent(v3(at), &p) : -1;
+    }
+    if (idx < 0) {
+      log::error("navigation: the crowd is full (" + std::to_string(capacity) + " agents); an agent stays out");
+      return false;
+    }
+    a.crowd = idx;
+    a.appliedSpeed = p.maxSpeed;
+    a.position = at;
+    a.offMeshLogged = false;
+    crowdOwner[static_cast<std::size_t>(idx)] = static_cast<std::int32_t>(index);
+    if (a.hasDestination) queueSearch(index);
+    return true;
+  }
+
+  void takeOut(AgentSlot& a) {
+    if (a.crowd < 0) return;
+    a.position = gl(crowd->getAgent(a.crowd)->npos);
+    crowd->removeAgent(a.crowd);
+    crowdOwner[static_cast<std::size_t>(a.crowd)] = -1;
+    a.crowd = -1;
+  }
+
+  // A bigger crowd, the agents carried over with their paths and speeds.
+  void grow() {
+    const int cap = std::min(settings.maxAgents, std::max(kFirstCapacity, capacity * 2));
+    std::unique_ptr<dtCrowd, CrowdDeleter> old = std::move(crowd);
+    const std::vector<std::int32_t> owners = std::move(crowdOwner);
+    makeCrowd(cap);
+    if (!crowd) return;
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+      if (owners[i] < 0) continue;
+      AgentSlot& a = agents[static_cast<std::size_t>(owners[i])];
+      const dtCrowdAgent* from = old->getAgent(static_cast<int>(i));
+      const dtCrowdAgentParams p = crowdParams(a);
+      const int idx = crowd->addAgent(from->npos, &p);
+      a.crowd = idx;
+      crowdOwner[static_cast<std::size_t>(idx)] = owners[i];
+      dtCrowdAgent* to = crowd->getEditableAgent(idx);
+      dtVcopy(to->vel, from->vel);
+      if (from->targetState == DT_CROWDAGENT_TARGET_VALID && from->corridor.getPathCount() > 0) {
+        to->corridor.setCorridor(from->corridor.getTarget(), from->corridor.getPath(), from->corridor.getPathCount());
+        to->partial = from->partial;
+        to->targetRef = from->targetRef;
+        dtVcopy(to->targetPos, from->targetPos);
+        to->targetState = DT_CROWDAGENT_TARGET_VALID;
+        to->targetReplan = false;
+        to->targetReplanTime = from->targetReplanTime;
+        to->targetPathqRef = DT_PATHQ_INVALID;
+      } else if (a.hasDestination) {
+        queueSearch(static_cast<std::uint32_t>(owners[i]));
+      }
+    }
+  }
+
+  void queueSearch(std::uint32_t index) {
+    AgentSlot& a = agents[index];
+    if (a.pending) return;
+    a.pending = true;
+    pendingQueue.push_back(idOf(index));
+  }
+
+  // The path to the agent's destination, handed to the crowd as its corridor.
+  void search(AgentSlot& a) {
+    a.pending = false;
+    dtCrowdAgent* ag = editable(a);
+    if (!ag || !a.hasDestination) return;
+    const dtPolyRef start = ag->corridor.getFirstPoly();
+    int n = 0;
+    if (!start || dtStatusFailed(query->findPath(start, a.destinationRef, ag->npos, v3(a.destination), &filter, path,
+                                                 &n, kMaxPath)) ||
+        n == 0) {
+      a.status = PathStatus::Invalid;
+      crowd->resetMoveTarget(a.crowd);
+      return;
+    }
+    float target[3];
+    dtVcopy(target, v3(a.destination));
+    const bool partial = path[n - 1] != a.destinationRef;
+    if (partial) query->closestPointOnPoly(path[n - 1], v3(a.destination), target, nullptr);
+    ag->corridor.setCorridor(target, path, n);
+    ag->boundary.reset();
+    ag->partial = partial;
+    ag->targetRef = path[n - 1];
+    dtVcopy(ag->targetPos, target);
+    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag->targetReplan = false;
+    ag->targetReplanTime = 0.0f;
+    ag->targetPathqRef = DT_PATHQ_INVALID;
+    a.status = partial ? PathStatus::Partial : PathStatus::Complete;
+  }
+
+  void runSearches() {
+    int budget = std::max(1, settings.pathSearchesPerUpdate);
+    std::size_t done = 0;
+    for (; done < pendingQueue.size() && budget > 0; ++done) {
+      AgentSlot* a = get(pendingQueue[done]);
+      if (!a || !a->pending) continue;
+      if (a->crowd < 0) {
+        a->pending = false;
+        continue;
+      }
+      search(*a);
+      --budget;
+    }
+    pendingQueue.erase(pendingQueue.begin(), pendingQueue.begin() + static_cast<std::ptrdiff_t>(done));
+  }
+
+  // Path length to the destination from the crowd's corners; infinity when the destination is
+  // farther than the corners reach.
+  static float cornerDistance(const dtCrowdAgent& ag) {
+    if (ag.ncorners == 0) return dist(ag.npos, ag.targetPos);
+    if (!(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END)) return kUnknownDistance;
+    float d = dist(ag.npos, &ag.cornerVerts[0]);
+    for (int i = 1; i < ag.ncorners; ++i) d += dist(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
+    return d;
+  }
+
+  float exactDistance(const dtCrowdAgent& ag) {
+    const float corners = cornerDistance(ag);
+    if (corners != kUnknownDistance) return corners;
+    int n = 0;
+    if (dtStatusFailed(query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                               ag.corridor.getPathCount(), straight, nullptr, nullptr, &n,
+                                               kMaxStraight)) ||
+        n == 0)
+      return kUnknownDistance;
+    float d = dist(ag.npos, straight);
+    for (int i = 1; i < n; ++i) d += dist(&straight[(i - 1) * 3], &straight[i * 3]);
+    return d;
+  }
+};
+
+NavWorld::NavWorld(const NavWorldSettings& settings) : impl_(std::make_unique<Impl>()) {
+  impl_->settings = settings;
+  impl_->settings.maxAgents = std::max(1, settings.maxAgents);
+  impl_->settings.maxAgentRadius = settings.maxAgentRadius > 0.0f ? settings.maxAgentRadius : 1.0f;
+}
+
+NavWorld::~NavWorld() = default;
+
+namespace {
+
+// Fills the columns of the heightfield that a solid box stands in; the top of each column is
+// walkable when the box's uppermost face is flat enough.
+void rasterizeBox(rcContext& ctx, rcHeightfield& hf, const SolidBox& box, float maxSlope, int mergeThreshold) {
+  const glm::mat3 r = glm::mat3_cast(box.rotation);
+  const glm::mat3 toLocal = glm::transpose(r);
+  glm::vec3 extent(0.0f);
+  float topUp = 0.0f;
+  for (int i = 0; i < 3; ++i) {
+    extent += glm::abs(r[i]) * box.halfExtents[i];
+    topUp = std::max(topUp, std::fabs(r[i].y));
+  }
+  const unsigned char area = topUp > std::cos(glm::radians(maxSlope)) ? RC_WALKABLE_AREA : RC_NULL_AREA;
+  const float ics = 1.0f / hf.cs, ich = 1.0f / hf.ch;
+  const int x0 = std::max(0, static_cast<int>(std::floor((box.center.x - extent.x - hf.bmin[0]) * ics)));
+  const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((box.center.x + extent.x - hf.bmin[0]) * ics)));
+  const int z0 = std::max(0, static_cast<int>(std::floor((box.center.z - extent.z - hf.bmin[2]) * ics)));
+  const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((box.center.z + extent.z - hf.bmin[2]) * ics)));
+  const glm::vec3 d = toLocal * glm::vec3(0, 1, 0);
+  for (int z = z0; z <= z1; ++z)
+    for (int x = x0; x <= x1; ++x) {
+      // The vertical line through the cell's centre, clipped by the box's slabs.
+      const glm::vec3 p(hf.bmin[0] + (x + 0.5f) * hf.cs, 0.0f, hf.bmin[2] + (z + 0.5f) * hf.cs);
+      const glm::vec3 o = toLocal * (p - box.center);
+      float tmin = -1e30f, tmax = 1e30f;
+      bool inside = true;
+      for (int i = 0; i < 3 && inside; ++i) {
+        if (std::fabs(d[i]) < 1e-6f) {
+          inside = std::fabs(o[i]) <= box.halfExtents[i];
+          continue;
+        }
+        float t1 = (-box.halfExtents[i] - o[i]) / d[i], t2 = (box.halfExtents[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        inside = tmin <= tmax;
+      }
+      if (!inside) continue;
+      const int smin = std::clamp(static_cast<int>(std::floor((tmin - hf.bmin[1]) * ich)), 0, RC_SPAN_MAX_HEIGHT - 1);
+      const int smax = std::clamp(static_cast<int>(std::ceil((tmax - hf.bmin[1]) * ich)), smin + 1, RC_SPAN_MAX_HEIGHT);
+      rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
+                mergeThreshold);
+    }
+}
+
+}  // namespace
+
+bool NavWorld::build(const TriangleMesh& triangles, const NavMeshSettings& settings) {
+  LevelGeometry level;
+  level.triangles = triangles;
+  return build(level, settings);
+}
+
+bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
+  const std::span<const glm::vec3> vertices = level.triangles.vertices;
+  const std::span<const std::uint32_t> indices = level.triangles.indices;
+  Impl& w = *impl_;
+  // Agents step off the old mesh first; they are put on the new one where they stand.
+  for (AgentSlot& a : w.agents)
+    if (a.used) w.takeOut(a);
+  w.crowd.reset();
+  w.query.reset();
+  w.mesh.reset();
+  w.capacity = 0;
+  w.polygons = 0;
+  w.crowdOwner.clear();
+
+  if (level.empty() || indices.size() % 3 != 0) {
+    log::error("navigation: no level geometry to build the navigation mesh from");
+    return false;
+  }
+  for (const SolidBox& b : level.boxes)
+    if (!finite(b.center) || !finite(b.halfExtents) || !(b.halfExtents.x > 0 && b.halfExtents.y > 0 && b.halfExtents.z > 0)) {
+      log::error("navigation: a level box has no size or is not a number; no navigation mesh");
+      return false;
+    }
+  for (std::uint32_t i : indices)
+    if (i >= vertices.size()) {
+      log::error("navigation: a level triangle names vertex " + std::to_string(i) + " of " +
+                 std::to_string(vertices.size()) + "; no navigation mesh");
+      return false;
+    }
+  for (const glm::vec3& v : vertices)
+    if (!finite(v)) {
+      log::error("navigation: a level vertex is not a number; no navigation mesh");
+      return false;
+    }
+
+  const float* verts = vertices.empty() ? nullptr : &vertices[0].x;
+  const int nv = static_cast<int>(vertices.size());
+  const int nt = static_cast<int>(indices.size() / 3);
+  static_assert(sizeof(std::uint32_t) == sizeof(int));
+  const int* tris = reinterpret_cast<const int*>(indices.data());
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize > 0.0f ? s.cellSize : 0.25f;
+  cfg.ch = s.cellHeight > 0.0f ? s.cellHeight : 0.1f;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+  for (const glm::vec3& v : vertices) {
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  for (const SolidBox& b : level.boxes) {
+    const glm::mat3 r = glm::mat3_cast(b.rotation);
+    glm::vec3 e(0.0f);
+    for (int i = 0; i < 3; ++i) e += glm::abs(r[i]) * b.halfExtents[i];
+    lo = glm::min(lo, b.center - e);
+    hi = glm::max(hi, b.center + e);
+  }
+  // Room above the highest surface for the agents' clearance, and a cell round the sides so that
+  // even a flat sliver of a level gives a grid.
+  hi.y += s.agentHeight;
+  lo.x -= cfg.cs;
+  lo.z -= cfg.cs;
+  hi.x += cfg.cs;
+  hi.z += cfg.cs;
+  dtVcopy(cfg.bmin, v3(lo));
+  dtVcopy(cfg.bmax, v3(hi));
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  if (static_cast<long>(cfg.width) * cfg.height > kMaxCells) {
+    const float coarser = cfg.cs * std::sqrt(static_cast<float>(cfg.width) * cfg.height / kMaxCells) * 1.01f;
+    log::warning("navigation: the level is large for cells of " + std::to_string(cfg.cs) + " m; using " +
+                 std::to_string(coarser) + " m");
+    cfg.cs = coarser;
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+  }
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  const int regionCells = static_cast<int>(s.minRegionSize / cfg.cs);
+  cfg.minRegionArea = regionCells * regionCells;
+  cfg.mergeRegionArea = 400;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6.0f;
+  cfg.detailSampleMaxError = cfg.ch;
+
+  RecastLog ctx;
+  RecastParts parts;
+  parts.solid = rcAllocHeightfield();
+  if (!parts.solid || !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return false;
+  std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris, nt, areas.data());
+  if (nt > 0 && !rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *parts.solid, cfg.walkableClimb))
+    return false;
+  for (const SolidBox& b : level.boxes) rasterizeBox(ctx, *parts.solid, b, cfg.walkableSlopeAngle, cfg.walkableClimb);
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
+
+  parts.chf = rcAllocCompactHeightfield();
+  if (!parts.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.chf))
+    return false;
+  rcFreeHeightField(parts.solid);
+  parts.solid = nullptr;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.chf)) return false;
+  // Monotone regions need no distance field: the fastest partition, good enough for open levels.
+  if (!rcBuildRegionsMonotone(&ctx, *parts.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+  parts.contours = rcAllocContourSet();
+  if (!parts.contours || !rcBuildContours(&ctx, *parts.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours))
+    return false;
+  parts.poly = rcAllocPolyMesh();
+  if (!parts.poly || !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.poly)) return false;
+  parts.detail = rcAllocPolyMeshDetail();
+  if (!parts.detail ||
+      !rcBuildPolyMeshDetail(&ctx, *parts.poly, *parts.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *parts.detail))
+    return false;
+  if (parts.poly->npolys == 0) {
+    log::error("navigation: the level has no walkable area for the agents; no navigation mesh");
+    return false;
+  }
+  for (int i = 0; i < parts.poly->npolys; ++i)
+    parts.poly->flags[i] = parts.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = parts.poly->verts;
+  params.vertCount = parts.poly->nverts;
+  params.polys = parts.poly->polys;
+  params.polyAreas = parts.poly->areas;
+  params.polyFlags = parts.poly->flags;
+  params.polyCount = parts.poly->npolys;
+  params.nvp = parts.poly->nvp;
+  params.detailMeshes = parts.detail->meshes;
+  params.detailVerts = parts.detail->verts;
+  params.detailVertsCount = parts.detail->nverts;
+  params.detailTris = parts.detail->tris;
+  params.detailTriCount = parts.detail->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentMaxClimb;
+  dtVcopy(params.bmin, parts.poly->bmin);
+  dtVcopy(params.bmax, parts.poly->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) {
+    log::error("navigation: the navigation mesh data could not be made (too many vertices?)");
+    return false;
+  }
+  w.mesh.reset(dtAllocNavMesh());
+  if (dtStatusFailed(w.mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    w.mesh.reset();
+    log::error("navigation: the navigation mesh could not be set up");
+    return false;
+  }
+  w.query.reset(dtAllocNavMeshQuery());
+  if (dtStatusFailed(w.query->init(w.mesh.get(), kQueryNodes))) {
+    w.query.reset();
+    w.mesh.reset();
+    log::error("navigation: the navigation query could not be set up");
+    return false;
+  }
+  w.polygons = parts.poly->npolys;
+
+  int wanted = kFirstCapacity;
+  std::size_t enabled = 0;
+  for (const AgentSlot& a : w.agents) enabled += a.used && a.enabled;
+  while (wanted < static_cast<int>(enabled) && wanted < w.settings.maxAgents) wanted *= 2;
+  w.makeCrowd(std::min(wanted, w.settings.maxAgents));
+  for (std::uint32_t i = 0; i < w.agents.size(); ++i)
+    if (w.agents[i].used) w.place(i);
+  return true;
+}
+
+bool NavWorld::hasMesh() const noexcept { return impl_->mesh != nullptr; }
+int NavWorld::polygonCount() const noexcept { return impl_->polygons; }
+int NavWorld::crowdCapacity() const noexcept { return impl_->capacity; }
+
+std::optional<glm::vec3> NavWorld::nearestPoint(const glm::vec3& position, float maxDistance) const {
+  dtPolyRef ref;
+  glm::vec3 out;
+  const float r = std::max(0.0f, maxDistance);
+  if (!impl_->nearest(position, {r, 2.0f * r, r}, ref, out)) return std::nullopt;
+  const glm::vec3 d = out - position;
+  if (d.x * d.x + d.z * d.z > r * r) return std::nullopt;
+  return out;
+}
+
+AgentId NavWorld::addAgent(const glm::vec3& position, const AgentParams& params) {
+  Impl& w = *impl_;
+  AgentSlot a;
+  a.params = params;
+  a.position = finite(position) ? position : glm::vec3(0.0f);
+  a.used = true;
+  std::uint32_t index;
+  if (!w.freeSlots.empty()) {
+    index = w.freeSlots.back();
+    w.freeSlots.pop_back();
+    a.generation = w.agents[index].generation + 1;
+    w.agents[index] = a;
+  } else {
+    index = static_cast<std::uint32_t>(w.agents.size());
+    w.agents.push_back(a);
+  }
+  ++w.live;
+  w.place(index);
+  return w.idOf(index);
+}
+
+void NavWorld::removeAgent(AgentId id) {
+  AgentSlot* a = impl_->get(id);
+  if (!a) return;
+  impl_->takeOut(*a);
+  const std::uint32_t generation = a->generation;
+  *a = AgentSlot{};
+  a->generation = generation;
+  impl_->freeSlots.push_back(id.index);
+  --impl_->live;
+}
+
+bool NavWorld::contains(AgentId id) const noexcept { return impl_->get(id) != nullptr; }
+std::size_t NavWorld::agentCount() const noexcept { return impl_->live; }
+
+void NavWorld::setEnabled(AgentId id, bool enabled) {
+  AgentSlot* a = impl_->get(id);
+  if (!a || a->enabled == enabled) return;
+  a->enabled = enabled;
+  if (enabled) {
+    impl_->place(id.index);
+  } else {
+    impl_->takeOut(*a);
+    a->pending = false;
+  }
+}
+
+bool NavWorld::isEnabled(AgentId id) const noexcept {
+  const AgentSlot* a = impl_->get(id);
+  return a && a->enabled;
+}
+
+bool NavWorld::isOnNavMesh(AgentId id) const noexcept {
+  const AgentSlot* a = impl_->get(id);
+  return a && a->crowd >= 0;
+}
+
+bool NavWorld::setDestination(AgentId id, const glm::vec3& destination) {
+  Impl& w = *impl_;
+  AgentSlot* a = w.get(id);
+  if (!a || a->crowd < 0 || !finite(destination)) return false;
+  if (a->hasDestination && a->requested == destination) return true;
+  dtPolyRef ref;
+  glm::vec3 at;
+  const float r = std::max(2.0f, 2.0f * a->params.radius);
+  if (!w.nearest(destination, {r, std::max(4.0f, 2.0f * a->params.height), r}, ref, at)) return false;
+  a->requested = destination;
+  a->destination = at;
+  a->destinationRef = ref;
+  a->hasDestination = true;
+  a->arrived = false;
+
+  // A destination that moved a little (a chased player) slides along the mesh from the old one.
+  dtCrowdAgent* ag = w.editable(*a);
+  if (!a->pending && a->status == PathStatus::Complete && ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
+      ag->corridor.moveTargetPosition(v3(at), w.query.get(), &w.filter)) {
+    const float* t = ag->corridor.getTarget();
+    const float dx = t[0] - at.x, dz = t[2] - at.z;
+    if (dx * dx + dz * dz < 1e-4f && std::fabs(t[1] - at.y) < a->params.height &&
+        ag->corridor.getLastPoly() == ref) {
+      ag->targetRef = ref;
+      dtVcopy(ag->targetPos, t);
+      w.applyParams(*a);
+      return true;
+    }
+  }
+  w.queueSearch(id.index);
+  w.applyParams(*a);
+  return true;
+}
+
+glm::vec3 NavWorld::destination(AgentId id) const {
+  const AgentSlot* a = impl_->get(id);
+  return a && a->hasDestination ? a->destination : position(id);
+}
+
+void NavWorld::resetPath(AgentId id) {
+  AgentSlot* a = impl_->get(id);
+  if (!a) return;
+  a->hasDestination = false;
+  a->pending = false;
+  a->arrived = false;
+  a->status = PathStatus::None;
+  if (a->crowd >= 0) impl_->crowd->resetMoveTarget(a->crowd);
+}
+
+void NavWorld::setStopped(AgentId id, bool stopped) {
+  AgentSlot* a = impl_->get(id);
+  if (!a || a->stopped == stopped) return;
+  a->stopped = stopped;
+  impl_->applyParams(*a);
+}
+
+bool NavWorld::isStopped(AgentId id) const noexcept {
+  const AgentSlot* a = impl_->get(id);
+  return a && a->stopped;
+}
+
+void NavWorld::setParams(AgentId id, const AgentParams& params) {
+  AgentSlot* a = impl_->get(id);
+  if (!a) return;
+  AgentParams p = params;
+  p.speed = std::isfinite(p.speed) ? std::max(0.0f, p.speed) : a->params.speed;
+  p.acceleration = std::isfinite(p.acceleration) ? std::max(0.0f, p.acceleration) : a->params.acceleration;
+  p.radius = std::isfinite(p.radius) ? std::clamp(p.radius, 0.0f, impl_->settings.maxAgentRadius) : a->params.radius;
+  p.height = std::isfinite(p.height) && p.height > 0.0f ? p.height : a->params.height;
+  p.stoppingDistance = std::isfinite(p.stoppingDistance) ? std::max(0.0f, p.stoppingDistance) : a->params.stoppingDistance;
+  a->params = p;
+  impl_->applyParams(*a);
+}
+
+AgentParams NavWorld::params(AgentId id) const {
+  const AgentSlot* a = impl_->get(id);
+  return a ? a->params : AgentParams{};
+}
+
+void NavWorld::setSpeed(AgentId id, float speed) {
+  if (const AgentSlot* a = impl_->get(id)) {
+    AgentParams p = a->params;
+    p.speed = speed;
+    setParams(id, p);
+  }
+}
+
+void NavWorld::setStoppingDistance(AgentId id, float distance) {
+  if (const AgentSlot* a = impl_->get(id)) {
+    AgentParams p = a->params;
+    p.stoppingDistance = distance;
+    setParams(id, p);
+  }
+}
+
+glm::vec3 NavWorld::position(AgentId id) const {
+  const AgentSlot* a = impl_->get(id);
+  if (!a) return glm::vec3(0.0f);
+  const dtCrowdAgent* ag = impl_->agentOf(*a);
+  return ag ? gl(ag->npos) : a->position;
+}
+
+glm::vec3 NavWorld::velocity(AgentId id) const {
+  const AgentSlot* a = impl_->get(id);
+  const dtCrowdAgent* ag = a ? impl_->agentOf(*a) : nullptr;
+  return ag ? gl(ag->vel) : glm::vec3(0.0f);
+}
+
+void NavWorld::setPosition(AgentId id, const glm::vec3& position) {
+  Impl& w = *impl_;
+  AgentSlot* a = w.get(id);
+  if (!a || !finite(position)) return;
+  dtCrowdAgent* ag = w.editable(*a);
+  if (!ag) {
+    a->position = position;
+    if (a->enabled && w.crowd) w.place(id.index);
+    return;
+  }
+  if (gl(ag->npos) == position) return;
+  if (ag->corridor.getFirstPoly() && ag->corridor.movePosition(v3(position), w.query.get(), &w.filter)) {
+    dtVcopy(ag->npos, ag->corridor.getPos());
+    return;
+  }
+  warp(id, position);
+}
+
+bool NavWorld::warp(AgentId id, const glm::vec3& position) {
+  Impl& w = *impl_;
+  AgentSlot* a = w.get(id);
+  if (!a || !finite(position)) return false;
+  w.takeOut(*a);
+  a->position = position;
+  a->hasDestination = false;
+  a->pending = false;
+  a->arrived = false;
+  a->status = PathStatus::None;
+  return a->enabled && w.place(id.index);
+}
+
+float NavWorld::remainingDistance(AgentId id) const {
+  const AgentSlot* a = impl_->get(id);
+  if (!a || !a->hasDestination) return 0.0f;
+  const dtCrowdAgent* ag = impl_->agentOf(*a);
+  if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return kUnknownDistance;
+  return impl_->exactDistance(*ag);
+}
+
+bool NavWorld::pathPending(AgentId id) const noexcept {
+  const AgentSlot* a = impl_->get(id);
+  return a && a->pending;
+}
+
+bool NavWorld::hasPath(AgentId id) const noexcept {
+  const AgentSlot* a = impl_->get(id);
+  const dtCrowdAgent* ag = a ? impl_->agentOf(*a) : nullptr;
+  return a && a->hasDestination && ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+PathStatus NavWorld::pathStatus(AgentId id) const noexcept {
+  const AgentSlot* a = impl_->get(id);
+  return a ? a->status : PathStatus::None;
+}
+
+void NavWorld::update(float dt) {
+  Impl& w = *impl_;
+  if (!w.crowd || !(dt > 0.0f) || !std::isfinite(dt)) return;
+  if (!w.pendingQueue.empty()) w.runSearches();
+  w.crowd->update(dt, nullptr);
+  // Braking at the stopping distance takes effect from the next update, as the agent's corners
+  // (its next few turns) are only known after this one.
+  for (std::int32_t owner : w.crowdOwner) {
+    if (owner < 0) continue;
+    AgentSlot& a = w.agents[static_cast<std::size_t>(owner)];
+    const dtCrowdAgent* ag = w.crowd->getAgent(a.crowd);
+    bool arrived = false;
+    if (a.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID)
+      arrived = Impl::cornerDistance(*ag) <= std::max(a.params.stoppingDistance, kArrivedEpsilon);
+    a.arrived = arrived;
+    if (w.effectiveSpeed(a) != a.appliedSpeed) w.applyParams(a);
+  }
+}
+
+}  // namespace engine
