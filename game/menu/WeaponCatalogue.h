@@ -1,0 +1,35 @@
+// The weapon catalogue: the seven weapons the store sells and a mission arms the player with.
+// The index is what "CURRENT_WEAPON" stores; in the first-person kit weapon i sits in slot i + 1.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace game {
+
+struct CatalogueWeapon {
+  std::string_view displayName;   // shown under the picture when owned
+  std::string_view ownershipKey;  // stored setting, 1 = owned; empty for the knife (always owned)
+  int price;                      // in "TOTAL_CASH" units
+  std::string_view notOwnedText;  // shown instead of the name while not owned
+  float stripPosition;            // strip's horizontal anchored position that centres the picture
+};
+
+inline constexpr int kCatalogueSize = 7;
+
+inline constexpr std::array<CatalogueWeapon, kCatalogueSize> kWeaponCatalogue{{
+    {"KNIFE", "", 0, "", 0.0f},
+    {"M1911", "M1911", 50000, "M1911\n价格 : $50,000", -72.5f},
+    {"SHOTGUN", "Shotgun", 70000, "SHOTGUN\n价格 : $70,000", -145.0f},
+    {"MP5", "MP5", 80000, "MP5\n价格 : $80,000", -217.5f},
+    {"AK47", "AK47", 100000, "AK47\n价格 : $100,000", -290.0f},
+    {"M4", "M4", 110000, "M4\n价格 : $110,000", -362.5f},
+    {"DRAGUNOV SNIPER", "Sniper", 120000, "DRAGUNOV SNIPER\n价格 : $120,000", -435.0f},
+}};
+
+[[nodiscard]] constexpr bool isCatalogueIndex(int index) { return index >= 0 && index < kCatalogueSize; }
+
+// The knife always; weapons 1..6 while their key reads exactly 1; nothing outside the catalogue.
+[[nodiscard]] bool isWeaponOwned(int index);
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// The weapon store on the main menu's store panel: a strip of the seven catalogue pictures with
+// one enlarged in the middle, stepping left and right, buying with the stored cash. Whatever
+// owned weapon is on display becomes the weapon carried into the next mission.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Ui.h"
+
+#include <vector>
+
+namespace game {
+
+class WeaponStore : public engine::Component {
+ public:
+  engine::Ref<engine::RectTransform> allWeaponsObjTransform;  // the strip holding the pictures
+  float sliderCurrentXPos = 0;                                // strip's target horizontal position
+  int currentDisplayedWeapon = 0;                             // catalogue index on display
+  engine::Ref<engine::SceneObject> continueButton;            // shown while the weapon is owned
+  engine::Ref<engine::SceneObject> buyButton;                 // shown while it is not
+  engine::Ref<engine::Text> weaponsInfoTextField;             // name or price
+  std::vector<engine::Ref<engine::SceneObject>> allWeaponsImagesRects;  // pictures, catalogue order
+
+  static void describe(engine::ClassBuilder<WeaponStore>& c);
+  void onEnable() override;  // the panel is shown (also when created): restart from the stored weapon
+  void update() override;    // the strip's eased motion
+
+  void displayAndSelectCurrentWeapon();
+  void showNextWeapon();
+  void showPreviousWeapon();
+  void buyWeapon();
+  void buyCurrentWeapon(int number);
+};
+
+}  // namespace game
