@@ -3,7 +3,9 @@
 #include "engine/core/HostMessages.h"
 
 #include <array>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -14,8 +16,12 @@ using jni::LocalRef;
 // the VM in its modified UTF-8, which equals UTF-8 for characters of the basic plane.
 bool isMethodName(std::string_view name) {
   if (name.empty()) return false;
-  for (char c : name)
+  bool ascii = true;
+  for (char c : name) {
     if (c == '.' || c == ';' || c == '[' || c == '/' || c == '<' || c == '>' || c == '\0') return false;
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  if (ascii) return true;  // the usual case, checked without converting
   std::u16string wide;
   jni::utf8ToUtf16(name, wide);
   std::string back;
@@ -153,10 +159,11 @@ class JniHost final : public HostBridge {
   JniHost(JavaVM& vm, JniBridgeClass bridge) : vm_(vm), bridge_(std::move(bridge)) {}
 
   ~JniHost() override {
-    if (!attachedClass_ && !attachedActivity_) return;
     JNIEnv& e = jni::env(vm_);
     if (attachedActivity_) e.DeleteGlobalRef(attachedActivity_);
     if (attachedClass_) e.DeleteGlobalRef(attachedClass_);
+    if (fieldOf_) e.DeleteWeakGlobalRef(fieldOf_);
+    forgetMethods(e);
   }
 
   void call(std::string_view method, std::span<const HostValue> args) override {
@@ -174,11 +181,15 @@ class JniHost final : public HostBridge {
     name.assign(method);
     buildSignature(args, sig);
     Returns returns = Returns::Void;
-    jmethodID m = e.GetMethodID(activityClass.cls(), name.c_str(), sig.c_str());
+    jmethodID m = cachedMethod(e, activityClass.cls(), name, sig, returns);
     if (!m) {
-      e.ExceptionClear();  // NoSuchMethodError: try the forms that return something
-      m = findReturningMethod(e, activityClass.cls(), name, args, returns);
-      if (!m) throw HostCallError("the host activity has no method " + javaForm(method, args));
+      m = e.GetMethodID(activityClass.cls(), name.c_str(), sig.c_str());
+      if (!m) {
+        e.ExceptionClear();  // NoSuchMethodError: try the forms that return something
+        m = findReturningMethod(e, activityClass.cls(), name, args, returns);
+        if (!m) throw HostCallError("the host activity has no method " + javaForm(method, args));
+      }
+      rememberMethod(e, activityClass.cls(), name, sig, m, returns);
     }
     std::array<jvalue, kMaxHostCallArgs> values{};
     std::array<LocalRef, kMaxHostCallArgs> strings;
@@ -218,16 +229,70 @@ class JniHost final : public HostBridge {
     return cls;
   }
 
-  LocalRef readActivity(JNIEnv& e, jclass cls) const {
-    jfieldID field = e.GetStaticFieldID(cls, bridge_.activityField.c_str(), bridge_.activityType.c_str());
-    if (!field) failWith(e, "the host bridge class has no field " + bridge_.activityField);
+  LocalRef readActivity(JNIEnv& e, jclass cls) {
+    jfieldID field = nullptr;
+    {
+      std::lock_guard lock(idsMutex_);
+      if (fieldOf_ && e.IsSameObject(fieldOf_, cls)) field = field_;
+    }
+    if (!field) {
+      field = e.GetStaticFieldID(cls, bridge_.activityField.c_str(), bridge_.activityType.c_str());
+      if (!field) failWith(e, "the host bridge class has no field " + bridge_.activityField);
+      std::lock_guard lock(idsMutex_);
+      if (fieldOf_) e.DeleteWeakGlobalRef(fieldOf_);
+      fieldOf_ = e.NewWeakGlobalRef(cls);
+      field_ = field;
+    }
     LocalRef activity(e, e.GetStaticObjectField(cls, field));
     if (!activity) throw HostCallError("no host activity");
     return activity;
   }
 
+  // Looking a method up by name costs about as much as calling it, so the IDs found are kept.
+  // An ID is no reference: it holds nothing alive. The class it belongs to is remembered by a
+  // weak reference, which does not keep the class loaded either; a class that went away never
+  // matches again.
+  struct KnownMethod {
+    jweak cls;
+    std::string name, sig;
+    jmethodID id;
+    Returns returns;
+  };
+  static constexpr size_t kKnownMethods = 32;
+
+  jmethodID cachedMethod(JNIEnv& e, jclass cls, const std::string& name, const std::string& sig, Returns& returns) {
+    std::lock_guard lock(idsMutex_);
+    for (auto& k : methods_)
+      if (k.name == name && k.sig == sig && e.IsSameObject(k.cls, cls)) {
+        returns = k.returns;
+        return k.id;
+      }
+    return nullptr;
+  }
+
+  void rememberMethod(JNIEnv& e, jclass cls, const std::string& name, const std::string& sig, jmethodID id,
+                      Returns returns) {
+    std::lock_guard lock(idsMutex_);
+    if (methods_.size() >= kKnownMethods) forgetMethods(e);  // a host called with many names
+    jweak weak = e.NewWeakGlobalRef(cls);
+    if (!weak) {
+      e.ExceptionClear();  // out of memory for the weak reference: simply not remembered
+      return;
+    }
+    methods_.push_back({weak, name, sig, id, returns});
+  }
+
+  void forgetMethods(JNIEnv& e) {
+    for (auto& k : methods_) e.DeleteWeakGlobalRef(k.cls);
+    methods_.clear();
+  }
+
   JavaVM& vm_;
   JniBridgeClass bridge_;
+  std::mutex idsMutex_;
+  jweak fieldOf_ = nullptr;  // the bridge class field_ belongs to
+  jfieldID field_ = nullptr;
+  std::vector<KnownMethod> methods_;
   // Held for the whole run once attach() was asked for, as a component keeping them would.
   jobject attachedClass_ = nullptr;
   jobject attachedActivity_ = nullptr;

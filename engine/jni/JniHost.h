@@ -28,6 +28,8 @@ inline constexpr size_t kMaxHostCallArgs = 12;
 //  method by name, with the JNI signature built from the argument types (string, int, float,
 //  bool; a void method is looked for first, then a public one returning anything, whose result
 //  is dropped), 4. releases the activity and class references, also when a step failed.
+// No reference is held between calls; the field and method IDs found are kept (they hold
+// nothing alive), so a repeated call skips the lookups by name.
 // A failure (no bridge class, no activity, no such method, an exception thrown by the method)
 // clears the Java exception and throws HostCallError; no exception is ever left pending.
 // Calls may come from any thread (each is attached to the VM as needed); the game makes them
