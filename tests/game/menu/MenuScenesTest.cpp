@@ -1,0 +1,103 @@
+// The real "2_Menu" and "3_MissionSelection" scenes: their controls are wired to the menu, the
+// store and mission selection as a player would use them.
+#include "support/World.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+#include "game/menu/MenuManager_2.h"
+
+using testing_support::World;
+
+namespace {
+
+class MenuScenes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+    // What the first run leaves in the store.
+    for (const char* key : {"FIRST_TIME", "Is_Level1_Locked", "GameSound", "GameMusic"}) w.prefs().setInt(key, 1);
+  }
+  void press(const std::string& path) {
+    auto* button = w.get<engine::Button>(path);
+    ASSERT_NE(button, nullptr) << path;
+    EXPECT_TRUE(button->press()) << path;
+    w.frames(1);
+  }
+  std::string text(const std::string& path) { return w.get<engine::Text>(path)->text; }
+  World w;
+};
+
+}  // namespace
+
+TEST_F(MenuScenes, StoreBuyAndPlayThroughTheMenu) {
+  w.prefs().setInt("TOTAL_CASH", 60000);
+  ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
+  w.seconds(1.1);
+  auto* menu = w.get<game::MenuManager_2>("MenuManager");
+  EXPECT_EQ(menu->currentMenuState, game::MenuManager_2::MenuState::Home);
+
+  press("Canvas/Home/WeaponStoreButton");
+  EXPECT_EQ(menu->currentMenuState, game::MenuManager_2::MenuState::WeaponStoreOpen);
+  EXPECT_EQ(text("Canvas/WeaponStore/WeaponInfo"), "KNIFE");
+  press("Canvas/WeaponStore/NextButton");
+  EXPECT_EQ(text("Canvas/WeaponStore/WeaponInfo"), "M1911\n价格 : $50,000");
+  press("Canvas/WeaponStore/BuyButton");
+  EXPECT_EQ(text("Canvas/WeaponStore/WeaponInfo"), "M1911");
+  EXPECT_EQ(w.prefs().getInt("TOTAL_CASH"), 10000);
+  EXPECT_EQ(w.prefs().getInt("CURRENT_WEAPON"), 1);
+  w.seconds(2);
+  EXPECT_NEAR(w.get<engine::RectTransform>("Canvas/WeaponStore/Strip")->anchoredPosition.x, -72.5f, 0.01f);
+  press("Canvas/WeaponStore/ContinueButton");
+  EXPECT_NE(w.find("Canvas/Home"), nullptr);
+  EXPECT_EQ(w.find("Canvas/WeaponStore"), nullptr);
+
+  for (const char* panel : {"More", "Settings", "Info"}) {
+    press(std::string("Canvas/Home/") + panel + "Button");
+    EXPECT_NE(w.find(std::string("Canvas/") + panel), nullptr) << panel;
+    press(std::string("Canvas/") + panel + "/BackButton");
+    EXPECT_NE(w.find("Canvas/Home"), nullptr) << panel;
+  }
+  press("Canvas/Home/QuitButton");
+  press("Canvas/Quit/NoButton");
+  EXPECT_NE(w.find("Canvas/Home"), nullptr);
+
+  press("Canvas/Home/PlayButton");
+  EXPECT_NE(w.find("Canvas/FadeOut"), nullptr);
+  w.seconds(3);
+  EXPECT_EQ(w.eng.scenes().currentName(), "3_MissionSelection");
+}
+
+TEST_F(MenuScenes, MissionSelectionShowsLocksAndStartsAnOpenMission) {
+  ASSERT_TRUE(w.eng.scenes().switchTo("3_MissionSelection"));
+  w.frames(1);
+  EXPECT_EQ(w.find("Canvas/Missions/Mission1/Lock"), nullptr);
+  EXPECT_NE(w.find("Canvas/Missions/Mission2/Lock"), nullptr);
+  EXPECT_NE(w.find("Canvas/Missions/Mission3/Lock"), nullptr);
+  EXPECT_FALSE(w.get<engine::Button>("Canvas/Dialogs/Dialog2/StartButton")->interactable);
+
+  press("Canvas/Missions/Mission2");
+  EXPECT_EQ(w.get<engine::Animator>("Canvas/Dialogs/Dialog2")->getInteger("CurrentState"), 1);
+  EXPECT_EQ(w.get<engine::Animator>("Canvas/Dialogs/Dialog1")->getInteger("CurrentState"), 2);
+  EXPECT_NE(w.find("Canvas/Missions/Mission2/Glow"), nullptr);
+  EXPECT_EQ(w.eng.audio().playCount("MissionLockedClick"), 1);
+  press("Canvas/Background");
+  EXPECT_EQ(w.find("Canvas/Missions/Mission2/Glow"), nullptr);
+
+  press("Canvas/Missions/Mission1");
+  press("Canvas/Dialogs/Dialog1/StartButton");
+  EXPECT_NE(w.find("Canvas/ClickDisable"), nullptr);
+  EXPECT_EQ(w.eng.audio().playCount("StartMissionClick"), 1);
+}
+
+TEST_F(MenuScenes, BackKeyInMissionSelectionReturnsToTheMenu) {
+  ASSERT_TRUE(w.eng.scenes().switchTo("3_MissionSelection"));
+  w.frames(1);
+  w.eng.input().setKey("Escape", true);
+  w.frames(1);
+  w.eng.input().setKey("Escape", false);
+  EXPECT_NE(w.find("Canvas/FadeOut"), nullptr);
+  w.seconds(2);
+  EXPECT_EQ(w.eng.scenes().currentName(), "2_Menu");
+}
