@@ -30,6 +30,7 @@ class ConfigFile {
   static void forget();
 
   [[nodiscard]] const Section* section(std::string_view name) const;
+  [[nodiscard]] const std::map<std::string, Section, std::less<>>& sections() const { return sections_; }
   [[nodiscard]] std::optional<std::string> value(std::string_view section, std::string_view key) const;
   [[nodiscard]] const std::string& shownName() const { return shownName_; }
   [[nodiscard]] const std::vector<std::string>& faults() const { return faults_; }

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/ConfigFile.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -79,6 +81,40 @@ Input::Input(Engine& engine) : engine_(engine) {
   buttons_.reserve(16);
   touches_.reserve(10);
   pendingTouches_.reserve(10);
+  const std::string& assets = engine.config().assetsDir;
+  if (!assets.empty() && std::filesystem::exists(assets + "/config/input.yaml"))
+    applyAxisSettings(ConfigFile::get(assets, "input"));
+}
+
+AxisSettings Input::axisSettings(std::string_view a) const {
+  const Axis* p = axis(a);
+  return p ? p->settings : AxisSettings{};
+}
+
+std::vector<std::string> Input::applyAxisSettings(const ConfigFile& file) {
+  std::vector<std::string> faults;
+  for (const auto& [name, section] : file.sections()) {
+    AxisSettings s = axisSettings(name);
+    for (const auto& [key, entry] : section) {
+      const std::string where = file.shownName() + ":" + std::to_string(entry.line) + ": " + name + "." + key + ": ";
+      float f = 0;
+      if (key == "snap") {
+        if (entry.value == "true" || entry.value == "false") s.snap = entry.value == "true";
+        else faults.push_back(where + "expected true or false");
+      } else if (key == "sensitivity" || key == "gravity" || key == "dead") {
+        if (!toFloat(entry.value, f) || f < 0) {
+          faults.push_back(where + "expected a number of 0 or more");
+          continue;
+        }
+        (key == "sensitivity" ? s.sensitivity : key == "gravity" ? s.gravity : s.dead) = f;
+      } else {
+        faults.push_back(where + "unknown setting (sensitivity, gravity, dead, snap)");
+      }
+    }
+    configureAxis(name, s);
+  }
+  for (auto& f : faults) log::error(f);
+  return faults;
 }
 
 Input::Key* Input::key(NameId id, bool create) {

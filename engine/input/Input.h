@@ -15,6 +15,7 @@
 namespace engine {
 
 class Engine;
+class ConfigFile;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -63,6 +64,11 @@ class Input {
   void setKey(std::string_view key, bool down);
   void setAxis(std::string_view axis, float deviceValue);
   void configureAxis(std::string_view axis, AxisSettings settings);
+  [[nodiscard]] AxisSettings axisSettings(std::string_view axis) const;
+  // The input settings: one section per axis name with sensitivity, gravity, dead and snap
+  // (any may be left out). The engine applies "config/input.yaml" of its assets when it starts.
+  // Each bad value is one log line and keeps that setting as it was; returns the faults.
+  std::vector<std::string> applyAxisSettings(const ConfigFile& file);
   void setButton(std::string_view button, bool down);
   void setTouch(int fingerId, TouchPhase phase, glm::vec2 position);
   void setMouse(glm::vec2 position, bool held);

@@ -2,7 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Callback.h"
 #include "engine/scene/Engine.h"
+#include "kits/joystick/TouchControl.h"
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
@@ -42,11 +46,25 @@ const bool verbsRegistered = [] {
 
 }  // namespace
 
-VirtualInput::VirtualInput(engine::Engine& engine) {
+VirtualInput::VirtualInput(engine::Engine& engine) : engine_(engine) {
   axes_.reserve(8);
   buttons_.reserve(16);
+  controls_.reserve(16);
   // Right after the input step (which runs the script) and before every per-frame step.
-  engine.addSystem(engine::FramePhase::Physics, [this] { commit(); });
+  engine.addSystem(engine::FramePhase::Physics, [this] {
+    const auto& touches = engine_.input().touches();
+    for (size_t i = 0; i < controls_.size(); ++i)  // a control may switch others off meanwhile
+      if (TouchControl* c = controls_[i].get())
+        engine::runCallback(*c, "readTouches", [&] { c->readTouches(touches); });
+    commit();
+  });
+}
+
+void VirtualInput::addControl(TouchControl* c) {
+  if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) controls_.emplace_back(c);
+}
+void VirtualInput::removeControl(TouchControl* c) {
+  std::erase_if(controls_, [c](const engine::Ref<TouchControl>& r) { return !r || r == c; });
 }
 
 VirtualInput& VirtualInput::of(engine::Engine& engine) {

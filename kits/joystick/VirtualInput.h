@@ -2,11 +2,16 @@
 // name that on-screen controls (and the input script) set. One per world:
 // `VirtualInput::of(engine)`.
 //
-// Writes land in the next commit, which runs once per frame right after the input step and
-// before any per-frame step. So every reader sees the same values for a whole frame whatever
-// the order of components, and a button's went-down / went-up lasts exactly one frame.
+// Writes land in the next commit, which runs once per frame right after the input step (after
+// the on-screen controls have read that frame's touches) and before any per-frame step. So every
+// reader sees the same values for a whole frame whatever the order of components, and a
+// button's went-down / went-up lasts exactly one frame.
+//
+// Input script verbs (headless runs): "FRAME joyaxis NAME VALUE", "FRAME joybutton NAME down|up";
+// like the engine's own verbs they take effect in that frame, and an axis keeps its value.
 #pragma once
 
+#include "engine/scene/Handle.h"
 #include "engine/scene/Name.h"
 
 #include <string_view>
@@ -17,6 +22,8 @@ class Engine;
 }
 
 namespace kits::joystick {
+
+class TouchControl;
 
 class VirtualInput {
  public:
@@ -43,6 +50,10 @@ class VirtualInput {
   // Makes the pending writes current; the engine runs it each frame (public for tests).
   void commit();
 
+  // Live on-screen controls; each reads the frame's touches just before the commit.
+  void addControl(TouchControl* c);
+  void removeControl(TouchControl* c);
+
  private:
   struct Axis {
     engine::NameId id;
@@ -56,6 +67,8 @@ class VirtualInput {
   [[nodiscard]] const Button* findButton(engine::NameId id) const;
   std::vector<Axis> axes_;
   std::vector<Button> buttons_;
+  std::vector<engine::Ref<TouchControl>> controls_;
+  engine::Engine& engine_;
 };
 
 }  // namespace kits::joystick
