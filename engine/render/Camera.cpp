@@ -41,8 +41,9 @@ void Renderer::renderFrame() {
       auto& comps = cam->object().components();
       for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->isActiveAndEnabled()) continue;
-        const uint32_t h = c->classInfo().hooks;
+        const ClassInfo& info = c->classInfo();
+        if (!c->isActiveAndEnabled() && !(info.renderHooksWhenDisabled && !c->isDestroyed())) continue;
+        const uint32_t h = info.hooks;
         if (before && (h & HookPreRender)) runCallback(*c, "onPreRender", [&] { c->onPreRender(*cam); });
         if (!before && (h & HookPostRender)) runCallback(*c, "onPostRender", [&] { c->onPostRender(*cam); });
         if (!ref) return;

@@ -52,6 +52,9 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   uint32_t hooks = 0;
+  // Before/after-render steps run even while the component is switched off (its own enabled
+  // state is then what it acts on, as a per-camera fog switch does).
+  bool renderHooksWhenDisabled = false;
 
   [[nodiscard]] const MethodInfo* findMethod(NameId id) const {
     for (auto& m : methods)
@@ -131,6 +134,12 @@ class ClassBuilder {
     return add(std::move(name), ArgKind::Bool, [fn](Component& c, const MethodArg& a) {
       (static_cast<T&>(c).*fn)(std::holds_alternative<bool>(a) ? std::get<bool>(a) : number<int>(a) != 0);
     });
+  }
+
+  // See ClassInfo::renderHooksWhenDisabled.
+  ClassBuilder& renderHooksWhenDisabled() {
+    info_.renderHooksWhenDisabled = true;
+    return *this;
   }
 
   // Fields and methods of a base class, described by the base itself.

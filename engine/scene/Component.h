@@ -44,6 +44,7 @@ class Component : public Tracked {
   [[nodiscard]] bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   [[nodiscard]] bool isActiveAndEnabled() const { return live_; }
+  [[nodiscard]] bool isDestroyed() const { return destroyed_; }
   [[nodiscard]] const ClassInfo& classInfo() const { return *info_; }
   [[nodiscard]] std::string_view className() const { return info_->name; }
 

@@ -126,16 +126,20 @@ glm::vec2 InputControl::applyDeadzone(glm::vec2 v) const {
 
 void InputControl::dpad(float value, bool& posHold, bool& negHold, bool& posPress, bool& negPress, bool& posLatch,
                         bool& negLatch) {
+  // A reversal that skips 0 between two frames also ends the other side's press: a press is a
+  // one-frame event for the kit, never a level.
   if (value > 0) {
     posHold = true;
     negHold = false;
     negLatch = false;
+    negPress = false;
     posPress = !posLatch;
     posLatch = true;
   } else if (value < 0) {
     posHold = false;
     negHold = true;
     posLatch = false;
+    posPress = false;
     negPress = !negLatch;
     negLatch = true;
   } else {
