@@ -50,20 +50,56 @@ struct Parser {
       fault(v.line, parentPath.empty() ? "objects" : parentPath, "an object must be a map with a name");
       return;
     }
-    if (const SceneValue* n = v.get("name"); n && n->kind == SceneValue::Kind::Scalar) out.name = n->scalar;
-    else fault(v.line, parentPath.empty() ? "objects" : parentPath, "object without a name");
+    const SceneValue* tmpl = v.get("template");
+    if (tmpl) {
+      if (tmpl->kind != SceneValue::Kind::Scalar || tmpl->scalar.empty())
+        fault(tmpl->line, parentPath.empty() ? "objects" : parentPath, "template must name an object template");
+      else out.templateName = tmpl->scalar;
+    }
+    if (const SceneValue* n = v.get("name"); n && n->kind == SceneValue::Kind::Scalar) {
+      out.name = n->scalar;
+      out.hasName = true;
+    } else if (!out.templateName.empty()) {
+      out.name = out.templateName;
+    } else {
+      fault(v.line, parentPath.empty() ? "objects" : parentPath, "object without a name");
+    }
     const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
     for (auto& [key, val] : v.map) {
-      if (key == "name") continue;
-      if (key == "tag") scalarKey(val, path + ".tag", readString, out.tag);
+      if (key == "name" || key == "template") continue;
+      if (key == "tag") { scalarKey(val, path + ".tag", readString, out.tag); out.hasTag = true; }
       else if (key == "layer") scalarKey(val, path + ".layer", readInt, out.layer);
-      else if (key == "active") scalarKey(val, path + ".active", readBool, out.active);
+      else if (key == "active") { scalarKey(val, path + ".active", readBool, out.active); out.hasActive = true; }
+      else if (key == "set") {
+        if (out.templateName.empty()) { fault(val.line, path, "'set' is for template instances"); continue; }
+        if (val.kind != SceneValue::Kind::Map) { fault(val.line, path, "set must map Component.field to values"); continue; }
+        for (auto& [target, value] : val.map) {
+          ObjectDesc::Override o;
+          std::string t = target;
+          if (auto colon = t.rfind(':'); colon != std::string::npos) {
+            o.target = t.substr(0, colon);
+            t = t.substr(colon + 1);
+          }
+          const auto dot = t.find('.');
+          if (dot == std::string::npos || dot == 0 || dot + 1 == t.size()) {
+            fault(value.line, path, "'" + target + "': expected Component.field or Child/Path:Component.field");
+            continue;
+          }
+          o.component = t.substr(0, dot);
+          o.field = t.substr(dot + 1);
+          o.value = value;
+          out.overrides.push_back(std::move(o));
+        }
+      }
       else if (key == "keepAcrossLoads") scalarKey(val, path + ".keepAcrossLoads", readBool, out.persistent);
       else if (key == "position") {
+        out.hasPosition = true;
         if (auto e = readFloats(val, &out.position.x, 3, 3); !e.empty()) fault(val.line, path + ".position", e);
       } else if (key == "rotation") {
+        out.hasRotation = true;
         if (auto e = readEuler(val, out.rotation); !e.empty()) fault(val.line, path + ".rotation", e);
       } else if (key == "scale") {
+        out.hasScale = true;
         if (auto e = readFloats(val, &out.scale.x, 3, 3); !e.empty()) fault(val.line, path + ".scale", e);
       } else if (key == "components") {
         if (val.kind == SceneValue::Kind::Null) continue;
@@ -137,27 +173,33 @@ bool readFile(const std::string& path, std::string& out) {
 
 struct Builder : LoadContext {
   Engine& engine;
-  const SceneDesc* scene = nullptr;      // when building a scene
-  const Template* tmpl = nullptr;        // when copying a template
+  const SceneDesc* scene = nullptr;  // the scene being built, or the one a template is copied into
+  bool copying = false;              // a run-time copy of a template (not a scene build)
   std::vector<SceneObject*> roots;
   std::vector<std::string>& faults;
   struct Pending {
     Component* c;
-    const ComponentDesc* desc;
-    std::string path;
+    const FieldInfo* field;
+    const SceneValue* value;
+    std::string path;           // object path, for faults
+    const std::string* file;    // file the value was read from
+    SceneObject* base;          // root of the template instance the value belongs to, or null
   };
   std::vector<Pending> pending;
+  SceneObject* base = nullptr;  // while applying a value: its template instance root
 
-  Builder(Engine& e, std::vector<std::string>& f) : engine(e), faults(f) {}
+  Builder(Engine& e, std::vector<std::string>& f) : engine(e), faults(f) { pending.reserve(64); }
 
+  // Inside a template, paths are relative to the instance first; then from the scene's roots
+  // (a copy made at run time sees the live scene).
   SceneObject* findObject(std::string_view path) override {
-    if (tmpl) {
-      SceneObject* root = roots.empty() ? nullptr : roots.front();
-      if (!root) return nullptr;
-      if (path.empty() || path == "." || path == root->name) return root;
-      if (path.starts_with(root->name + "/")) path.remove_prefix(root->name.size() + 1);
-      return root->findChild(path);
+    if (base) {
+      if (path.empty() || path == "." || path == base->name) return base;
+      std::string_view rel = path;
+      if (rel.starts_with(base->name + "/")) rel.remove_prefix(base->name.size() + 1);
+      if (SceneObject* o = base->findChild(rel)) return o;
     }
+    if (copying) return engine.find(path);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (SceneObject* r : roots) {
@@ -168,12 +210,16 @@ struct Builder : LoadContext {
     return nullptr;
   }
 
-  const Template* findTemplate(std::string_view name) override {
-    if (scene) return scene->findTemplate(name);
-    return nullptr;
+  const Template* findTemplate(std::string_view name) override { return scene ? scene->findTemplate(name) : nullptr; }
+
+  void fault(const std::string& file, int line, const std::string& where, const std::string& what) {
+    faults.push_back(file + ":" + std::to_string(line) + ": " + where + ": " + what);
   }
 
-  SceneObject& make(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath) {
+  // `startsInstance`: `d` is a template's root, so values inside resolve against this object.
+  SceneObject& make(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath, const std::string& file,
+                    SceneObject* instanceRoot, bool startsInstance, int depth = 0) {
+    if (!d.templateName.empty()) return makeInstance(d, parent, parentPath, file, depth);
     SceneObject& o = engine.newObject(d.name, parent, false);
     o.tag = d.tag;
     o.layer = d.layer;
@@ -183,30 +229,63 @@ struct Builder : LoadContext {
     o.transform.localRotation = d.rotation;
     o.transform.localScale = d.scale;
     const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
+    SceneObject* b = startsInstance ? &o : instanceRoot;
     for (const ComponentDesc& cd : d.components) {
       Component& c = o.addComponent(*cd.cls);
       c.setEnabled(cd.enabled);
-      pending.push_back({&c, &cd, path});
+      for (auto& [field, value] : cd.fields) pending.push_back({&c, field, &value, path, &file, b});
     }
-    for (const ObjectDesc& ch : d.children) make(ch, &o, path);
+    for (const ObjectDesc& ch : d.children) make(ch, &o, path, file, b, false, depth);
     return o;
   }
 
-  void applyFields(const std::string& file) {
-    for (auto& p : pending) {
-      for (auto& [field, value] : p.desc->fields) {
-        std::string err;
-        try {
-          err = field->codec.read(value, field->address(*p.c), *this);
-        } catch (const std::exception& e) {
-          err = e.what();
-        }
-        if (!err.empty())
-          faults.push_back(file + ":" + std::to_string(value.line) + ": " + p.path + "/" +
-                           std::string(p.c->className()) + "." + field->name + ": " + err);
-      }
+  SceneObject& makeInstance(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath,
+                            const std::string& file, int depth) {
+    const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
+    const Template* t = scene ? scene->findTemplate(d.templateName) : nullptr;
+    if (!t || depth > 16) {
+      fault(file, d.line, path, t ? "templates nest too deeply" : "no object template named '" + d.templateName + "'");
+      return engine.newObject(d.name, parent, false);
     }
+    SceneObject& o = make(t->root, parent, parentPath, t->file, nullptr, true, depth + 1);
+    o.name = d.name;
+    if (d.hasTag) o.tag = d.tag;
+    if (d.hasActive) o.setActive(d.active);
+    if (d.hasPosition) o.transform.localPosition = d.position;
+    if (d.hasRotation) o.transform.localRotation = d.rotation;
+    if (d.hasScale) o.transform.localScale = d.scale;
+    if (d.persistent && !parent) engine.dontDestroyOnLoad(o);
+    for (auto& ov : d.overrides) {
+      SceneObject* target = ov.target.empty() ? &o : o.findChild(ov.target);
+      const std::string where = path + (ov.target.empty() ? "" : "/" + ov.target) + "/" + ov.component + "." + ov.field;
+      if (!target) { fault(file, ov.value.line, where, "the instance has no child '" + ov.target + "'"); continue; }
+      Component* comp = nullptr;
+      for (auto& c : target->components())
+        if (c->className() == ov.component) { comp = c.get(); break; }
+      if (!comp) { fault(file, ov.value.line, where, "no such component on that object"); continue; }
+      const FieldInfo* f = comp->classInfo().findField(ov.field);
+      if (!f) { fault(file, ov.value.line, where, "unknown field"); continue; }
+      // Set from the scene: the value's paths are the scene's, with the instance tried first.
+      pending.push_back({comp, f, &ov.value, path + (ov.target.empty() ? "" : "/" + ov.target), &file, &o});
+    }
+    for (const ObjectDesc& ch : d.children) make(ch, &o, path, file, nullptr, false, depth);
+    return o;
   }
+
+  void applyFields() {
+    for (auto& p : pending) {
+      base = p.base;
+      std::string err;
+      try {
+        err = p.field->codec.read(*p.value, p.field->address(*p.c), *this);
+      } catch (const std::exception& e) {
+        err = e.what();
+      }
+      if (!err.empty()) fault(*p.file, p.value->line, p.path + "/" + std::string(p.c->className()) + "." + p.field->name, err);
+    }
+    base = nullptr;
+  }
+
 };
 
 }  // namespace
@@ -276,8 +355,8 @@ bool parseTemplatesText(const std::string& text, const std::string& shownName, T
 std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults) {
   Builder b(engine, faults);
   b.scene = &scene;
-  for (const ObjectDesc& d : scene.roots) b.roots.push_back(&b.make(d, nullptr, ""));
-  b.applyFields(scene.file);
+  for (const ObjectDesc& d : scene.roots) b.roots.push_back(&b.make(d, nullptr, "", scene.file, nullptr, false));
+  b.applyFields();
   return b.roots;
 }
 
@@ -285,12 +364,12 @@ SceneObject* instantiateTemplate(Engine& engine, const Template& tmpl, SceneObje
                                  const glm::quat* rotation) {
   std::vector<std::string> faults;
   Builder b(engine, faults);
-  b.tmpl = &tmpl;
-  SceneObject& root = b.make(tmpl.root, parent, "");
-  b.roots.push_back(&root);
+  b.copying = true;
   // A template may name other templates of the scene it is copied into.
   b.scene = engine.scenes().currentDesc();
-  b.applyFields(tmpl.file);
+  SceneObject& root = b.make(tmpl.root, parent, "", tmpl.file, nullptr, true);
+  b.roots.push_back(&root);
+  b.applyFields();
   for (auto& f : faults) log::error(f);
   if (position) root.transform.setPosition(*position);
   if (rotation) root.transform.setRotation(*rotation);

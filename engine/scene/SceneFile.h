@@ -37,6 +37,20 @@ struct ObjectDesc {
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;
   int line = 0;
+
+  // An instance of an object template: the template's objects, renamed and placed by this
+  // description, with field values set per instance ("Component.field" or
+  // "Child/Path:Component.field"), and this description's children added.
+  std::string templateName;
+  struct Override {
+    std::string target;     // child path inside the instance ("" for its root)
+    std::string component;  // class name
+    std::string field;
+    SceneValue value;
+  };
+  std::vector<Override> overrides;
+  bool hasName = false, hasTag = false, hasActive = false;
+  bool hasPosition = false, hasRotation = false, hasScale = false;
 };
 
 // A copyable description of objects.
