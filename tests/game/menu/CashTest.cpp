@@ -2,6 +2,7 @@
 #include "support/World.h"
 
 #include "engine/ui/Ui.h"
+#include "game/menu/CashReceive.h"
 #include "game/menu/RewardCashDisplay.h"
 #include "kits/fps/FPSPlayer.h"
 
@@ -58,4 +59,46 @@ TEST(RewardCashDisplay, ARewardNearTheLimitStaysAtTheLargestCash) {
   ASSERT_TRUE(w.load("objects:\n  - {name: R, components: [{type: RewardCashDisplay}]}\n"));
   w.frames(1);
   EXPECT_EQ(w.prefs().getInt("TOTAL_CASH", 0), 2147483647);
+}
+
+namespace {
+const char* kWatcherScene = R"(
+objects:
+  - name: Menu
+    components: [{type: MenuManager_2, weaponStoreObjects: Store}]
+  - {name: Store, active: false}
+  - name: Watcher
+    components: [{type: Text}, {type: CashReceive, m_ManagerScript: Menu, rewardStatusText: Watcher}]
+)";
+}  // namespace
+
+TEST(CashReceive, ACompletedVideoCreditsOnceAndOpensTheStoreOtherOutcomesShowMessages) {
+  World w;
+  w.prefs().setInt("TOTAL_CASH", 5);
+  ASSERT_TRUE(w.load(kWatcherScene));
+  w.frames(2);
+  auto* text = w.get<engine::Text>("Watcher");
+  EXPECT_EQ(text->text, " ");
+  const std::pair<int, const char*> messages[] = {{2, "Video Skipped! Watch Full Video."},
+                                                  {3, "Unable To Play! Try Again."},
+                                                  {4, "Failed To Load! Try Again."}};
+  for (auto [status, message] : messages) {
+    w.prefs().setInt("RewardedVideoStatus", status);
+    w.frames(1);
+    EXPECT_EQ(text->text, message);
+  }
+  w.prefs().setInt("RewardedVideoStatus", 1);
+  w.frames(1);
+  EXPECT_EQ(w.prefs().getInt("TOTAL_CASH", 0), 10005);
+  EXPECT_NE(w.find("Store"), nullptr) << "the store panel opens";
+  w.frames(1);
+  EXPECT_EQ(w.prefs().getInt("RewardedVideoStatus", -1), 0);
+  w.prefs().setInt("RewardedVideoStatus", 1);  // a second outcome in the same visit
+  w.frames(3);
+  EXPECT_EQ(w.prefs().getInt("TOTAL_CASH", 0), 10005) << "idle after a credit until enabled again";
+  auto* watcher = w.get<game::CashReceive>("Watcher");
+  watcher->setEnabled(false);
+  watcher->setEnabled(true);
+  w.frames(1);
+  EXPECT_EQ(w.prefs().getInt("TOTAL_CASH", 0), 20005);
 }
