@@ -8,6 +8,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/core/CallAndroidUtil.h"
 #include "game/mission/Mission1MoverPause.h"
+#include "game/player/InputControl.h"
+#include "kits/fps/FPSPlayer.h"
 
 #include <algorithm>
 #include <string>
@@ -120,7 +122,7 @@ void MissionManager::describe(engine::ClassBuilder<MissionManager>& c) {
 
 void MissionManager::awake() {
   findEnemies();
-  // TODO(mission): take the kit's player component from fps_player once the kit lands.
+  if (auto* p = fps_player.get()) playerHealthScript = p->getComponent<kits::fps::FPSPlayer>();
   if (auto* bar = playerHealthForeGround.get()) healthBar_ = bar->getComponent<engine::Image>();
   // A status left from before the mission must never count on the revive screen.
   engine::settings().setInt("RewardedVideoStatus", 0);
@@ -194,7 +196,17 @@ void MissionManager::update() {
 }
 
 void MissionManager::updateHealthDisplay() {
-  // TODO(mission): read hitPoints from the kit's player component once the kit lands.
+  const kits::fps::FPSPlayer* player = playerHealthScript.get();
+  if (!player) return;
+  // Full health is 1000 hit points.
+  if (auto* bar = healthBar_.get()) bar->fillAmount = std::clamp(player->hitPoints / 1000.0f, 0.0f, 1.0f);
+  auto* label = healthPercentageTextView.get();
+  if (!label) return;
+  const int percent = static_cast<int>(player->hitPoints / 10.0f);  // truncated toward zero
+  if (percent == shownPercent_ && !label->text.empty()) return;
+  shownPercent_ = percent;
+  label->text = std::to_string(percent);
+  label->text += " %";
 }
 
 // ---- pause ------------------------------------------------------------------------------------
@@ -311,7 +323,26 @@ void MissionManager::resumeMovers() {
 // ---- health, death and revive -----------------------------------------------------------------
 
 void MissionManager::reducePlayerHealth() {
-  // TODO(mission): the damage step once the kit's player component lands.
+  if (!isPlayerAlive) return;
+  // One call in ten goes on (the 1st, 11th, 21st...), whoever fires: the counter is shared.
+  const int c = healthDecrementCounter;
+  healthDecrementCounter = c + 1;
+  if (c != 0) {
+    if (c + 1 == 10) healthDecrementCounter = 0;
+    return;
+  }
+  kits::fps::FPSPlayer* player = playerHealthScript.get();
+  if (!player) return;
+  if (player->hitPoints > playerDamageAmount + 1) {
+    engine::log::info("REDUCE PLAYER HEALTH");
+    player->applyDamage(playerDamageAmount, nullptr, false);
+    return;
+  }
+  // The step would be lethal: no damage, the revive offer or death instead.
+  if (PlayerRevival == CanRevive::Disabled)
+    onDeath();
+  else if (PlayerRevival == CanRevive::Enabled)
+    giveReviveOption();
 }
 
 void MissionManager::giveReviveOption() {
@@ -329,7 +360,7 @@ void MissionManager::onDeath() {
 
 void MissionManager::onSuccessfulRevive(float healthPoints) {
   engine::log::info("Player Revived!");
-  (void)healthPoints;  // TODO(mission): hitPoints once the kit lands.
+  if (auto* player = playerHealthScript.get()) player->hitPoints = healthPoints;
   if (auto* p = fps_player.get())
     p->transform.localPosition = totalEnemies != 0 ? playerRespawnPosition : playerFightPosition;
   CurrentMissionState = MissionState::Playing;
@@ -341,10 +372,10 @@ void MissionManager::onSuccessfulRevive(float healthPoints) {
 void MissionManager::showRewardedVideoForHealth() {}
 
 void MissionManager::resetControls() {
-  // TODO(mission): InputControl::resetAllControls once it lands.
+  // Nothing held may stay latched across a camera cut or a state change.
+  if (auto* p = fps_player.get())
+    if (auto* input = p->getComponent<InputControl>()) input->resetAllControls();
 }
-
-InputControl* MissionManager::inputControl() { return nullptr; }
 
 }  // namespace game
 

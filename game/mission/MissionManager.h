@@ -25,7 +25,6 @@ class FPSPlayer;
 namespace game {
 
 class Enemy;
-class InputControl;
 class Mission1MoverPause;
 
 class MissionManager : public engine::Component {
@@ -120,7 +119,6 @@ class MissionManager : public engine::Component {
   void updateHealthDisplay();
 
   engine::Ref<engine::Image> healthBar_;  // the image on playerHealthForeGround
-  InputControl* inputControl();
   int shownPercent_ = INT32_MIN;          // the number on the label, to rewrite it only on change
 };
 
