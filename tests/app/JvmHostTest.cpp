@@ -1,0 +1,64 @@
+// outpost --host jvm: the Java host runs in the game's process; the game's controls reach it
+// through JNI and its answer comes back into the game.
+#ifdef OUTPOST_HAS_JNI
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string output;
+};
+
+// Runs outpost with `args` (and environment settings `env` before it), with a settings file of
+// its own.
+Result run(const std::string& args, const std::string& env = "") {
+  const std::string db = (std::filesystem::temp_directory_path() / ("outpost-jvm-" + std::to_string(::getpid()) + ".db")).string();
+  std::filesystem::remove(db);
+  const std::string cmd = env + " " + OUTPOST_BINARY + " " + args + " --settings " + db + " 2>&1";
+  Result r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  const int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::filesystem::remove(db);
+  return r;
+}
+
+bool has(const Result& r, const std::string& line) { return r.output.find(line + "\n") != std::string::npos; }
+
+}  // namespace
+
+TEST(JvmHostRun, ControlsReachTheJavaHostAndItsAnswerComesBack) {
+  const std::string dir = std::string(OUTPOST_FIXTURES_DIR) + "/jvmhost";
+  // The host answers at once; the run is long enough (in wall-clock time too) for the answer.
+  Result r = run("--headless --host jvm --assets " + dir + " --scene HostControls --frames 100000 --input " + dir +
+                     "/presses.txt",
+                 "JAVA_TOOL_OPTIONS=-Doutpost.host.rewardDelayMs=0");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(has(r, "视频广告DeLock1")) << r.output;
+  EXPECT_TRUE(has(r, "host activity: GameVideo1(1)")) << r.output;
+  EXPECT_TRUE(has(r, "host activity: KeFu()")) << r.output;
+  // Nothing was stored for DeLock1 in this scene: the answer arrives, and is one error line.
+  EXPECT_TRUE(has(r, "error: AndroidTool.AdSuccessCallBack: 此委托没有数据DeLock1")) << r.output;
+}
+
+TEST(JvmHostRun, AJavaHostThatCannotStartIsOneMessageAndANonZeroExit) {
+  Result r = run("--headless --host jvm --host-classpath /nonexistent --frames 1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(has(r, "outpost: --host jvm: no host bridge class outpost/host/ActivityBridge on /nonexistent "
+                     "(java.lang.NoClassDefFoundError: outpost/host/ActivityBridge)"))
+      << r.output;
+}
+
+#endif
