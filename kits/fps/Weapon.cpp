@@ -2,7 +2,9 @@
 
 namespace kits::fps {
 
-void Weapon::describe(engine::ClassBuilder<Weapon>& c) { c.field("haveWeapon", &Weapon::haveWeapon); }
+void Weapon::describe(engine::ClassBuilder<Weapon>& c) {
+  c.field("haveWeapon", &Weapon::haveWeapon).field("ammo", &Weapon::ammo).field("maxAmmo", &Weapon::maxAmmo);
+}
 
 }  // namespace kits::fps
 

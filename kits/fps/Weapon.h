@@ -9,6 +9,8 @@ namespace kits::fps {
 class Weapon : public engine::Component {
  public:
   bool haveWeapon = false;  // held: the weapon manager may switch to it (scene data, the loadout sets it)
+  int ammo = 0;             // rounds carried besides the magazine
+  int maxAmmo = 0;          // the most it can carry (scene data)
 
   static void describe(engine::ClassBuilder<Weapon>& c);
 };

@@ -11,7 +11,7 @@ void WeaponManager::describe(engine::ClassBuilder<WeaponManager>& c) {
   c.field("firstWeapon", &WeaponManager::firstWeapon)
       .field("currentWeapon", &WeaponManager::currentWeapon)
       .field("weapons", &WeaponManager::weapons);
-  c.method("switchWeapon", &WeaponManager::switchWeapon);
+  c.method("switchWeapon", &WeaponManager::switchWeapon).method("giveAllWeapons", &WeaponManager::giveAllWeapons);
 }
 
 void WeaponManager::start() {
@@ -23,6 +23,14 @@ void WeaponManager::start() {
 Weapon* WeaponManager::weaponInSlot(int slot) const {
   if (slot < 1 || slot > static_cast<int>(weapons.size())) return nullptr;
   return weapons[static_cast<size_t>(slot - 1)].get();
+}
+
+void WeaponManager::giveAllWeapons() {
+  for (auto& w : weapons)
+    if (Weapon* p = w.get()) {
+      p->haveWeapon = true;
+      p->ammo = p->maxAmmo;
+    }
 }
 
 bool WeaponManager::selectWeapon(int slot) {

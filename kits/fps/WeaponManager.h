@@ -27,6 +27,8 @@ class WeaponManager : public engine::Component {
   // slots' objects off. False (and nothing changes) otherwise.
   bool selectWeapon(int slot);
   void switchWeapon(int slot) { selectWeapon(slot); }   // the same, callable by name
+  // Every weapon held, each with as much ammunition as it can carry (the kit menu's gift).
+  void giveAllWeapons();
   // The weapon in `slot`, or null for an empty or out-of-range slot.
   [[nodiscard]] Weapon* weaponInSlot(int slot) const;
 };
