@@ -1,5 +1,7 @@
 #include "kits/fps/FPSPlayer.h"
 
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "kits/fps/PlayerInput.h"
 
@@ -24,7 +26,8 @@ void FPSPlayer::describe(engine::ClassBuilder<FPSPlayer>& c) {
   // By name (messages, bound controls): damage without attacker, hunger and thirst steps.
   c.method("applyDamage", &FPSPlayer::applyDamageByName)
       .method("updateHunger", &FPSPlayer::updateHunger)
-      .method("updateThirst", &FPSPlayer::updateThirst);
+      .method("updateThirst", &FPSPlayer::updateThirst)
+      .method("restartMap", &FPSPlayer::restartMap);
 }
 
 void FPSPlayer::awake() { input_ = engine::Ref<PlayerInput>(object().getComponent<PlayerInput>()); }
@@ -37,6 +40,12 @@ void FPSPlayer::applyDamage(float amount, engine::SceneObject* /*attacker*/, boo
 // min before max: a maximum set below 0 in a scene gives 0, never undefined clamping.
 void FPSPlayer::updateHunger(float amount) { hunger = std::max(0.0f, std::min(hunger + amount, maxHunger)); }
 void FPSPlayer::updateThirst(float amount) { thirst = std::max(0.0f, std::min(thirst + amount, maxThirst)); }
+
+void FPSPlayer::restartMap() {
+  restarting = true;
+  engine().time.timeScale = 1;
+  engine().scenes().loadScene(engine().scenes().currentName());
+}
 
 PlayerInput* FPSPlayer::input() const {
   if (!input_) input_ = engine::Ref<PlayerInput>(object().getComponent<PlayerInput>());

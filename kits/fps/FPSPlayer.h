@@ -48,6 +48,10 @@ class FPSPlayer : public engine::Component {
   void updateHunger(float amount);
   void updateThirst(float amount);
 
+  // Plays the level again from its start: the current scene is loaded anew, at normal speed
+  // (a paused menu leaves the time scale at 0). `restarting` holds input off until then.
+  void restartMap();
+
   // The input values on the player object (the game's input mapping), or null.
   [[nodiscard]] PlayerInput* input() const;
 
