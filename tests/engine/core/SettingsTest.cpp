@@ -1,6 +1,7 @@
 // The stored settings: durable writes, a killed writer, damaged and unopenable stores.
 #include "support/World.h"
 
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 
 #include <sqlite3.h>
@@ -42,34 +43,61 @@ TEST(Settings, WritesAreVisibleAtOnceAndSurviveAReopen) {
   fs::remove_all(dir);
 }
 
-TEST(Settings, AWriterKilledMidRunLosesNothingItHadWritten) {
+namespace {
+std::string integrity(const std::string& path) {
+  sqlite3* db = nullptr;
+  std::string verdict = "cannot open";
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return verdict;
+}
+}  // namespace
+
+// A writer of progress, cash and weapons killed at random moments, 200 times: the store always
+// opens, passes the integrity check, and every key holds its last written value or the one
+// before.
+TEST(Settings, AWriterKilledAtRandomMomentsLeavesEveryKeyAtItsLastOrPreviousValue) {
   const fs::path dir = freshDir("kill");
   const std::string path = (dir / "settings.db").string();
-  for (int round = 0; round < 5; ++round) {
+  const char* keys[] = {"Is_Level2_Locked", "TOTAL_CASH", "MP5", "CURRENT_WEAPON"};
+  int last = 0;  // iteration the previous child reached (its values are in the store)
+  engine::Random rng(7);
+  for (int round = 0; round < 200; ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       ::close(fds[0]);
+      engine::log::setEcho(false);
       auto s = engine::Settings::open(path);
-      for (int i = 1;; ++i) {
-        s->setInt("TOTAL_CASH", i);
+      for (int i = s->getInt("TOTAL_CASH", 0) + 1;; ++i) {
+        for (const char* k : keys) s->setInt(k, i);
         if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(1);
       }
     }
     ::close(fds[1]);
-    int acknowledged = 0, n = 0;
-    for (int k = 0; k < 200 + round * 50 && ::read(fds[0], &n, sizeof n) == sizeof n; ++k) acknowledged = n;
+    int acked = last, n = 0;
+    const int wanted = rng.range(1, 40);
+    for (int k = 0; k < wanted && ::read(fds[0], &n, sizeof n) == sizeof n; ++k) acked = n;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
-    while (::read(fds[0], &n, sizeof n) == sizeof n) acknowledged = n;  // what it said before dying
+    while (::read(fds[0], &n, sizeof n) == sizeof n) acked = n;
     ::close(fds[0]);
+    ASSERT_EQ(integrity(path), "ok") << "round " << round;
     auto s = engine::Settings::open(path);
     ASSERT_TRUE(s->persistent());
-    const int stored = s->getInt("TOTAL_CASH", 0);
-    EXPECT_GE(stored, acknowledged) << "every acknowledged write is kept";
-    EXPECT_LE(stored, acknowledged + 1) << "at most the one write it had no time to report";
+    ASSERT_TRUE(s->keptAside().empty());
+    for (const char* k : keys) {
+      const int v = s->getInt(k, 0);
+      EXPECT_TRUE(v == acked || v == acked + 1) << k << " = " << v << ", last acknowledged " << acked;
+    }
+    last = s->getInt("CURRENT_WEAPON", 0);
   }
   fs::remove_all(dir);
 }
