@@ -27,7 +27,7 @@ void BM_HostCall(benchmark::State& state) {
 }
 BENCHMARK(BM_HostCall);
 
-void BM_HostCallWithArguments(benchmark::State& state) {
+void BM_HostCallNoSuchForm(benchmark::State& state) {
   engine::HostBridge& host = jvmHost();
   // "chaping" has no such form: the lookup walks to its end, then the call fails.
   const engine::HostValue args[] = {std::string("1"), 2};
@@ -38,7 +38,7 @@ void BM_HostCallWithArguments(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_HostCallWithArguments);
+BENCHMARK(BM_HostCallNoSuchForm);
 
 void BM_HostCallMissingMethod(benchmark::State& state) {
   engine::HostBridge& host = jvmHost();
