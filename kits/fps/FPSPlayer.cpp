@@ -17,6 +17,7 @@ void FPSPlayer::describe(engine::ClassBuilder<FPSPlayer>& c) {
       .field("paused", &FPSPlayer::paused)
       .field("menuDisplayed", &FPSPlayer::menuDisplayed)
       .field("menuTime", &FPSPlayer::menuTime)
+      .field("menu", &FPSPlayer::menu)
       .field("usePlayerHunger", &FPSPlayer::usePlayerHunger)
       .field("usePlayerThirst", &FPSPlayer::usePlayerThirst)
       .field("maxHunger", &FPSPlayer::maxHunger)
@@ -27,7 +28,8 @@ void FPSPlayer::describe(engine::ClassBuilder<FPSPlayer>& c) {
   c.method("applyDamage", &FPSPlayer::applyDamageByName)
       .method("updateHunger", &FPSPlayer::updateHunger)
       .method("updateThirst", &FPSPlayer::updateThirst)
-      .method("restartMap", &FPSPlayer::restartMap);
+      .method("restartMap", &FPSPlayer::restartMap)
+      .method("openMenu", &FPSPlayer::openMenu);
 }
 
 void FPSPlayer::awake() { input_ = engine::Ref<PlayerInput>(object().getComponent<PlayerInput>()); }
@@ -45,6 +47,18 @@ void FPSPlayer::restartMap() {
   restarting = true;
   engine().time.timeScale = 1;
   engine().scenes().loadScene(engine().scenes().currentName());
+}
+
+void FPSPlayer::update() {
+  if (const PlayerInput* in = input(); in && in->menuPress) openMenu();
+}
+
+void FPSPlayer::openMenu() {
+  if (menuDisplayed || !menu) return;
+  menuTime = engine().time.timeScale;
+  engine().time.timeScale = 0;
+  paused = menuDisplayed = true;
+  menu->setEnabled(true);
 }
 
 PlayerInput* FPSPlayer::input() const {

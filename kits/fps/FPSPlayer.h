@@ -29,6 +29,7 @@ class FPSPlayer : public engine::Component {
   bool paused = false;
   bool menuDisplayed = false;
   float menuTime = 1;  // the time scale to return to when the menu closes
+  engine::Ref<engine::Component> menu;  // the in-game menu, switched on to open it (scene data)
 
   // ---- hunger and thirst: both rise towards their maxima while in use
   bool usePlayerHunger = false;
@@ -40,6 +41,7 @@ class FPSPlayer : public engine::Component {
 
   static void describe(engine::ClassBuilder<FPSPlayer>& c);
   void awake() override;
+  void update() override;
 
   // Lowers hitPoints by `amount` (not below 0) unless invulnerable. `attacker` and `melee` are
   // for the kit's own reactions; the health change does not depend on them.
@@ -51,6 +53,9 @@ class FPSPlayer : public engine::Component {
   // Plays the level again from its start: the current scene is loaded anew, at normal speed
   // (a paused menu leaves the time scale at 0). `restarting` holds input off until then.
   void restartMap();
+  // Opens the in-game menu (also on the menu press of the player's input): the game stops, the
+  // time scale to return to is kept in menuTime. The menu closes itself.
+  void openMenu();
 
   // The input values on the player object (the game's input mapping), or null.
   [[nodiscard]] PlayerInput* input() const;

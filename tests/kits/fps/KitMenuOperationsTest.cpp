@@ -3,6 +3,7 @@
 #include "support/World.h"
 
 #include "kits/fps/FPSPlayer.h"
+#include "kits/fps/PlayerInput.h"
 #include "kits/fps/WeaponManager.h"
 #include "kits/fps/WeaponPivot.h"
 
@@ -51,4 +52,34 @@ TEST(KitMenuOperations, FreeAimZoomingToggles) {
   EXPECT_TRUE(p->deadzoneZoomingOn());
   p->toggleDeadzoneZooming();
   EXPECT_FALSE(p->deadzoneZoomingOn());
+}
+
+namespace {
+// Stands in for a game component the kit opens as its menu.
+class MenuStandIn : public engine::Component {};
+}  // namespace
+OUTPOST_COMPONENT(MenuStandIn)
+
+TEST(KitMenuOperations, TheMenuPressOpensTheMenuAndStopsTheGame) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Player
+    components: [{type: FPSPlayer, menu: "Menu:MenuStandIn"}]
+  - name: Menu
+    components: [{type: MenuStandIn, enabled: false}]
+)"));
+  auto& input = w.find("Player")->addComponent<kits::fps::PlayerInput>();  // the game's input mapping derives from it
+  w.frames(1);
+  w.eng.time.timeScale = 0.25f;
+  input.menuPress = true;
+  w.frames(1);
+  auto* p = w.get<kits::fps::FPSPlayer>("Player");
+  EXPECT_TRUE(w.get<MenuStandIn>("Menu")->enabled());
+  EXPECT_TRUE(p->paused);
+  EXPECT_TRUE(p->menuDisplayed);
+  EXPECT_FLOAT_EQ(p->menuTime, 0.25f);
+  EXPECT_FLOAT_EQ(w.eng.time.timeScale, 0);
+  w.frames(1);
+  EXPECT_FLOAT_EQ(p->menuTime, 0.25f) << "a press while it is open changes nothing";
 }
