@@ -97,9 +97,10 @@ void Engine::addSystem(FramePhase phase, std::function<void()> fn) {
 }
 
 void Engine::runSystems(FramePhase phase) {
-  for (auto& fn : systems_[static_cast<int>(phase)]) {
+  auto& list = systems_[static_cast<int>(phase)];
+  for (size_t i = 0; i < list.size(); ++i) {
     try {
-      fn();
+      list[i]();
     } catch (const std::exception& e) {
       log::error(std::string("engine system: ") + e.what());
     }

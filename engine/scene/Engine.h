@@ -8,6 +8,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/SceneObject.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -155,7 +156,9 @@ class Engine {
   std::vector<TimedDestroy> timedDestroys_;
   bool sweepDue_ = false;
   bool quitRequested_ = false;
-  std::vector<std::function<void()>> systems_[6];
+  // A deque: a system added while its phase runs (a kit service made on first use) neither moves
+  // the one running nor is skipped.
+  std::deque<std::function<void()>> systems_[6];
   struct Posted {
     std::string object, method, arg;
   };

@@ -140,3 +140,22 @@ TEST(Joystick, ScriptVerbsSetVirtualAxesAndButtonsFromTheirFrame) {
   EXPECT_TRUE(w.log.has("joybutton Jump: state is down or up, not 'sideways'"));
   EXPECT_NE(w.eng.input().loadScriptText("0 joyaxis Horizontal\n", "t.input"), "") << "arity is checked";
 }
+
+// An on-screen control made by an engine system is the first use of the kit in that world: the
+// kit's own frame step is added while the physics phase runs.
+
+TEST(Joystick, TheKitMayStartDuringAnEngineSystem) {
+  World w;
+  bool made = false;
+  w.eng.addSystem(engine::FramePhase::Physics, [&] {
+    if (made) return;
+    made = true;
+    auto& b = w.eng.createObject("Late").addComponent<kits::joystick::TouchButton>();
+    b.buttonName = "Late";
+    b.area = {0, 0, 1, 1};
+  });
+  w.eng.input().setTouch(0, TouchPhase::Began, {10, 10});
+  w.frames(1);  // the control read the touch in the same phase it was made in
+  w.frames(1);
+  EXPECT_TRUE(VirtualInput::of(w.eng).getButton("Late"));
+}
