@@ -52,24 +52,28 @@ struct Level {
   LevelGeometry geometry;  // floor triangles, buildings and crates as solid boxes
 };
 
+// A square mission area `half` metres from its centre to each side: a floor, perimeter walls and
+// buildings and crates as solid boxes, 160 of them on a 200 m square (fewer on smaller ones).
+Level makeLevel(float half) {
+  Level lv;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-half + 8.0f, half - 8.0f), size(1.0f, 6.0f), height(0.6f, 8.0f),
+      turn(0.0f, 3.14159f);
+  lv.geometry.triangles.addFloor({0, 0, 0}, half, half);
+  const int buildings = static_cast<int>(kBuildings * (half * half) / (kHalfSize * kHalfSize));
+  for (int i = 0; i < buildings; ++i) {
+    const glm::vec3 box(size(rng), height(rng) * 0.5f, size(rng));
+    lv.geometry.addBox({pos(rng), box.y, pos(rng)}, box, glm::angleAxis(turn(rng), glm::vec3(0, 1, 0)));
+  }
+  lv.geometry.addBox({0, 2, half}, {half, 2, 0.5f});
+  lv.geometry.addBox({0, 2, -half}, {half, 2, 0.5f});
+  lv.geometry.addBox({half, 2, 0}, {0.5f, 2, half});
+  lv.geometry.addBox({-half, 2, 0}, {0.5f, 2, half});
+  return lv;
+}
+
 const Level& level() {
-  static const Level l = [] {
-    Level lv;
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> pos(-kHalfSize + 8.0f, kHalfSize - 8.0f), size(1.0f, 6.0f),
-        height(0.6f, 8.0f), turn(0.0f, 3.14159f);
-    lv.geometry.triangles.addFloor({0, 0, 0}, kHalfSize, kHalfSize);
-    for (int i = 0; i < kBuildings; ++i) {
-      const glm::vec3 half(size(rng), height(rng) * 0.5f, size(rng));
-      lv.geometry.addBox({pos(rng), half.y, pos(rng)}, half, glm::angleAxis(turn(rng), glm::vec3(0, 1, 0)));
-    }
-    // Perimeter walls.
-    lv.geometry.addBox({0, 2, kHalfSize}, {kHalfSize, 2, 0.5f});
-    lv.geometry.addBox({0, 2, -kHalfSize}, {kHalfSize, 2, 0.5f});
-    lv.geometry.addBox({kHalfSize, 2, 0}, {0.5f, 2, kHalfSize});
-    lv.geometry.addBox({-kHalfSize, 2, 0}, {0.5f, 2, kHalfSize});
-    return lv;
-  }();
+  static const Level l = makeLevel(kHalfSize);
   return l;
 }
 
@@ -163,12 +167,14 @@ void BM_PhysicsStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// Argument: the side of the square level in metres.
 void BM_NavMeshBuild(benchmark::State& state) {
+  const Level lv = makeLevel(static_cast<float>(state.range(0)) * 0.5f);
   NavWorld nav;
-  for (auto _ : state) benchmark::DoNotOptimize(nav.build(level().geometry));
+  for (auto _ : state) benchmark::DoNotOptimize(nav.build(lv.geometry));
   state.counters["polygons"] = nav.polygonCount();
 }
-BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NavMeshBuild)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Agents walking between random points of the level; an agent that arrives is sent on, so the
 // update includes the path searches of a busy level.

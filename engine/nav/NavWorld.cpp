@@ -5,10 +5,12 @@
 #include "engine/nav/NavWorld.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <recastnavigation/DetourCommon.h>
@@ -32,7 +34,9 @@ constexpr int kMaxPath = 256;           // polygons in a path corridor
 constexpr int kMaxStraight = 256;       // points of a straight path
 constexpr int kQueryNodes = 4096;       // A* node pool of path searches
 constexpr int kFirstCapacity = 64;      // the crowd starts this big and doubles when full
-constexpr long kMaxCells = 2048L * 2048L;
+constexpr long kMaxCells = 4096L * 4096L;
+constexpr int kTileCells = 64;            // columns along a tile's side
+constexpr unsigned kMaxBuildThreads = 8;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArrivedEpsilon = 0.01f;
 
@@ -150,7 +154,7 @@ struct NavWorld::Impl {
     p.height = a.params.height;
     p.maxAcceleration = a.params.acceleration;
     p.maxSpeed = effectiveSpeed(a);
-    p.collisionQueryRange = a.params.radius * 12.0f;
+    p.collisionQueryRange = a.params.radius * 8.0f;
     p.pathOptimizationRange = a.params.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -405,6 +409,114 @@ bool NavWorld::build(const TriangleMesh& triangles, const NavMeshSettings& setti
   return build(level, settings);
 }
 
+namespace {
+
+// One tile of the mesh: Recast's pipeline on the tile's columns plus a border, so that tiles
+// meet edge to edge.
+struct TileJob {
+  const rcConfig* cfg;
+  const float* verts;
+  int nv;
+  const int* tris;
+  const unsigned char* areas;
+  int nt;
+  std::span<const SolidBox> boxes;
+  int tx, tz;
+  unsigned char* data = nullptr;
+  int size = 0;
+  int polys = 0;
+  bool failed = false;
+};
+
+void buildTile(TileJob& job) {
+  rcConfig cfg = *job.cfg;
+  const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
+  cfg.bmin[0] = job.cfg->bmin[0] + job.tx * tileWorld;
+  cfg.bmin[2] = job.cfg->bmin[2] + job.tz * tileWorld;
+  cfg.bmax[0] = cfg.bmin[0] + tileWorld;
+  cfg.bmax[2] = cfg.bmin[2] + tileWorld;
+  const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] -= pad;
+  cfg.bmin[2] -= pad;
+  cfg.bmax[0] += pad;
+  cfg.bmax[2] += pad;
+  cfg.width = cfg.tileSize + 2 * cfg.borderSize;
+  cfg.height = cfg.width;
+
+  RecastLog ctx;
+  RecastParts parts;
+  parts.solid = rcAllocHeightfield();
+  job.failed = true;
+  if (!parts.solid || !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+    return;
+  if (job.nt > 0 && !rcRasterizeTriangles(&ctx, job.verts, job.nv, job.tris, job.areas, job.nt, *parts.solid, cfg.walkableClimb))
+    return;
+  for (const SolidBox& b : job.boxes) rasterizeBox(ctx, *parts.solid, b, cfg.walkableSlopeAngle, cfg.walkableClimb);
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
+  parts.chf = rcAllocCompactHeightfield();
+  if (!parts.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.chf))
+    return;
+  rcFreeHeightField(parts.solid);
+  parts.solid = nullptr;
+  job.failed = false;
+  if (parts.chf->spanCount == 0) return;  // nothing here: an empty tile
+  job.failed = true;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.chf)) return;
+  // Monotone regions need no distance field: the fastest partition, good enough for open levels.
+  if (!rcBuildRegionsMonotone(&ctx, *parts.chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return;
+  parts.contours = rcAllocContourSet();
+  if (!parts.contours || !rcBuildContours(&ctx, *parts.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours))
+    return;
+  job.failed = false;
+  if (parts.contours->nconts == 0) return;
+  job.failed = true;
+  parts.poly = rcAllocPolyMesh();
+  if (!parts.poly || !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.poly)) return;
+  parts.detail = rcAllocPolyMeshDetail();
+  if (!parts.detail ||
+      !rcBuildPolyMeshDetail(&ctx, *parts.poly, *parts.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *parts.detail))
+    return;
+  job.failed = false;
+  if (parts.poly->npolys == 0) return;
+  for (int i = 0; i < parts.poly->npolys; ++i)
+    parts.poly->flags[i] = parts.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+
+  dtNavMeshCreateParams params{};
+  params.verts = parts.poly->verts;
+  params.vertCount = parts.poly->nverts;
+  params.polys = parts.poly->polys;
+  params.polyAreas = parts.poly->areas;
+  params.polyFlags = parts.poly->flags;
+  params.polyCount = parts.poly->npolys;
+  params.nvp = parts.poly->nvp;
+  params.detailMeshes = parts.detail->meshes;
+  params.detailVerts = parts.detail->verts;
+  params.detailVertsCount = parts.detail->nverts;
+  params.detailTris = parts.detail->tris;
+  params.detailTriCount = parts.detail->ntris;
+  params.walkableHeight = static_cast<float>(cfg.walkableHeight) * cfg.ch;
+  params.walkableRadius = static_cast<float>(cfg.walkableRadius) * cfg.cs;
+  params.walkableClimb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
+  params.tileX = job.tx;
+  params.tileY = job.tz;
+  params.tileLayer = 0;
+  dtVcopy(params.bmin, parts.poly->bmin);
+  dtVcopy(params.bmax, parts.poly->bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  if (!dtCreateNavMeshData(&params, &job.data, &job.size)) {
+    log::error("navigation: a tile of the navigation mesh could not be made (too many vertices?)");
+    job.failed = true;
+    return;
+  }
+  job.polys = parts.poly->npolys;
+}
+
+}  // namespace
+
 bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   const std::span<const glm::vec3> vertices = level.triangles.vertices;
   const std::span<const std::uint32_t> indices = level.triangles.indices;
@@ -447,7 +559,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   const int* tris = reinterpret_cast<const int*>(indices.data());
 
   rcConfig cfg{};
-  cfg.cs = s.cellSize > 0.0f ? s.cellSize : 0.25f;
+  cfg.cs = s.cellSize > 0.0f ? s.cellSize : 0.3f;
   cfg.ch = s.cellHeight > 0.0f ? s.cellHeight : 0.1f;
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (const glm::vec3& v : vertices) {
@@ -461,13 +573,8 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
     lo = glm::min(lo, b.center - e);
     hi = glm::max(hi, b.center + e);
   }
-  // Room above the highest surface for the agents' clearance, and a cell round the sides so that
-  // even a flat sliver of a level gives a grid.
+  // Room above the highest surface for the agents' clearance.
   hi.y += s.agentHeight;
-  lo.x -= cfg.cs;
-  lo.z -= cfg.cs;
-  hi.x += cfg.cs;
-  hi.z += cfg.cs;
   dtVcopy(cfg.bmin, v3(lo));
   dtVcopy(cfg.bmax, v3(hi));
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
@@ -490,79 +597,79 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6.0f;
   cfg.detailSampleMaxError = cfg.ch;
+  cfg.tileSize = kTileCells;
+  cfg.borderSize = cfg.walkableRadius + 3;
+  const int tilesX = std::max(1, (cfg.width + cfg.tileSize - 1) / cfg.tileSize);
+  const int tilesZ = std::max(1, (cfg.height + cfg.tileSize - 1) / cfg.tileSize);
 
-  RecastLog ctx;
-  RecastParts parts;
-  parts.solid = rcAllocHeightfield();
-  if (!parts.solid || !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-    return false;
   std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris, nt, areas.data());
-  if (nt > 0 && !rcRasterizeTriangles(&ctx, verts, nv, tris, areas.data(), nt, *parts.solid, cfg.walkableClimb))
-    return false;
-  for (const SolidBox& b : level.boxes) rasterizeBox(ctx, *parts.solid, b, cfg.walkableSlopeAngle, cfg.walkableClimb);
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
+  {
+    RecastLog ctx;
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, tris, nt, areas.data());
+  }
+  std::vector<TileJob> jobs;
+  jobs.reserve(static_cast<std::size_t>(tilesX * tilesZ));
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx)
+      jobs.push_back({&cfg, verts, nv, tris, areas.data(), nt, level.boxes, tx, tz});
+  // Tiles are independent, so the build spreads over the cores; the mesh is the same whichever
+  // thread makes which tile.
+  std::atomic<std::size_t> next{0};
+  auto worker = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < jobs.size();) buildTile(jobs[i]);
+  };
+  const unsigned cores = std::max(1u, std::min(kMaxBuildThreads, std::thread::hardware_concurrency()));
+  const std::size_t helpers = std::min<std::size_t>(cores - 1, jobs.size() > 1 ? jobs.size() - 1 : 0);
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(worker);
+  worker();
+  for (std::thread& t : threads) t.join();
 
-  parts.chf = rcAllocCompactHeightfield();
-  if (!parts.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid, *parts.chf))
-    return false;
-  rcFreeHeightField(parts.solid);
-  parts.solid = nullptr;
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.chf)) return false;
-  // Monotone regions need no distance field: the fastest partition, good enough for open levels.
-  if (!rcBuildRegionsMonotone(&ctx, *parts.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
-  parts.contours = rcAllocContourSet();
-  if (!parts.contours || !rcBuildContours(&ctx, *parts.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *parts.contours))
-    return false;
-  parts.poly = rcAllocPolyMesh();
-  if (!parts.poly || !rcBuildPolyMesh(&ctx, *parts.contours, cfg.maxVertsPerPoly, *parts.poly)) return false;
-  parts.detail = rcAllocPolyMeshDetail();
-  if (!parts.detail ||
-      !rcBuildPolyMeshDetail(&ctx, *parts.poly, *parts.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *parts.detail))
-    return false;
-  if (parts.poly->npolys == 0) {
+  auto freeAll = [&] {
+    for (TileJob& j : jobs) dtFree(j.data);
+  };
+  for (const TileJob& j : jobs)
+    if (j.failed) {
+      freeAll();
+      log::error("navigation: the navigation mesh could not be built");
+      return false;
+    }
+  int polygons = 0;
+  for (const TileJob& j : jobs) polygons += j.polys;
+  if (polygons == 0) {
+    freeAll();
     log::error("navigation: the level has no walkable area for the agents; no navigation mesh");
     return false;
   }
-  for (int i = 0; i < parts.poly->npolys; ++i)
-    parts.poly->flags[i] = parts.poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
-  dtNavMeshCreateParams params{};
-  params.verts = parts.poly->verts;
-  params.vertCount = parts.poly->nverts;
-  params.polys = parts.poly->polys;
-  params.polyAreas = parts.poly->areas;
-  params.polyFlags = parts.poly->flags;
-  params.polyCount = parts.poly->npolys;
-  params.nvp = parts.poly->nvp;
-  params.detailMeshes = parts.detail->meshes;
-  params.detailVerts = parts.detail->verts;
-  params.detailVertsCount = parts.detail->nverts;
-  params.detailTris = parts.detail->tris;
-  params.detailTriCount = parts.detail->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentMaxClimb;
-  dtVcopy(params.bmin, parts.poly->bmin);
-  dtVcopy(params.bmax, parts.poly->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) {
-    log::error("navigation: the navigation mesh data could not be made (too many vertices?)");
+  int maxPolys = 1;
+  for (const TileJob& j : jobs) maxPolys = std::max(maxPolys, j.polys);
+  const int tileBits = std::max(1, static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tilesX * tilesZ)))));
+  const int polyBits = std::max(1, static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(maxPolys)))));
+  if (tileBits + polyBits > 22) {  // Detour's 32-bit polygon references keep 10 bits of salt
+    freeAll();
+    log::error("navigation: the level is too large for the navigation mesh (" + std::to_string(tilesX * tilesZ) +
+               " tiles); no navigation mesh");
     return false;
   }
+  dtNavMeshParams np{};
+  dtVcopy(np.orig, cfg.bmin);
+  np.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+  np.tileHeight = np.tileWidth;
+  np.maxTiles = 1 << tileBits;
+  np.maxPolys = 1 << polyBits;
   w.mesh.reset(dtAllocNavMesh());
-  if (dtStatusFailed(w.mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
+  if (dtStatusFailed(w.mesh->init(&np))) {
+    freeAll();
     w.mesh.reset();
     log::error("navigation: the navigation mesh could not be set up");
     return false;
+  }
+  for (TileJob& j : jobs) {
+    if (!j.data) continue;
+    if (dtStatusFailed(w.mesh->addTile(j.data, j.size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(j.data);
+    j.data = nullptr;
   }
   w.query.reset(dtAllocNavMeshQuery());
   if (dtStatusFailed(w.query->init(w.mesh.get(), kQueryNodes))) {
@@ -571,7 +678,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
     log::error("navigation: the navigation query could not be set up");
     return false;
   }
-  w.polygons = parts.poly->npolys;
+  w.polygons = polygons;
 
   int wanted = kFirstCapacity;
   std::size_t enabled = 0;

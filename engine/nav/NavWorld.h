@@ -24,7 +24,7 @@ struct NavMeshSettings {
   float agentHeight = 2.0f;     // clearance under overhangs
   float agentMaxClimb = 0.4f;   // steps up or down that can be walked
   float agentMaxSlope = 45.0f;
-  float cellSize = 0.25f;       // horizontal voxel size: finer is slower to build
+  float cellSize = 0.3f;        // horizontal voxel size: finer is slower to build
   float cellHeight = 0.1f;
   float minRegionSize = 2.0f;   // islands smaller than this (side of a square) are dropped
   float maxEdgeLength = 12.0f;
