@@ -89,6 +89,7 @@ struct AgentSlot {
   int crowd = -1;               // index in the crowd, -1 while out of it
   std::uint32_t generation = 0;
   float appliedSpeed = -1.0f;   // the speed last handed to the crowd
+  float brakeSpeed = 1e30f;     // the most it may walk to come to rest at the stopping distance
   PathStatus status = PathStatus::None;
   bool used = false;
   bool enabled = true;
@@ -146,7 +147,9 @@ struct NavWorld::Impl {
     return {r, std::max(1.0f, p.height), r};
   }
 
-  float effectiveSpeed(const AgentSlot& a) const { return a.stopped || a.arrived ? 0.0f : a.params.speed; }
+  float effectiveSpeed(const AgentSlot& a) const {
+    return a.stopped || a.arrived ? 0.0f : std::min(a.params.speed, a.brakeSpeed);
+  }
 
   dtCrowdAgentParams crowdParams(const AgentSlot& a) const {
     dtCrowdAgentParams p{};
@@ -521,15 +524,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   const std::span<const glm::vec3> vertices = level.triangles.vertices;
   const std::span<const std::uint32_t> indices = level.triangles.indices;
   Impl& w = *impl_;
-  // Agents step off the old mesh first; they are put on the new one where they stand.
-  for (AgentSlot& a : w.agents)
-    if (a.used) w.takeOut(a);
-  w.crowd.reset();
-  w.query.reset();
-  w.mesh.reset();
-  w.capacity = 0;
-  w.polygons = 0;
-  w.crowdOwner.clear();
+  clearMesh();  // agents step off the old mesh; they are put on the new one where they stand
 
   if (level.empty() || indices.size() % 3 != 0) {
     log::error("navigation: no level geometry to build the navigation mesh from");
@@ -688,6 +683,18 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   for (std::uint32_t i = 0; i < w.agents.size(); ++i)
     if (w.agents[i].used) w.place(i);
   return true;
+}
+
+void NavWorld::clearMesh() {
+  Impl& w = *impl_;
+  for (AgentSlot& a : w.agents)
+    if (a.used) w.takeOut(a);
+  w.crowd.reset();
+  w.query.reset();
+  w.mesh.reset();
+  w.capacity = 0;
+  w.polygons = 0;
+  w.crowdOwner.clear();
 }
 
 bool NavWorld::hasMesh() const noexcept { return impl_->mesh != nullptr; }
@@ -929,17 +936,24 @@ void NavWorld::update(float dt) {
   if (!w.crowd || !(dt > 0.0f) || !std::isfinite(dt)) return;
   if (!w.pendingQueue.empty()) w.runSearches();
   w.crowd->update(dt, nullptr);
-  // Braking at the stopping distance takes effect from the next update, as the agent's corners
-  // (its next few turns) are only known after this one.
+  // Braking: the agent slows so that, decelerating at its acceleration, it comes to rest at the
+  // stopping distance. It takes effect from the next update, as the agent's corners (its next
+  // few turns) are only known after this one.
   for (std::int32_t owner : w.crowdOwner) {
     if (owner < 0) continue;
     AgentSlot& a = w.agents[static_cast<std::size_t>(owner)];
     const dtCrowdAgent* ag = w.crowd->getAgent(a.crowd);
-    bool arrived = false;
-    if (a.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID)
-      arrived = Impl::cornerDistance(*ag) <= std::max(a.params.stoppingDistance, kArrivedEpsilon);
-    a.arrived = arrived;
-    if (w.effectiveSpeed(a) != a.appliedSpeed) w.applyParams(a);
+    a.arrived = false;
+    a.brakeSpeed = 1e30f;
+    if (a.hasDestination && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+      const float left = Impl::cornerDistance(*ag);
+      if (left != kUnknownDistance) {
+        a.arrived = left <= std::max(a.params.stoppingDistance, kArrivedEpsilon);
+        if (a.params.stoppingDistance > 0.0f)
+          a.brakeSpeed = std::sqrt(2.0f * a.params.acceleration * std::max(0.0f, left - a.params.stoppingDistance));
+      }
+    }
+    if (std::fabs(w.effectiveSpeed(a) - a.appliedSpeed) > 1e-3f) w.applyParams(a);
   }
 }
 

@@ -70,7 +70,7 @@ struct AgentParams {
   float acceleration = 8.0f;     // also how hard it brakes when stopped or arriving
   float radius = 0.5f;
   float height = 2.0f;
-  float stoppingDistance = 0.0f; // it starts braking once this close (along the path) to the destination
+  float stoppingDistance = 0.0f; // it brakes to come to rest this far (along the path) from the destination
   Avoidance avoidance = Avoidance::High;
 };
 
@@ -89,6 +89,8 @@ class NavWorld {
   // leaves no mesh. Agents stand on the mesh, which lies up to one cell height above the floor.
   bool build(const LevelGeometry& level, const NavMeshSettings& settings = {});
   bool build(const TriangleMesh& triangles, const NavMeshSettings& settings = {});
+  // Drops the mesh (a scene without level geometry); agents wait for the next build.
+  void clearMesh();
   [[nodiscard]] bool hasMesh() const noexcept;
   [[nodiscard]] int polygonCount() const noexcept;
   // The nearest point of the mesh within maxDistance (horizontally; vertically within twice that).

@@ -148,6 +148,7 @@ bool SceneManager::switchTo(std::string_view name) {
   engine_.destroyScene();
   current_ = desc->name;
   currentDesc_ = desc;
+  ++switchCount_;
   for (auto* r : roots) engine_.attach(*r);
   return true;
 }

@@ -60,6 +60,8 @@ class SceneManager {
   [[nodiscard]] const std::string& currentName() const { return current_; }
   [[nodiscard]] int currentIndex() const { return buildIndexOf(current_); }
   [[nodiscard]] const SceneDesc* currentDesc() const { return currentDesc_; }
+  // Scene switches made so far (navigation rebuilds its mesh once per switch).
+  [[nodiscard]] int switchCount() const { return switchCount_; }
 
   // The parsed scene (cached); null with faults if it cannot be read.
   const SceneDesc* describe(std::string_view name, std::vector<std::string>& faults);
@@ -85,6 +87,7 @@ class SceneManager {
   std::vector<std::pair<std::string, std::unique_ptr<SceneDesc>>> cache_;
   std::string current_;
   const SceneDesc* currentDesc_ = nullptr;
+  int switchCount_ = 0;
   std::string pending_;
   std::vector<std::shared_ptr<LoadOperation>> loads_;
   std::shared_ptr<LoadOperation> pendingOp_;

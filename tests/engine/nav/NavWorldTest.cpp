@@ -83,7 +83,7 @@ TEST_F(NavFloor, StoppingDistanceBrakesShortOfTheDestination) {
   runUntil([] { return false; }, 8.0f);
   const float d = flatDistance(nav.position(a), {8, 0, 5});
   EXPECT_LT(d, 2.0f);
-  EXPECT_GT(d, 1.0f);  // brakes from 3.5 m/s at 8 m/s2: under a metre
+  EXPECT_GT(d, 1.8f);  // it brakes early enough to come to rest there
   EXPECT_LT(glm::length(nav.velocity(a)), 1e-3f);
   EXPECT_TRUE(nav.hasPath(a));
 }

@@ -1,0 +1,98 @@
+#include "engine/nav/NavMeshAgent.h"
+
+#include "engine/nav/Navigation.h"
+#include "engine/scene/Engine.h"
+
+namespace engine {
+
+void NavMeshAgent::describe(ClassBuilder<NavMeshAgent>& c) {
+  c.field("speed", &NavMeshAgent::speed)
+      .field("angularSpeed", &NavMeshAgent::angularSpeed)
+      .field("acceleration", &NavMeshAgent::acceleration)
+      .field("stoppingDistance", &NavMeshAgent::stoppingDistance)
+      .field("radius", &NavMeshAgent::radius)
+      .field("height", &NavMeshAgent::height)
+      .field("obstacleAvoidanceType", &NavMeshAgent::obstacleAvoidanceType,
+             EnumTable{{"None", 0}, {"Low", 1}, {"Medium", 2}, {"Good", 3}, {"High", 4}})
+      .field("updatePosition", &NavMeshAgent::updatePosition)
+      .field("updateRotation", &NavMeshAgent::updateRotation)
+      .method("Stop", &NavMeshAgent::stop)
+      .method("Resume", &NavMeshAgent::resume);
+}
+OUTPOST_COMPONENT(NavMeshAgent)
+
+AgentParams NavMeshAgent::params() const {
+  AgentParams p;
+  p.speed = speed;
+  p.acceleration = acceleration;
+  p.radius = radius;
+  p.height = height;
+  p.stoppingDistance = stoppingDistance;
+  p.avoidance = obstacleAvoidanceType;
+  return p;
+}
+
+void NavMeshAgent::onEnable() {
+  Navigation& nav = Navigation::of(engine());
+  NavWorld& w = nav.world();
+  const glm::vec3 at = transform().position();
+  if (!w.contains(id_)) {
+    applied_ = params();
+    id_ = w.addAgent(at, applied_);
+  } else {
+    w.setPosition(id_, at);  // it stands where its object was left
+    w.setEnabled(id_, true);
+  }
+  hasWritten_ = false;
+  nav.add(*this);
+}
+
+void NavMeshAgent::onDisable() {
+  Navigation& nav = Navigation::of(engine());
+  nav.world().setEnabled(id_, false);
+  nav.remove(*this);
+}
+
+void NavMeshAgent::onDestroy() {
+  Navigation& nav = Navigation::of(engine());
+  nav.remove(*this);
+  nav.world().removeAgent(id_);
+  id_ = {};
+}
+
+bool NavMeshAgent::setDestination(const glm::vec3& target) {
+  return isActiveAndEnabled() && Navigation::of(engine()).world().setDestination(id_, target);
+}
+
+glm::vec3 NavMeshAgent::destination() const { return Navigation::of(engine()).world().destination(id_); }
+
+void NavMeshAgent::setStopped(bool stopped) {
+  if (isActiveAndEnabled()) Navigation::of(engine()).world().setStopped(id_, stopped);
+}
+
+bool NavMeshAgent::isStopped() const { return Navigation::of(engine()).world().isStopped(id_); }
+
+void NavMeshAgent::resetPath() {
+  if (isActiveAndEnabled()) Navigation::of(engine()).world().resetPath(id_);
+}
+
+bool NavMeshAgent::warp(const glm::vec3& position) {
+  if (!isActiveAndEnabled()) return false;
+  const bool placed = Navigation::of(engine()).world().warp(id_, position);
+  if (placed && updatePosition) {
+    transform().setPosition(Navigation::of(engine()).world().position(id_));
+    written_ = transform().position();
+    hasWritten_ = true;
+  }
+  return placed;
+}
+
+float NavMeshAgent::remainingDistance() const { return Navigation::of(engine()).world().remainingDistance(id_); }
+bool NavMeshAgent::pathPending() const { return Navigation::of(engine()).world().pathPending(id_); }
+bool NavMeshAgent::hasPath() const { return Navigation::of(engine()).world().hasPath(id_); }
+PathStatus NavMeshAgent::pathStatus() const { return Navigation::of(engine()).world().pathStatus(id_); }
+glm::vec3 NavMeshAgent::velocity() const { return Navigation::of(engine()).world().velocity(id_); }
+glm::vec3 NavMeshAgent::nextPosition() const { return Navigation::of(engine()).world().position(id_); }
+bool NavMeshAgent::isOnNavMesh() const { return Navigation::of(engine()).world().isOnNavMesh(id_); }
+
+}  // namespace engine

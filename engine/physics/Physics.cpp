@@ -1,0 +1,255 @@
+#include "engine/physics/Physics.h"
+
+#include <cmath>
+
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Callback.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+
+SceneObject& RaycastHit::object() const { return collider->object(); }
+Rigidbody* RaycastHit::rigidbody() const { return collider->attachedRigidbody(); }
+
+Physics::Physics(Engine& engine) : engine_(engine) {
+  colliders_.reserve(256);
+  entries_.reserve(64);
+  engine_.addSystem(FramePhase::Physics, [this] { step(); });
+}
+
+Physics::~Physics() = default;
+
+Physics& Physics::of(Engine& engine) { return engine.service<Physics>(); }
+
+std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                           std::uint32_t layerMask, TriggerHits triggers) const {
+  const auto hit = world_.raycast(origin, direction, maxDistance, layerMask, triggers);
+  if (!hit) return std::nullopt;
+  return RaycastHit{static_cast<Collider*>(hit->owner), hit->distance, hit->point, hit->normal};
+}
+
+void Physics::overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                            std::uint32_t layerMask) const {
+  auto& ids = const_cast<std::vector<ColliderId>&>(hits_);
+  ids.resize(std::max<std::size_t>(ids.size(), 64));
+  std::size_t n = world_.overlapSphere(center, radius, ids, layerMask);
+  if (n > ids.size()) {
+    ids.resize(n);
+    n = world_.overlapSphere(center, radius, ids, layerMask);
+  }
+  for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<Collider*>(world_.owner(ids[i])));
+}
+
+// --- colliders ----------------------------------------------------------------------------
+
+void Physics::createIn(Collider& c) {
+  const Transform& t = c.transform();
+  Shape shape;
+  glm::vec3 offset;
+  if (!c.worldShape(t.lossyScale(), shape, offset)) return;
+  ColliderDesc d;
+  d.shape = shape;
+  d.center = offset;
+  d.motion = c.isStatic ? Motion::Static : Motion::Moving;
+  d.isTrigger = c.isTrigger;
+  d.layer = c.object().layer;
+  d.owner = &c;
+  c.id_ = world_.addCollider(d, t.position(), t.rotation());
+  c.applied_ = shape;
+  c.applied_.mesh = nullptr;
+  c.appliedOffset_ = offset;
+  c.appliedTrigger_ = c.isTrigger;
+  c.appliedLayer_ = d.layer;
+}
+
+void Physics::add(Collider& c) {
+  if (c.liveIndex_ >= 0) return;
+  if (!world_.contains(c.id_)) createIn(c);
+  else world_.setEnabled(c.id_, true);
+  c.liveIndex_ = static_cast<std::int32_t>(colliders_.size());
+  colliders_.push_back(&c);
+  if (c.isStatic && !c.isTrigger) ++levelVersion_;
+  if (Rigidbody* b = c.attachedRigidbody(); b && b->isActiveAndEnabled()) bind(*b);
+}
+
+void Physics::remove(Collider& c) {
+  if (c.liveIndex_ < 0) return;
+  world_.setEnabled(c.id_, false);
+  Collider* last = colliders_.back();
+  colliders_[static_cast<std::size_t>(c.liveIndex_)] = last;
+  last->liveIndex_ = c.liveIndex_;
+  colliders_.pop_back();
+  c.liveIndex_ = -1;
+  if (c.isStatic && !c.isTrigger) ++levelVersion_;
+}
+
+void Physics::destroyed(Collider& c) {
+  remove(c);
+  for (Rigidbody* b : bodies_)
+    if (b->bound_ == &c) b->bound_ = nullptr;
+  world_.removeCollider(c.id_);
+  c.id_ = {};
+}
+
+// Follows the object, and picks up edits of the collider's fields.
+void Physics::sync(Collider& c) {
+  const Transform& t = c.transform();
+  if (c.applied_.type != ShapeType::Mesh) {
+    Shape shape;
+    glm::vec3 offset;
+    if (c.worldShape(t.lossyScale(), shape, offset) &&
+        (shape.halfExtents != c.applied_.halfExtents || shape.radius != c.applied_.radius ||
+         shape.height != c.applied_.height || shape.axis != c.applied_.axis || offset != c.appliedOffset_)) {
+      // A new size is a new collider; a body it carried is attached again.
+      world_.removeCollider(c.id_);
+      createIn(c);
+      if (Rigidbody* b = c.attachedRigidbody(); b && b->bound_ == &c) {
+        b->bound_ = nullptr;
+        bind(*b);
+      }
+      return;
+    }
+  }
+  if (c.isTrigger != c.appliedTrigger_) {
+    world_.setTrigger(c.id_, c.isTrigger);
+    c.appliedTrigger_ = c.isTrigger;
+  }
+  if (c.object().layer != c.appliedLayer_) {
+    world_.setLayer(c.id_, c.object().layer);
+    c.appliedLayer_ = c.object().layer;
+  }
+  if (!world_.isDynamic(c.id_)) world_.setTransform(c.id_, t.position(), t.rotation());
+}
+
+// --- bodies -------------------------------------------------------------------------------
+
+namespace {
+BodyDesc descOf(const Rigidbody& b) {
+  BodyDesc d;
+  d.mass = b.mass;
+  d.useGravity = b.useGravity;
+  d.isKinematic = b.isKinematic;
+  d.drag = b.drag;
+  d.angularDrag = b.angularDrag;
+  return d;
+}
+bool operator!=(const BodyDesc& a, const BodyDesc& b) {
+  return a.mass != b.mass || a.useGravity != b.useGravity || a.isKinematic != b.isKinematic || a.drag != b.drag ||
+         a.angularDrag != b.angularDrag;
+}
+}  // namespace
+
+void Physics::add(Rigidbody& b) {
+  if (b.liveIndex_ >= 0) return;
+  b.liveIndex_ = static_cast<std::int32_t>(bodies_.size());
+  bodies_.push_back(&b);
+  bind(b);
+}
+
+void Physics::remove(Rigidbody& b) {
+  if (b.liveIndex_ < 0) return;
+  if (b.bound_ && world_.contains(b.boundId_)) world_.detachBody(b.boundId_);
+  b.bound_ = nullptr;
+  b.boundId_ = {};
+  Rigidbody* last = bodies_.back();
+  bodies_[static_cast<std::size_t>(b.liveIndex_)] = last;
+  last->liveIndex_ = b.liveIndex_;
+  bodies_.pop_back();
+  b.liveIndex_ = -1;
+}
+
+// The first live collider of the body's object carries it.
+void Physics::bind(Rigidbody& b) {
+  if (b.liveIndex_ < 0) return;
+  if (b.bound_ && b.bound_->liveIndex_ >= 0 && world_.contains(b.boundId_) && b.boundId_ == b.bound_->id_) return;
+  b.bound_ = nullptr;
+  for (const auto& comp : b.object().components()) {
+    auto* c = dynamic_cast<Collider*>(comp.get());
+    if (!c || c->liveIndex_ < 0 || !world_.contains(c->id_)) continue;
+    b.bound_ = c;
+    b.boundId_ = c->id_;
+    b.applied_ = descOf(b);
+    world_.attachBody(c->id_, b.applied_);
+    world_.setVelocity(c->id_, b.ownVelocity_);
+    if (b.pendingForce_ != glm::vec3(0.0f)) world_.addForce(c->id_, b.pendingForce_, ForceMode::Force);
+    b.pendingForce_ = glm::vec3(0.0f);
+    b.written_ = false;
+    return;
+  }
+}
+
+void Physics::syncBody(Rigidbody& b, float dt) {
+  bind(b);
+  Transform& t = b.transform();
+  if (!b.bound_) {
+    // No collider: gravity, forces and drag move the object itself.
+    if (b.isKinematic) return;
+    const float m = b.mass > 0.0f ? b.mass : 1.0f;
+    b.ownVelocity_ += ((b.useGravity ? world_.gravity() : glm::vec3(0.0f)) + b.pendingForce_ / m) * dt;
+    b.ownVelocity_ *= std::exp(-std::max(0.0f, b.drag) * dt);
+    b.pendingForce_ = glm::vec3(0.0f);
+    t.setPosition(t.position() + b.ownVelocity_ * dt);
+    return;
+  }
+  const BodyDesc d = descOf(b);
+  if (d != b.applied_) {
+    if (d.isKinematic != b.applied_.isKinematic) world_.setKinematic(b.boundId_, d.isKinematic);
+    if (d.useGravity != b.applied_.useGravity) world_.setUseGravity(b.boundId_, d.useGravity);
+    if (d.mass != b.applied_.mass) world_.setMass(b.boundId_, d.mass);
+    b.applied_ = d;
+  }
+  // A dynamic body's object moved by hand since the last step is put where it was moved.
+  if (world_.isDynamic(b.boundId_) && b.written_ &&
+      (t.position() != b.writtenPosition_ || t.rotation() != b.writtenRotation_))
+    world_.setTransform(b.boundId_, t.position(), t.rotation());
+}
+
+// --- the step -----------------------------------------------------------------------------
+
+void Physics::step() {
+  const float dt = engine_.time.deltaTime;
+  if (!(dt > 0.0f)) return;
+  for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], dt);
+  for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i]);
+  world_.step(dt);
+  for (Rigidbody* b : bodies_) {
+    if (!b->bound_ || !world_.isDynamic(b->boundId_)) continue;
+    const Pose p = world_.transform(b->boundId_);
+    Transform& t = b->transform();
+    t.setPosition(p.position);
+    t.setRotation(p.rotation);
+    b->writtenPosition_ = t.position();
+    b->writtenRotation_ = t.rotation();
+    b->written_ = true;
+  }
+  const auto found = world_.triggerEntries();
+  entries_.assign(found.begin(), found.end());
+  for (const TriggerEntry& e : entries_) deliver(e);
+}
+
+// Both sides hear of the entry, each told of the other; a collider switched off or destroyed
+// by an earlier callback of this step hears nothing more.
+void Physics::deliver(const TriggerEntry& e) {
+  auto live = [this](ColliderId id) -> Collider* {
+    if (!world_.contains(id) || !world_.isEnabled(id)) return nullptr;
+    auto* c = static_cast<Collider*>(world_.owner(id));
+    return c && c->isActiveAndEnabled() ? c : nullptr;
+  };
+  auto tell = [&](ColliderId self, ColliderId other) {
+    Collider* a = live(self);
+    Collider* b = live(other);
+    if (!a || !b) return;
+    SceneObject& obj = a->object();
+    for (std::size_t i = 0; i < obj.components().size(); ++i) {
+      Component& comp = *obj.components()[i];
+      if (!comp.isActiveAndEnabled() || !live(other) || !live(self)) continue;
+      runCallback(comp, "onTriggerEnter", [&] { comp.onTriggerEnter(*b); });
+    }
+  };
+  tell(e.trigger, e.other);
+  tell(e.other, e.trigger);
+}
+
+}  // namespace engine

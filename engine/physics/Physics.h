@@ -1,0 +1,85 @@
+// The physics of a running world: its colliders and rigid bodies in one PhysicsWorld, stepped
+// at frame step 4 (colliders follow their objects, bodies move, trigger entries are delivered to
+// onTriggerEnter), and the ray casts the game makes.
+//
+//   auto hit = Physics::of(engine()).raycast(origin, transform().forward(), 20.0f);
+//   if (hit && hit->collider->object().tag == "Player") ...
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Engine;
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+struct RaycastHit {
+  Collider* collider = nullptr;  // what was hit; its object gives tag, name and root
+  float distance = 0.0f;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  [[nodiscard]] SceneObject& object() const;
+  [[nodiscard]] Rigidbody* rigidbody() const;
+};
+
+class Physics {
+ public:
+  explicit Physics(Engine& engine);
+  ~Physics();
+  Physics(const Physics&) = delete;
+  Physics& operator=(const Physics&) = delete;
+
+  static Physics& of(Engine& engine);
+
+  // The first collider hit within maxDistance on a layer of layerMask; triggers are hit too
+  // unless told otherwise. A ray that starts inside a collider is not stopped by it.
+  [[nodiscard]] std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                  float maxDistance = kMaxRayDistance,
+                                                  std::uint32_t layerMask = kDefaultRaycastLayers,
+                                                  TriggerHits triggers = TriggerHits::Hit) const;
+  // Colliders touching the sphere, appended to `out`.
+  void overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                     std::uint32_t layerMask = kAllLayers) const;
+
+  [[nodiscard]] PhysicsWorld& world() { return world_; }
+  [[nodiscard]] const PhysicsWorld& world() const { return world_; }
+  [[nodiscard]] const std::vector<Collider*>& colliders() const { return colliders_; }  // live ones
+  // Changes whenever a static collider comes or goes (the navigation mesh is cut from them).
+  [[nodiscard]] std::uint64_t levelVersion() const { return levelVersion_; }
+
+  // Frame step 4; the engine runs it.
+  void step();
+
+  // Used by the components.
+  void add(Collider& c);
+  void remove(Collider& c);
+  void destroyed(Collider& c);
+  void add(Rigidbody& b);
+  void remove(Rigidbody& b);
+  void bind(Rigidbody& b);
+
+ private:
+  void createIn(Collider& c);
+  void sync(Collider& c);
+  void syncBody(Rigidbody& b, float dt);
+  void deliver(const TriggerEntry& e);
+
+  Engine& engine_;
+  PhysicsWorld world_;
+  std::vector<Collider*> colliders_;
+  std::vector<Rigidbody*> bodies_;
+  std::vector<TriggerEntry> entries_;  // this step's, copied: callbacks may change the world
+  std::vector<ColliderId> hits_;
+  std::uint64_t levelVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+// Colliders, triggers and bodies on scene objects, stepped by the engine's frame.
+#include "support/World.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+using testing_support::World;
+
+namespace {
+
+// Records the trigger entries its object hears of; can switch its object off on the first one.
+class TriggerRecorder : public engine::Component {
+ public:
+  bool switchOffOnEntry = false;
+  std::vector<std::string> entered;
+  static void describe(engine::ClassBuilder<TriggerRecorder>& c) {
+    c.field("switchOffOnEntry", &TriggerRecorder::switchOffOnEntry);
+  }
+  void onTriggerEnter(engine::Collider& other) override {
+    entered.push_back(other.object().name);
+    if (switchOffOnEntry) object().setActive(false);
+  }
+};
+OUTPOST_COMPONENT(TriggerRecorder)
+
+const char* kSoldierScene = R"(
+objects:
+  - name: Soldier
+    tag: Enemy
+    position: [0, 0, 10]
+    components:
+      - type: CapsuleCollider
+        radius: 0.4
+        height: 1.5
+        center: [0, 0.75, 0]
+    children:
+      - name: Bip001 Head
+        tag: Flesh
+        position: [0, 1.7, 0]
+        components:
+          - type: SphereCollider
+            radius: 0.15
+  - name: SightingVolume
+    tag: ActivationArea
+    position: [0, 1, 4]
+    components:
+      - type: BoxCollider
+        size: [4, 2, 2]
+        isTrigger: true
+      - type: TriggerRecorder
+  - name: Player
+    tag: Player
+    position: [0, 1, -5]
+    components:
+      - type: CapsuleCollider
+        radius: 0.5
+        height: 2
+      - type: TriggerRecorder
+)";
+
+TEST(PhysicsComponents, RayHitGivesTheColliderObjectItsTagNameAndRoot) {
+  World w;
+  ASSERT_TRUE(w.load(kSoldierScene));
+  w.frames(1);
+  auto& physics = engine::Physics::of(w.eng);
+  // Through the sighting volume (a trigger: shots reach it) and on to the soldier's head.
+  auto hit = physics.raycast({0, 1.7f, 0}, {0, 0, 1}, 50.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object().tag, "ActivationArea");
+  hit = physics.raycast({0, 1.7f, 0}, {0, 0, 1}, 50.0f, engine::kDefaultRaycastLayers, engine::TriggerHits::Ignore);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object().name, "Bip001 Head");
+  EXPECT_EQ(hit->object().tag, "Flesh");
+  EXPECT_EQ(hit->object().root().name, "Soldier");
+  EXPECT_NEAR(hit->distance, 9.85f, 1e-3f);
+  // The soldier walks aside: its colliders follow at the next physics step.
+  w.find("Soldier")->transform.localPosition.x = 3.0f;
+  w.frames(1);
+  EXPECT_FALSE(physics.raycast({0, 1.7f, 0}, {0, 0, 1}, 50.0f, engine::kDefaultRaycastLayers,
+                               engine::TriggerHits::Ignore).has_value());
+}
+
+TEST(PhysicsComponents, TriggerEntryReachesBothObjectsOnce) {
+  World w;
+  ASSERT_TRUE(w.load(kSoldierScene));
+  auto* volume = w.get<TriggerRecorder>("SightingVolume");
+  auto* player = w.get<TriggerRecorder>("Player");
+  engine::SceneObject* body = w.find("Player");
+  for (float z : {-5.0f, 1.0f, 2.0f, 3.0f, 4.0f, 8.0f, 3.0f}) {
+    body->transform.localPosition.z = z;
+    w.frames(1);
+  }
+  // In at z = 3 (the volume reaches from z 3 to 5 and the capsule 0.5 round the player), out at 8,
+  // in again at 3.
+  EXPECT_EQ(volume->entered, (std::vector<std::string>{"Player", "Player"}));
+  EXPECT_EQ(player->entered, (std::vector<std::string>{"SightingVolume", "SightingVolume"}));
+}
+
+TEST(PhysicsComponents, VolumeSwitchedOffByItsEntryHearsNoMore) {
+  World w;
+  ASSERT_TRUE(w.load(kSoldierScene));
+  w.get<TriggerRecorder>("SightingVolume")->switchOffOnEntry = true;
+  engine::SceneObject* body = w.find("Player");
+  body->transform.localPosition.z = 4.0f;
+  w.frames(1);
+  EXPECT_FALSE(w.find("SightingVolume"));  // switched off: inactive objects are not found
+  auto* player = w.get<TriggerRecorder>("Player");
+  EXPECT_TRUE(player->entered.empty()) << "the volume went off before the player heard of it";
+  // Its collider is out of the world: a ray passes where it stood.
+  EXPECT_FALSE(engine::Physics::of(w.eng).raycast({1.5f, 1, 0}, {0, 0, 1}, 50.0f).has_value());
+}
+
+const char* kFallScene = R"(
+objects:
+  - name: Ground
+    components:
+      - type: MeshCollider
+        boxes: [[0, -0.5, 0, 40, 1, 40]]
+  - name: Crate
+    position: [0, 3, 0]
+    components:
+      - type: BoxCollider
+        size: [1, 1, 1]
+      - type: Rigidbody
+        mass: 2
+  - name: Spark
+    position: [0, 10, 0]
+    components:
+      - type: Rigidbody
+        useGravity: false
+)";
+
+TEST(PhysicsComponents, BodiesFallPushAndMoveTheirObjects) {
+  World w;
+  ASSERT_TRUE(w.load(kFallScene));
+  auto* crate = w.get<engine::Rigidbody>("Crate");
+  auto* spark = w.get<engine::Rigidbody>("Spark");
+  crate->addForce({120.0f, 0, 0});  // one frame of 120 N on 2 kg: 1 m/s sideways
+  spark->addForce({0, 0, 60.0f});   // no collider: it moves by itself, 1 kg, 1 m/s
+  w.frames(1);
+  EXPECT_NEAR(crate->velocity().x, 1.0f, 1e-3f);
+  EXPECT_NEAR(spark->velocity().z, 1.0f, 1e-3f);
+  w.seconds(2.0);
+  const glm::vec3 p = w.find("Crate")->transform.position();
+  EXPECT_NEAR(p.y, 0.5f, 0.05f);  // resting on the ground
+  EXPECT_GT(p.x, 1.0f);
+  EXPECT_NEAR(w.find("Spark")->transform.position().z, 2.0f, 0.05f);
+  EXPECT_NEAR(w.find("Spark")->transform.position().y, 10.0f, 1e-4f);
+  // Moved by hand, the crate is put where it was moved.
+  w.find("Crate")->transform.setPosition({5, 4, 5});
+  w.frames(1);
+  EXPECT_NEAR(w.find("Crate")->transform.position().x, 5.0f, 0.05f);
+}
+
+TEST(PhysicsComponents, BadMeshIsOneLogLineAndNoCollider) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Broken
+    components:
+      - type: MeshCollider
+        vertices: [[0, 0, 0], [1, 0, 0]]
+        triangles: [0, 1, 5]
+)"));
+  w.frames(2);
+  EXPECT_EQ(w.log.count("MeshCollider on 'Broken': a triangle names vertex 5 of 2; the mesh is left out"), 1);
+  EXPECT_EQ(engine::Physics::of(w.eng).world().colliderCount(), 0u);
+}
+
+}  // namespace
