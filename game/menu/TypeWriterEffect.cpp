@@ -11,9 +11,16 @@ void TypeWriterEffect::describe(engine::ClassBuilder<TypeWriterEffect>& c) {
 }
 
 void TypeWriterEffect::start() {
-  std::string text = textToType;
-  for (size_t at = text.find("NEWLINE"); at != std::string::npos; at = text.find("NEWLINE", at + 1))
-    text.replace(at, 7, "\n");
+  std::string text;
+  text.reserve(textToType.size());
+  for (size_t i = 0; i < textToType.size();) {
+    if (textToType.compare(i, 7, "NEWLINE") == 0) {
+      text += '\n';
+      i += 7;
+    } else {
+      text += textToType[i++];
+    }
+  }
   myCharArray.clear();
   for (size_t i = 0; i < text.size();) {
     // Whole UTF-8 sequences, so a typed prefix is always valid text.
