@@ -12,23 +12,29 @@ void Gui::record(GuiDraw::Kind kind, const GuiRect& r, std::string_view text, st
   if (event_ != GuiEvent::Repaint) return;
   if (!style && kind != GuiDraw::Kind::Texture)
     style = kind == GuiDraw::Kind::Box ? &skin.box : kind == GuiDraw::Kind::Button ? &skin.button : &skin.label;
-  GuiDraw d;
+  // Entries of the last repaint are written over in place, so their strings keep their
+  // buffers and a steady frame allocates nothing.
+  GuiDraw& d = used_ < draws_.size() ? draws_[used_] : draws_.emplace_back();
+  ++used_;
   d.kind = kind;
   d.rect = r;
   d.matrix = matrix;
   d.color = color;
-  d.text = text;
-  d.texture = texture;
-  d.material = material;
+  d.text.assign(text);
+  d.texture.assign(texture);
+  d.material.assign(material);
+  d.depth = depth;
   if (style) {
-    d.font = style->font.empty() ? skin.font : style->font;
+    d.font.assign(style->font.empty() ? skin.font : style->font);
     d.fontSize = style->fontSize;
     d.textColor = style->normalText;
     d.hoverTextColor = style->hoverText;
     d.pressedTextColor = style->activeText;
+  } else {
+    d.font.clear();
+    d.fontSize = 0;
+    d.textColor = d.hoverTextColor = d.pressedTextColor = Color{1, 1, 1, 1};
   }
-  d.depth = depth;
-  draws_.push_back(std::move(d));
 }
 
 glm::vec2 Gui::toLocal(glm::vec2 screen) const {
@@ -98,8 +104,9 @@ void Gui::runPasses() {
     pass(down ? GuiEvent::MouseDown : GuiEvent::MouseUp);
   }
   pointer_ = {-1e9f, -1e9f};
-  draws_.clear();
+  used_ = 0;
   pass(GuiEvent::Repaint);
+  draws_.resize(used_);
   event_ = GuiEvent::Repaint;
 }
 

@@ -84,7 +84,7 @@ class Gui {
   void rotateAroundPivot(float degrees, glm::vec2 pivot);
   void scale(glm::vec2 s);
 
-  // Draws of the last repaint pass, in order.
+  // Draws of the last repaint pass, in order (read it between frames: a repaint rewrites it).
   [[nodiscard]] const std::vector<GuiDraw>& draws() const { return draws_; }
   // How many passes ran so far (each calls every onGUI once).
   [[nodiscard]] int passCount() const { return passCount_; }
@@ -104,6 +104,7 @@ class Gui {
   GuiEvent event_ = GuiEvent::Repaint;
   glm::vec2 pointer_{-1e9f, -1e9f};
   std::vector<GuiDraw> draws_;
+  size_t used_ = 0;  // entries written by the repaint pass running now
   int passCount_ = 0;
 };
 
