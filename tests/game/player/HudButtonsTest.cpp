@@ -1,8 +1,9 @@
 // The HUD's action buttons follow what the player can do: the flashlight button its light, the
 // use-weapon button the crosshair's picture, the crouch button's picture its presses; and the
-// conditional switching of other objects.
+// conditional switching of other objects, and the arming of a climbing trigger.
 #include "support/World.h"
 
+#include "engine/physics/Colliders.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "game/player/ConditionalControl.h"
@@ -120,4 +121,31 @@ objects:
     EXPECT_EQ(other->activeSelf(), c.afterDisable) << "case " << n;
     ++n;
   }
+}
+
+TEST(EdgeClimbTriggerActivate, ArmsTheClimbingTriggerWhenAnythingEnters) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: LedgeApproach
+    position: [0, 1, 5]
+    components:
+      - {type: BoxCollider, size: [2, 2, 2], isTrigger: true}
+      - {type: EdgeClimbTriggerActivate, triggerToActivate: "Ledge:BoxCollider"}
+  - name: Ledge
+    position: [0, 3, 7]
+    components: [{type: BoxCollider, size: [2, 1, 1], isTrigger: true, enabled: false}]
+  - name: Crate
+    position: [0, 1, -5]
+    components: [{type: SphereCollider, radius: 0.5}]
+)"));
+  w.frames(2);
+  auto* ledge = w.find("Ledge")->getComponent<engine::Collider>();
+  EXPECT_FALSE(ledge->enabled());
+  w.find("Crate")->transform.setPosition({0, 1, 5});  // not the player: nothing is filtered
+  w.frames(2);
+  EXPECT_TRUE(ledge->enabled());
+  w.find("Crate")->transform.setPosition({0, 1, -5});
+  w.frames(2);
+  EXPECT_TRUE(ledge->enabled()) << "never disarmed";
 }
