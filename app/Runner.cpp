@@ -1,5 +1,8 @@
 #include "app/Runner.h"
 
+#ifdef OUTPOST_DESKTOP
+#include "app/desktop/Desktop.h"
+#endif
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace outpost::app {
@@ -37,6 +41,14 @@ struct Options {
   std::string host = "none";
   std::string ads = "fill";
   std::string hostClasspath;
+  bool dtGiven = false;
+  // The window.
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = false;
+  std::pair<long, std::string> screenshot{-1, ""};
+  bool printFrameTime = false;
 };
 
 std::string defaultAssets() {
@@ -79,10 +91,38 @@ std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
 
 int runGame(const Options& o) {
   int w = 0, h = 0;
-  if (!parseScreen(o.screen, w, h)) {
+  if (o.headless && !parseScreen(o.screen, w, h)) {
     std::fprintf(stderr, "outpost: --screen takes WIDTHxHEIGHT, for example 1920x1080 (not '%s')\n", o.screen.c_str());
     return 2;
   }
+#ifdef OUTPOST_DESKTOP
+  std::unique_ptr<desktop::Desktop> window;
+  if (!o.headless) {
+    desktop::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.vsync = o.vsync;
+    wo.frames = o.frames;
+    wo.fixedFrameTime = o.dtGiven ? o.dt : 0;
+    wo.screenshotFrame = o.screenshot.first;
+    wo.screenshotPath = o.screenshot.second;
+    wo.showFrameTime = o.printFrameTime;
+    std::string error;
+    window = desktop::Desktop::open(wo, error);
+    if (!window) {
+      std::fprintf(stderr, "outpost: %s (--headless plays without a window)\n", error.c_str());
+      return 1;
+    }
+    w = window->width();
+    h = window->height();
+  }
+#else
+  if (!o.headless) {
+    std::fprintf(stderr, "outpost: this build has no window (built with OUTPOST_DESKTOP=OFF); run it with --headless\n");
+    return 2;
+  }
+#endif
   if (!adnetworks::Simulation::get().applyPreset(o.ads)) return 2;  // it printed the error
   try {
     engine::setHost(makeHost(o));
@@ -112,6 +152,9 @@ int runGame(const Options& o) {
     }
   }
   if (!eng.scenes().switchTo(o.scene)) return 2;
+#ifdef OUTPOST_DESKTOP
+  if (window) return window->play(eng);
+#endif
   const long frames = o.frames < 0 ? 600 : o.frames;
   for (long i = 0; i < frames && !eng.quitRequested(); ++i) eng.step();
   return 0;
@@ -141,13 +184,25 @@ int main(int argc, char** argv) {
   Options o;
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
   app.add_option("--scene", o.scene, "Scene to start in (a name of the build list)");
-  app.add_option("--frames", o.frames, "Frames to run before quitting (headless)")->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", o.dt, "Frame time in seconds (headless)")->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--frames", o.frames, "Frames to run before quitting (headless: default 600; window: until closed)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--dt", o.dt, "Frame time in seconds (headless; in the window a fixed one instead of the measured)")
+      ->check(CLI::Range(0.0001, 1.0));
   app.add_option("--seed", o.seed, "Random seed");
   app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
   app.add_option("--assets", o.assets, "Assets directory (scene files and build list)");
   app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)");
-  app.add_option("--input", o.input, "Input script driving a headless run");
+  app.add_option("--input", o.input, "Input script driving the run (events by frame)");
+#ifdef OUTPOST_DESKTOP
+  app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384));
+  app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
+  app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
+  app.add_flag("--vsync", o.vsync, "Wait for the display between frames");
+  app.add_option("--screenshot", o.screenshot, "Save frame FRAME (from 0) of the window as a PNG at PATH, then quit")
+      ->type_name("FRAME PATH");
+  app.add_flag("--print-frame-time", o.printFrameTime, "Print the average time a frame takes to draw, on exit");
+  app.footer("Controls in the window:\n" + desktop::controlsText());
+#endif
   app.add_option("--ads", o.ads,
                  "Simulated ad networks: a preset (fill, nofill, slow, silent, skip, videofail, twice, instant, "
                  "sticky, unsupported) or a list such as nofill,unityads=fill");
@@ -180,6 +235,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  o.dtGiven = app.count("--dt") > 0;
 
   if (*check) return checkScenes(o.assets.empty() ? defaultAssets() : o.assets);
   if (*settingsCmd) {

@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
 game=build/release/app/outpost
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --help 2>/dev/null | grep -q -- '--window'; then
-  exec "$game" --window "$@"
+# A build without the window (OUTPOST_DESKTOP=OFF) has no --fullscreen option.
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --help 2>/dev/null | grep -q -- '--fullscreen'; then
+  exec "$game" "$@"
 fi
 exec "$game" --headless "$@"

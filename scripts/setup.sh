@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
   libsdl2-dev libimgui-dev fonts-wqy-microhei xvfb xauth
+  libgl1-mesa-dri libegl1 libegl-mesa0 zlib1g-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
 )

@@ -1,0 +1,94 @@
+#include "app/desktop/Controls.h"
+
+#include "app/desktop/Desktop.h"
+
+#include <SDL_keyboard.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace outpost::desktop {
+namespace {
+
+// The player's input mapping reads the joystick kit's buttons by these names.
+constexpr Action button(const char* name) { return {ActionKind::VirtualButton, name}; }
+
+constexpr std::array kKeys{
+    KeyBinding{SDL_SCANCODE_W, {ActionKind::MoveForward, "", 1}, "move"},
+    KeyBinding{SDL_SCANCODE_A, {ActionKind::MoveRight, "", -1}, "move"},
+    KeyBinding{SDL_SCANCODE_S, {ActionKind::MoveForward, "", -1}, "move"},
+    KeyBinding{SDL_SCANCODE_D, {ActionKind::MoveRight, "", 1}, "move"},
+    KeyBinding{SDL_SCANCODE_UP, {ActionKind::MoveForward, "", 1}, "move"},
+    KeyBinding{SDL_SCANCODE_LEFT, {ActionKind::MoveRight, "", -1}, "move"},
+    KeyBinding{SDL_SCANCODE_DOWN, {ActionKind::MoveForward, "", -1}, "move"},
+    KeyBinding{SDL_SCANCODE_RIGHT, {ActionKind::MoveRight, "", 1}, "move"},
+    KeyBinding{SDL_SCANCODE_SPACE, button("Jump"), "jump"},
+    KeyBinding{SDL_SCANCODE_C, {ActionKind::PlayerCall, "crouch"}, "crouch"},
+    KeyBinding{SDL_SCANCODE_LCTRL, {ActionKind::PlayerCall, "crouch"}, "crouch"},
+    KeyBinding{SDL_SCANCODE_LSHIFT, button("Sprint"), "sprint (hold)"},
+    KeyBinding{SDL_SCANCODE_R, button("Reload"), "reload"},
+    KeyBinding{SDL_SCANCODE_E, button("Use"), "use"},
+    KeyBinding{SDL_SCANCODE_F, button("Toggle Flashlight"), "flashlight"},
+    KeyBinding{SDL_SCANCODE_G, button("Drop Weapon"), "drop weapon"},
+    KeyBinding{SDL_SCANCODE_Q, {ActionKind::PlayerCall, "nextWeapon"}, "next weapon"},
+    KeyBinding{SDL_SCANCODE_Z, button("MobileZoom"), "zoom (hold)"},
+    KeyBinding{SDL_SCANCODE_RETURN, {ActionKind::Fire}, "fire (hold)"},
+    KeyBinding{SDL_SCANCODE_ESCAPE, {ActionKind::EngineKey, "Escape"}, "back / pause"},
+    KeyBinding{SDL_SCANCODE_BACKSPACE, {ActionKind::EngineKey, "Escape"}, "back / pause"},
+    KeyBinding{SDL_SCANCODE_TAB, {ActionKind::ReleaseMouse}, "free the mouse pointer"},
+};
+
+constexpr std::array kPad{
+    PadBinding{SDL_CONTROLLER_BUTTON_A, button("Jump"), "jump", "A"},
+    PadBinding{SDL_CONTROLLER_BUTTON_B, {ActionKind::PlayerCall, "crouch"}, "crouch", "B"},
+    PadBinding{SDL_CONTROLLER_BUTTON_X, button("Reload"), "reload", "X"},
+    PadBinding{SDL_CONTROLLER_BUTTON_Y, {ActionKind::PlayerCall, "nextWeapon"}, "next weapon", "Y"},
+    PadBinding{SDL_CONTROLLER_BUTTON_LEFTSTICK, button("Sprint"), "sprint (hold)", "left stick press"},
+    PadBinding{SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, button("Use"), "use", "right shoulder"},
+    PadBinding{SDL_CONTROLLER_BUTTON_LEFTSHOULDER, button("Toggle Flashlight"), "flashlight", "left shoulder"},
+    PadBinding{SDL_CONTROLLER_BUTTON_BACK, {ActionKind::EngineKey, "Escape"}, "back / pause", "Back"},
+    PadBinding{SDL_CONTROLLER_BUTTON_START, {ActionKind::EngineKey, "Escape"}, "back / pause", "Start"},
+};
+
+template <class Table, class NameOf>
+void listGroups(std::string& out, const Table& table, NameOf nameOf) {
+  std::vector<std::string> seen;
+  for (auto& b : table) {
+    if (std::find(seen.begin(), seen.end(), std::string(b.what)) != seen.end()) continue;
+    seen.emplace_back(b.what);
+    std::string keys;
+    for (auto& o : table)
+      if (std::string(o.what) == b.what) keys += (keys.empty() ? "" : ", ") + nameOf(o);
+    out += "  " + keys + std::string(keys.size() < 34 ? 34 - keys.size() : 1, ' ') + b.what + "\n";
+  }
+}
+
+}  // namespace
+
+std::span<const KeyBinding> keyBindings() { return kKeys; }
+std::span<const PadBinding> padBindings() { return kPad; }
+
+const std::string& controlsText() {
+  static const std::string text = [] {
+    std::string t = "Keyboard and mouse:\n";
+    t += "  mouse                             look (click the view to take the pointer)\n";
+    t += "  left button                       fire (hold); clicks press buttons\n";
+    t += "  right button                      zoom (hold)\n";
+    t += "  wheel                             next weapon\n";
+    listGroups(t, kKeys, [](const KeyBinding& b) { return std::string(SDL_GetScancodeName(b.key)); });
+    t += "Game controller:\n";
+    t += "  left stick                        move\n";
+    t += "  right stick                       look\n";
+    t += "  direction pad                     direction pad\n";
+    t += "  right trigger                     fire (hold)\n";
+    t += "  left trigger                      zoom (hold)\n";
+    listGroups(t, kPad, [](const PadBinding& b) { return std::string(b.label); });
+    t += "Touch screen: touches go to the game as they are (drag in the look areas to look).\n";
+    return t;
+  }();
+  return text;
+}
+
+}  // namespace outpost::desktop

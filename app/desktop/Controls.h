@@ -1,0 +1,49 @@
+// What each key, mouse button and controller button does, as one table: the input bridge maps
+// devices with it and the help text is printed from it.
+#pragma once
+
+#include <SDL_gamecontroller.h>
+#include <SDL_scancode.h>
+
+#include <span>
+#include <string>
+
+namespace outpost::desktop {
+
+enum class ActionKind {
+  MoveRight,      // the joystick kit's "Horizontal" axis, +value
+  MoveForward,    // its "Vertical" axis, +value
+  VirtualButton,  // a joystick kit button by name, held while the key is
+  PlayerCall,     // an operation of the player's input mapping, called once per press
+  Fire,           // held: vr_Fire on press, stop_VR_Fire on release
+  EngineKey,      // an engine key by name ("Escape", the phone's back key)
+  ReleaseMouse,   // gives the captured mouse back
+};
+
+struct Action {
+  ActionKind kind;
+  const char* name = "";  // button, operation or key name
+  float value = 0;        // axis direction
+};
+
+struct KeyBinding {
+  SDL_Scancode key;
+  Action action;
+  const char* what;  // help text (bindings with the same text are listed together)
+};
+
+struct PadBinding {
+  SDL_GameControllerButton button;
+  Action action;
+  const char* what;
+  const char* label;  // the button as printed on a common pad
+};
+
+[[nodiscard]] std::span<const KeyBinding> keyBindings();
+[[nodiscard]] std::span<const PadBinding> padBindings();
+
+// Left trigger and right trigger beyond half way count as these.
+inline constexpr Action kLeftTrigger{ActionKind::VirtualButton, "MobileZoom"};
+inline constexpr Action kRightTrigger{ActionKind::Fire};
+
+}  // namespace outpost::desktop

@@ -1,0 +1,237 @@
+#include "app/desktop/Desktop.h"
+
+#include "app/desktop/Gl.h"
+#include "app/desktop/InputBridge.h"
+#include "app/desktop/Pictures.h"
+#include "app/desktop/Png.h"
+#include "app/desktop/Sound.h"
+#include "app/desktop/UiPainter.h"
+#include "app/desktop/WorldRenderer.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+namespace outpost::desktop {
+namespace {
+
+// A font that also shows the game's Chinese texts ("价格").
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+constexpr float kFontPixels = 32;  // baked once; texts of every size scale it
+
+ImFont* loadFont() {
+  ImGuiIO& io = ImGui::GetIO();
+  if (!std::filesystem::exists(kFontFile)) {
+    engine::log::warning(std::string("desktop: font ") + kFontFile + " not found; Chinese texts will not show");
+    return io.Fonts->AddFontDefault();
+  }
+  static ImVector<ImWchar> ranges;
+  ImFontGlyphRangesBuilder builder;
+  builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+  builder.AddText("价格金币解锁购买武器任务");  // the store's and the menus' own words, whatever the common set holds
+  builder.BuildRanges(&ranges);
+  ImFontConfig cfg;
+  cfg.OversampleH = 1;
+  cfg.OversampleV = 1;
+  ImFont* f = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels, &cfg, ranges.Data);
+  return f ? f : io.Fonts->AddFontDefault();
+}
+
+}  // namespace
+
+struct Desktop::Impl {
+  WindowOptions options;
+  SDL_Window* window = nullptr;
+  SDL_GLContext gl = nullptr;
+  bool imgui = false;
+  ImFont* font = nullptr;
+  std::unique_ptr<Pictures> pictures;
+  std::unique_ptr<WorldRenderer> world;
+  std::unique_ptr<UiPainter> ui;
+  std::unique_ptr<InputBridge> input;
+  std::unique_ptr<Sound> sound;
+
+  ~Impl() {
+    input.reset();
+    ui.reset();
+    world.reset();
+    pictures.reset();
+    if (imgui) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+      ImGui::DestroyContext();
+    }
+    sound.reset();
+    if (gl) SDL_GL_DeleteContext(gl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  void drawable(int& w, int& h) const { SDL_GL_GetDrawableSize(window, &w, &h); }
+  bool screenshot(const std::string& path, int w, int h) const;
+};
+
+Desktop::Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Desktop::~Desktop() = default;
+
+std::unique_ptr<Desktop> Desktop::open(const WindowOptions& options, std::string& error) {
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches reach the game as touches only
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  impl->window = SDL_CreateWindow("Outpost", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+  if (!impl->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  impl->gl = SDL_GL_CreateContext(impl->window);
+  if (!impl->gl) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(impl->window, impl->gl);
+  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGui::GetIO().IniFilename = nullptr;  // nothing of the window's layout is stored
+  impl->font = loadFont();
+  ImGui_ImplSDL2_InitForOpenGL(impl->window, impl->gl);
+  ImGui_ImplOpenGL3_Init("#version 330 core");
+  impl->imgui = true;
+
+  impl->pictures = std::make_unique<Pictures>();
+  impl->world = std::make_unique<WorldRenderer>();
+  impl->ui = std::make_unique<UiPainter>(*impl->pictures, impl->font);
+  impl->input = std::make_unique<InputBridge>(impl->window, *impl->ui);
+  impl->sound = std::make_unique<Sound>();
+  return std::unique_ptr<Desktop>(new Desktop(std::move(impl)));
+}
+
+int Desktop::width() const {
+  int w = 0, h = 0;
+  impl_->drawable(w, h);
+  return w;
+}
+
+int Desktop::height() const {
+  int w = 0, h = 0;
+  impl_->drawable(w, h);
+  return h;
+}
+
+bool Desktop::Impl::screenshot(const std::string& path, int w, int h) const {
+  std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+  // GL's rows run bottom-up; the file's top-down.
+  const size_t row = static_cast<size_t>(w) * 3;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < h / 2; ++y) {
+    std::uint8_t* a = px.data() + row * static_cast<size_t>(y);
+    std::uint8_t* b = px.data() + row * static_cast<size_t>(h - 1 - y);
+    std::copy(a, a + row, tmp.data());
+    std::copy(b, b + row, a);
+    std::copy(tmp.data(), tmp.data() + row, b);
+  }
+  if (std::string e = writePng(path, w, h, 3, px); !e.empty()) {
+    engine::log::error("screenshot: " + e);
+    return false;
+  }
+  engine::log::info("screenshot: " + path);
+  return true;
+}
+
+int Desktop::play(engine::Engine& eng) {
+  Impl& d = *impl_;
+  using Clock = std::chrono::steady_clock;
+  const auto started = Clock::now();
+  auto last = started;
+  double renderSeconds = 0;
+  long frame = 0;
+  int status = 0;
+  while (!eng.quitRequested()) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && d.ui->adShown()) {
+        d.ui->clickAd();  // an ad covers the game: the click is the ad's
+        continue;
+      }
+      if (e.type == SDL_MOUSEBUTTONDOWN && d.ui->adShown()) continue;
+      d.input->handle(e, eng);
+    }
+    if (d.input->quitRequested()) break;
+
+    int w = 0, h = 0;
+    d.drawable(w, h);
+    eng.screenWidth = std::max(w, 1);
+    eng.screenHeight = std::max(h, 1);
+
+    // The window's own frame time drives the game, unless a fixed one was asked for.
+    const auto now = Clock::now();
+    const double measured = std::chrono::duration<double>(now - last).count();
+    last = now;
+    const double dt = d.options.fixedFrameTime > 0 ? d.options.fixedFrameTime : std::clamp(measured, 0.001, 0.1);
+    eng.setFrameTime(static_cast<float>(dt));
+    d.input->frame(eng);
+    eng.step();
+    d.input->afterFrame();
+    d.sound->update(eng);
+
+    const auto renderStart = Clock::now();
+    d.world->render(eng, w, h, *d.pictures);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    int mx = 0, my = 0;
+    const Uint32 buttons = SDL_GetMouseState(&mx, &my);
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(d.window, &ww, &wh);
+    const glm::vec2 pointer = d.input->mouseCaptured()
+                                  ? glm::vec2(-1e6f)
+                                  : glm::vec2(static_cast<float>(mx) * static_cast<float>(w) / static_cast<float>(ww),
+                                              static_cast<float>(my) * static_cast<float>(h) / static_cast<float>(wh));
+    d.ui->paint(eng, w, h, pointer, (buttons & SDL_BUTTON_LMASK) != 0,
+                std::chrono::duration<double>(Clock::now() - started).count());
+    ImGui::Render();
+    glViewport(0, 0, w, h);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (frame == d.options.screenshotFrame) {
+      glFinish();
+      if (!d.screenshot(d.options.screenshotPath, w, h)) status = 1;
+    }
+    if (d.options.showFrameTime) glFinish();  // so that the time counts the drawing, not just its queueing
+    renderSeconds += std::chrono::duration<double>(Clock::now() - renderStart).count();
+    SDL_GL_SwapWindow(d.window);
+
+    ++frame;
+    if (d.options.frames >= 0 && frame >= d.options.frames) break;
+    if (d.options.screenshotFrame >= 0 && frame > d.options.screenshotFrame) break;
+  }
+  if (d.options.showFrameTime && frame > 0)
+    std::printf("desktop: %ld frames, %.2f ms average render (world %zu shapes at the end), %dx%d\n", frame,
+                renderSeconds * 1000 / static_cast<double>(frame), d.world->drawnItems(), width(), height());
+  return status;
+}
+
+}  // namespace outpost::desktop

@@ -1,0 +1,52 @@
+// The desktop front end: a window that shows what the engine models (the world through the
+// active camera, the UI canvases, the immediate-mode GUI record, ads on screen), plays its
+// sounds, and feeds keyboard, mouse, game controllers and touch screens into its input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace outpost::desktop {
+
+struct WindowOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = false;
+  long frames = -1;            // quit after this many frames (-1: play until closed)
+  double fixedFrameTime = 0;   // > 0: every frame advances the game by this much (repeatable runs)
+  long screenshotFrame = -1;   // save this frame as a PNG, then quit
+  std::string screenshotPath;
+  bool showFrameTime = false;  // prints the average render time on exit
+};
+
+class Desktop {
+ public:
+  // Opens the window and its devices; null (with `error` set) when there is no display.
+  static std::unique_ptr<Desktop> open(const WindowOptions& options, std::string& error);
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // The drawable size in pixels: the engine's screen.
+  [[nodiscard]] int width() const;
+  [[nodiscard]] int height() const;
+
+  // Plays until the window closes, the game quits or the frame limit is reached; the exit status.
+  int play(engine::Engine& engine);
+
+  struct Impl;
+
+ private:
+  explicit Desktop(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// The controls, one per line, for --help and the info panel.
+[[nodiscard]] const std::string& controlsText();
+
+}  // namespace outpost::desktop

@@ -1,0 +1,328 @@
+#include "app/desktop/InputBridge.h"
+
+#include "app/desktop/UiPainter.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "game/player/InputControl.h"
+#include "kits/joystick/VirtualInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace outpost::desktop {
+namespace {
+
+constexpr int kMouseFinger = 10;  // the mouse's own finger; touch screens use 0..9
+constexpr unsigned kFireMouse = 1, kFireKey = 2, kFireTrigger = 4;
+constexpr float kTriggerOn = 0.5f;
+
+float stick(SDL_GameController* c, SDL_GameControllerAxis axis) {
+  return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f, -1.0f, 1.0f);
+}
+
+void addName(std::vector<std::string>& names, const char* n) {
+  if (std::find(names.begin(), names.end(), n) == names.end()) names.emplace_back(n);
+}
+
+}  // namespace
+
+InputBridge::InputBridge(SDL_Window* window, UiPainter& ui) : window_(window), ui_(ui) {
+  for (auto& b : keyBindings()) {
+    if (b.action.kind == ActionKind::VirtualButton) addName(buttonNames_, b.action.name);
+    if (b.action.kind == ActionKind::EngineKey) addName(engineKeys_, b.action.name);
+  }
+  for (auto& b : padBindings()) {
+    if (b.action.kind == ActionKind::VirtualButton) addName(buttonNames_, b.action.name);
+    if (b.action.kind == ActionKind::EngineKey) addName(engineKeys_, b.action.name);
+  }
+  addName(buttonNames_, kLeftTrigger.name);
+}
+
+InputBridge::~InputBridge() {
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+}
+
+game::InputControl* InputBridge::player(engine::Engine& eng) {
+  if (!player_) player_ = eng.findObjectOfType<game::InputControl>();
+  game::InputControl* p = player_.get();
+  return p && p->isActiveAndEnabled() ? p : nullptr;
+}
+
+glm::vec2 InputBridge::toPixels(int x, int y) const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  return {static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+          static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
+}
+
+int InputBridge::fingerSlot(SDL_FingerID id, bool create) {
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (fingerUsed_[i] && fingers_[i] == id) return static_cast<int>(i);
+  if (!create) return -1;
+  for (size_t i = 0; i < fingers_.size(); ++i)
+    if (!fingerUsed_[i]) {
+      fingerUsed_[i] = true;
+      fingers_[i] = id;
+      return static_cast<int>(i);
+    }
+  return -1;  // more fingers than a phone reports: the extra ones are ignored
+}
+
+void InputBridge::setFire(int source, bool down, engine::Engine& eng) {
+  const unsigned before = fireSources_;
+  if (down) fireSources_ |= static_cast<unsigned>(source);
+  else fireSources_ &= ~static_cast<unsigned>(source);
+  game::InputControl* p = player(eng);
+  if (!p) return;
+  if (!before && fireSources_) p->object().sendMessage("vr_Fire");
+  if (before && !fireSources_) p->object().sendMessage("stop_VR_Fire");
+}
+
+void InputBridge::trigger(const Action& a, bool down, engine::Engine& eng) {
+  switch (a.kind) {
+    case ActionKind::PlayerCall:
+      if (down)
+        if (game::InputControl* p = player(eng)) p->object().sendMessage(a.name);
+      break;
+    case ActionKind::EngineKey:
+      break;  // a level: frame() writes it, a tap shorter than a frame included
+    case ActionKind::ReleaseMouse:
+      if (down) capture(!captured_ && player(eng), eng);
+      break;
+    default:
+      break;  // axes and held buttons are read as levels in frame()
+  }
+}
+
+void InputBridge::capture(bool on, engine::Engine& eng) {
+  if (on == captured_) return;
+  captured_ = on;
+  SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+  lookMotion_ = {0, 0};
+  if (!on) {
+    setFire(kFireMouse, false, eng);
+    if (lookFinger_) eng.input().setTouch(kMouseFinger, engine::TouchPhase::Ended, lookPos_);
+    lookFinger_ = false;
+  }
+}
+
+void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        capture(false, eng);
+        for (auto& k : keys_) k.down = false;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const bool down = e.type == SDL_KEYDOWN;
+      const SDL_Scancode sc = e.key.keysym.scancode;
+      if (sc < 0 || sc >= SDL_NUM_SCANCODES) break;
+      if (down && e.key.repeat) break;
+      keys_[sc].down = down;
+      if (down) keys_[sc].pressed = true;
+      if (down && sc == SDL_SCANCODE_ESCAPE) capture(false, eng);  // the pause menu needs the pointer
+      for (auto& b : keyBindings()) {
+        if (b.key != sc) continue;
+        if (b.action.kind == ActionKind::Fire) setFire(kFireKey, down, eng);
+        else trigger(b.action, down, eng);
+      }
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (captured_) lookMotion_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      else mouse_ = toPixels(e.motion.x, e.motion.y);
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
+        if (game::InputControl* p = player(eng)) p->object().sendMessage("nextWeapon");
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const bool touch = e.button.which == SDL_TOUCH_MOUSEID;
+      if (e.button.button == SDL_BUTTON_RIGHT && !touch) {
+        zoomMouse_.down = down;
+        if (down) zoomMouse_.pressed = true;
+        break;
+      }
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      if (captured_) {
+        setFire(kFireMouse, down, eng);
+        break;
+      }
+      const glm::vec2 at = toPixels(e.button.x, e.button.y);
+      mouse_ = at;
+      mouseHeld_ = down;
+      if (down) {
+        pressedControl_ = ui_.controlAt(at);
+        // A press on the world (no control, no GUI button there) takes the pointer for looking.
+        pressStartedOnWorld_ = !touch && pressedControl_.empty() && !ui_.guiButtonAt(at);
+      } else {
+        if (!pressedControl_.empty() && ui_.controlAt(at) == pressedControl_) eng.input().pressControl(pressedControl_);
+        eng.input().click(at);
+        if (pressStartedOnWorld_ && player(eng) && ui_.controlAt(at).empty()) capture(true, eng);
+        pressedControl_.clear();
+        pressStartedOnWorld_ = false;
+      }
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (slot < 0) break;
+      int dw = 1, dh = 1;
+      SDL_GL_GetDrawableSize(window_, &dw, &dh);
+      // Touch screens report from the top-left in fractions; the game counts from the bottom-left.
+      const glm::vec2 at{e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)};
+      const engine::TouchPhase phase = e.type == SDL_FINGERDOWN   ? engine::TouchPhase::Began
+                                       : e.type == SDL_FINGERUP   ? engine::TouchPhase::Ended
+                                                                  : engine::TouchPhase::Moved;
+      eng.input().setTouch(slot, phase, at);
+      if (e.type == SDL_FINGERUP) fingerUsed_[static_cast<size_t>(slot)] = false;
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* c) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != e.cdevice.which) return false;
+        SDL_GameControllerClose(c);
+        return true;
+      });
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) break;
+      pad_[static_cast<size_t>(b)].down = down;
+      if (down) pad_[static_cast<size_t>(b)].pressed = true;
+      for (auto& pb : padBindings())
+        if (pb.button == b) trigger(pb.action, down, eng);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void InputBridge::mouseLook(engine::Engine& eng) {
+  game::InputControl* p = player(eng);
+  if (!captured_) return;
+  if (!p || p->touchRect.empty()) {
+    if (!p) capture(false, eng);  // the mission is over: the pointer is needed again
+    return;
+  }
+  engine::Rect area = p->touchRect.front();
+  // Before its first frame the player still holds the areas as screen fractions.
+  if (area.x <= 1 && area.y <= 1 && area.width <= 1 && area.height <= 1) {
+    const auto w = static_cast<float>(eng.screenWidth), h = static_cast<float>(eng.screenHeight);
+    area = {area.x * w, area.y * h, area.width * w, area.height * h};
+  }
+  engine::Input& in = eng.input();
+  if (!lookFinger_) {
+    lookPos_ = {area.x + area.width / 2, area.y + area.height / 2};
+    in.setTouch(kMouseFinger, engine::TouchPhase::Began, lookPos_);
+    lookFinger_ = true;
+  } else {
+    // Up on the mouse is up on the screen, which touches count from the bottom.
+    lookPos_ += glm::vec2(lookMotion_.x, -lookMotion_.y);
+    if (area.contains(lookPos_)) {
+      in.setTouch(kMouseFinger, engine::TouchPhase::Moved, lookPos_);  // still sent when resting: look stops
+    } else {
+      in.setTouch(kMouseFinger, engine::TouchPhase::Ended, lookPos_);  // lifted; put down again next frame
+      lookFinger_ = false;
+    }
+  }
+  lookMotion_ = {0, 0};
+}
+
+void InputBridge::frame(engine::Engine& eng) {
+  engine::Input& in = eng.input();
+  kits::joystick::VirtualInput& joy = kits::joystick::VirtualInput::of(eng);
+  SDL_GameController* pad = controllers_.empty() ? nullptr : controllers_.front();
+
+  float right = 0, forward = 0;
+  for (auto& b : keyBindings()) {
+    if (!keys_[b.key].active()) continue;
+    if (b.action.kind == ActionKind::MoveRight) right += b.action.value;
+    if (b.action.kind == ActionKind::MoveForward) forward += b.action.value;
+  }
+  // Only changes are written: on-screen controls and input scripts set the same names.
+  if (written("Horizontal", std::clamp(right, -1.0f, 1.0f))) joy.setAxis("Horizontal", std::clamp(right, -1.0f, 1.0f));
+  if (written("Vertical", std::clamp(forward, -1.0f, 1.0f))) joy.setAxis("Vertical", std::clamp(forward, -1.0f, 1.0f));
+
+  const bool zoomTrigger = pad && stick(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerOn;
+  const bool fireTrigger = pad && stick(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerOn;
+  if (fireTrigger != triggerFire_) setFire(kFireTrigger, fireTrigger, eng);
+  triggerFire_ = fireTrigger;
+  triggerZoom_ = zoomTrigger;
+
+  for (auto& name : buttonNames_) {
+    bool held = false;
+    for (auto& b : keyBindings())
+      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name && keys_[b.key].active();
+    for (auto& b : padBindings())
+      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name &&
+              pad_[static_cast<size_t>(b.button)].active();
+    if (name == kLeftTrigger.name) held |= zoomMouse_.active() || triggerZoom_;
+    if (written(name, held ? 1.0f : 0.0f)) joy.setButton(name, held);
+  }
+  for (auto& key : engineKeys_) {
+    bool held = false;
+    for (auto& b : keyBindings())
+      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name && keys_[b.key].active();
+    for (auto& b : padBindings())
+      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name &&
+              pad_[static_cast<size_t>(b.button)].active();
+    if (written(key, held ? 1.0f : 0.0f)) in.setKey(key, held);
+  }
+
+  // Controller sticks: up on a stick is negative in SDL, positive for the game.
+  auto axis = [&](const char* name, float v) {
+    if (written(name, v)) in.setAxis(name, v);
+  };
+  axis("Joystick Move X", pad ? stick(pad, SDL_CONTROLLER_AXIS_LEFTX) : 0);
+  axis("Joystick Move Y", pad ? -stick(pad, SDL_CONTROLLER_AXIS_LEFTY) : 0);
+  axis("Joystick Look X", pad ? stick(pad, SDL_CONTROLLER_AXIS_RIGHTX) : 0);
+  axis("Joystick Look Y", pad ? -stick(pad, SDL_CONTROLLER_AXIS_RIGHTY) : 0);
+  auto padHeld = [&](SDL_GameControllerButton b) {
+    return pad_[static_cast<size_t>(b)].active() ? 1.0f : 0.0f;
+  };
+  axis("Xbox Dpad X", padHeld(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - padHeld(SDL_CONTROLLER_BUTTON_DPAD_LEFT));
+  axis("Xbox Dpad Y", padHeld(SDL_CONTROLLER_BUTTON_DPAD_UP) - padHeld(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
+
+  in.setMouse(mouse_, mouseHeld_);
+  mouseLook(eng);
+}
+
+bool InputBridge::written(const std::string& name, float value) {
+  for (auto& [n, v] : last_)
+    if (n == name) {
+      if (v == value) return false;
+      v = value;
+      return true;
+    }
+  last_.emplace_back(name, value);
+  return value != 0;  // nothing was written before: 0 is what the engine already has
+}
+
+void InputBridge::afterFrame() {
+  for (auto& k : keys_) k.pressed = false;
+  for (auto& b : pad_) b.pressed = false;
+  zoomMouse_.pressed = false;
+}
+
+}  // namespace outpost::desktop

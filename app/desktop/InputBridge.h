@@ -1,0 +1,97 @@
+// Devices into the engine's input, once per frame before the game steps: keyboard and mouse,
+// game controllers (SDL's standard mapping) and touch screens. Movement and buttons go through
+// the joystick kit's virtual input by name, as the on-screen controls would; fire, crouch and
+// next weapon are the player's input operations the HUD controls call; the mouse looks by
+// dragging a finger of its own through the player's look areas; clicks press UI controls and
+// GUI buttons.
+#pragma once
+
+#include "app/desktop/Controls.h"
+#include "engine/scene/Handle.h"
+
+#include <SDL_events.h>
+#include <SDL_gamecontroller.h>
+#include <SDL_video.h>
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+namespace game {
+class InputControl;
+}
+
+namespace outpost::desktop {
+
+class UiPainter;
+
+class InputBridge {
+ public:
+  InputBridge(SDL_Window* window, UiPainter& ui);
+  ~InputBridge();
+  InputBridge(const InputBridge&) = delete;
+  InputBridge& operator=(const InputBridge&) = delete;
+
+  // One device event (between frames).
+  void handle(const SDL_Event& e, engine::Engine& eng);
+  // The held state of everything, written into the engine for the coming frame.
+  void frame(engine::Engine& eng);
+  // Once the frame has run: presses that came and went inside it are over.
+  void afterFrame();
+
+  [[nodiscard]] bool quitRequested() const { return quit_; }
+  [[nodiscard]] bool mouseCaptured() const { return captured_; }
+
+ private:
+  struct Held {
+    bool down = false;     // held now
+    bool pressed = false;  // went down since the last frame (a tap shorter than a frame counts)
+    [[nodiscard]] bool active() const { return down || pressed; }
+  };
+
+  game::InputControl* player(engine::Engine& eng);
+  void trigger(const Action& a, bool down, engine::Engine& eng);  // edges of keys and buttons
+  void setFire(int source, bool down, engine::Engine& eng);
+  void capture(bool on, engine::Engine& eng);
+  void mouseLook(engine::Engine& eng);
+  [[nodiscard]] glm::vec2 toPixels(int x, int y) const;  // window points -> drawable pixels
+  int fingerSlot(SDL_FingerID id, bool create);
+  // True when `value` differs from what this bridge last wrote under `name` (and records it).
+  bool written(const std::string& name, float value);
+
+  SDL_Window* window_;
+  UiPainter& ui_;
+  bool quit_ = false;
+
+  std::array<Held, SDL_NUM_SCANCODES> keys_{};
+  std::array<Held, SDL_CONTROLLER_BUTTON_MAX> pad_{};
+  std::vector<SDL_GameController*> controllers_;
+  std::vector<std::string> buttonNames_;  // every joystick-kit button a device may hold
+  std::vector<std::string> engineKeys_;   // engine keys a device may hold
+  std::vector<std::pair<std::string, float>> last_;  // what was last written, by name
+  Held zoomMouse_;
+  bool triggerFire_ = false, triggerZoom_ = false;
+  unsigned fireSources_ = 0;  // bit per source holding fire (mouse, key, trigger)
+
+  engine::Ref<game::InputControl> player_;
+  bool captured_ = false;
+  glm::vec2 lookMotion_{0};  // mouse travel since the last frame, pixels
+  bool lookFinger_ = false;  // the mouse's finger is down in a look area
+  glm::vec2 lookPos_{0};
+
+  glm::vec2 mouse_{0};
+  bool mouseHeld_ = false;
+  std::string pressedControl_;  // UI control under the pointer when it went down
+  bool pressStartedOnWorld_ = false;
+
+  std::array<SDL_FingerID, 10> fingers_{};
+  std::array<bool, 10> fingerUsed_{};
+};
+
+}  // namespace outpost::desktop

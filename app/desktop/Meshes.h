@@ -1,0 +1,40 @@
+// The shapes the world is drawn with, shaped like the common engine primitives so that a mesh
+// renderer's "Cube", "Sphere" or "Plane" is the size a scene author expects.
+#pragma once
+
+#include "app/desktop/Gl.h"
+
+#include <string_view>
+
+namespace outpost::desktop {
+
+enum class Shape {
+  Cube,      // 1 x 1 x 1, centred
+  Sphere,    // diameter 1
+  Cylinder,  // diameter 1, height 2 (y)
+  Capsule,   // diameter 1, height 2 (y), caps included
+  Quad,      // 1 x 1 in x-y, facing -z
+  Plane,     // 10 x 10 in x-z, facing up
+  Count
+};
+
+// Which shape a mesh renderer's mesh name stands for (the game has no mesh files).
+[[nodiscard]] Shape shapeForMesh(std::string_view meshName);
+
+class Meshes {
+ public:
+  Meshes();  // needs a current GL context
+  ~Meshes();
+  Meshes(const Meshes&) = delete;
+  Meshes& operator=(const Meshes&) = delete;
+  void draw(Shape s) const;
+
+ private:
+  struct Mesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  Mesh meshes_[static_cast<int>(Shape::Count)];
+};
+
+}  // namespace outpost::desktop

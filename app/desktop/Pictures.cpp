@@ -1,0 +1,201 @@
+#include "app/desktop/Pictures.h"
+
+#include <glm/glm.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+
+namespace outpost::desktop {
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+// A colour of its own for every name, bright enough to read on.
+glm::vec3 nameHue(std::string_view name) {
+  const float h = static_cast<float>(std::hash<std::string_view>{}(name) % 360) / 60.0f;
+  const float x = 1 - std::abs(std::fmod(h, 2.0f) - 1);
+  glm::vec3 c = h < 1 ? glm::vec3(1, x, 0) : h < 2 ? glm::vec3(x, 1, 0) : h < 3 ? glm::vec3(0, 1, x)
+              : h < 4 ? glm::vec3(0, x, 1) : h < 5 ? glm::vec3(x, 0, 1) : glm::vec3(1, 0, x);
+  return 0.25f + 0.55f * c;
+}
+
+float smooth(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
+// Signed distance to a rounded square of half size `half` and corner radius `r` (unit space).
+float roundedBox(glm::vec2 p, float half, float r) {
+  const glm::vec2 q = glm::abs(p) - glm::vec2(half - r);
+  return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+}
+
+enum class Look { Solid, Glow, Bar, Radar, Compass, Blip, Crosshair, Background, Button, Lock, Coin, Plate };
+
+Look lookFor(const std::string& n, glm::vec3& tint) {
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("black") || has("fade") || has("dark") || has("blank") || has("shadow")) {
+    tint = glm::vec3(0);
+    return Look::Solid;
+  }
+  if (has("white") || has("pixel") || has("solid")) {
+    tint = glm::vec3(1);
+    return Look::Solid;
+  }
+  if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
+  if (has("enemy") || has("blip") || has("dot") || has("villain") || has("target")) {
+    tint = has("villain") ? glm::vec3(0.8f, 0.2f, 0.9f) : glm::vec3(0.95f, 0.15f, 0.12f);
+    return Look::Blip;
+  }
+  if (has("compass") || has("arrow") || has("heading") || has("north")) return Look::Compass;
+  if (has("radar") || has("nav") || has("map")) return Look::Radar;
+  if (has("cross") || has("reticle") || has("aim")) return Look::Crosshair;
+  if (has("bar") || has("fill") || has("health") || has("progress") || has("loading") || has("slider")) {
+    tint = has("health") || has("life") ? glm::vec3(0.25f, 0.85f, 0.3f)
+         : has("loading") || has("progress") ? glm::vec3(1.0f, 0.62f, 0.15f)
+                                             : glm::vec3(0.3f, 0.8f, 0.95f);
+    return Look::Bar;
+  }
+  if (has("lock") || has("padlock")) return Look::Lock;
+  if (has("coin") || has("cash") || has("money") || has("gold")) return Look::Coin;
+  if (has("background") || has("bg") || has("splash") || has("panel") || has("screen") || has("dialog") ||
+      has("menu") || has("frame") || has("window"))
+    return Look::Background;
+  if (has("button") || has("btn") || has("play") || has("start") || has("close") || has("back") || has("ok"))
+    return Look::Button;
+  return Look::Plate;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> paintPicture(std::string_view name, int size, bool& glyph) {
+  std::vector<std::uint8_t> px(static_cast<size_t>(size * size * 4));
+  const std::string n = lower(name);
+  glm::vec3 tint = nameHue(name);
+  const Look look = lookFor(n, tint);
+  glyph = look == Look::Plate;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      // p in -1..1, y up.
+      const glm::vec2 p{(static_cast<float>(x) + 0.5f) / static_cast<float>(size) * 2 - 1,
+                        1 - (static_cast<float>(y) + 0.5f) / static_cast<float>(size) * 2};
+      const float r = glm::length(p);
+      const float aa = 2.0f / static_cast<float>(size);
+      glm::vec3 c(1);
+      float a = 1;
+      switch (look) {
+        case Look::Solid:
+          c = tint;
+          break;
+        case Look::Glow:
+          a = std::pow(std::max(0.0f, 1 - r), 2.0f);
+          break;
+        case Look::Blip:
+          c = tint * (1.1f - 0.4f * r);
+          a = 1 - smooth(0.8f - aa, 0.8f + aa, r);
+          break;
+        case Look::Compass: {  // an arrow pointing up
+          const float inside = std::max({-p.y - 0.6f, std::abs(p.x) * 1.6f + p.y * 0.8f - 0.7f});
+          a = 1 - smooth(-aa, aa, inside);
+          break;
+        }
+        case Look::Radar: {
+          const float ring = std::abs(std::fmod(r * 3.0f, 1.0f) - 0.5f);
+          const bool line = std::abs(p.x) < aa || std::abs(p.y) < aa || ring > 0.5f - aa * 1.5f;
+          c = line ? glm::vec3(0.35f, 0.9f, 0.45f) : glm::vec3(0.04f, 0.22f, 0.1f) * (1.2f - 0.5f * r);
+          a = 0.85f;
+          break;
+        }
+        case Look::Crosshair: {
+          const bool on = (std::abs(p.x) < aa * 1.5f || std::abs(p.y) < aa * 1.5f) && r > 0.25f && r < 0.9f;
+          a = on ? 1.0f : 0.0f;
+          break;
+        }
+        case Look::Bar:  // glossy from top to bottom
+          c = tint * (0.75f + 0.35f * std::max(0.0f, p.y));
+          break;
+        case Look::Background:
+          c = tint * (0.2f + 0.2f * (p.y + 1) / 2) * (1.1f - 0.3f * r * r);  // lighter at the top, a soft vignette
+          break;
+        case Look::Button: {
+          const float d = roundedBox(p, 0.98f, 0.3f);
+          a = 1 - smooth(-aa, aa, d);
+          c = tint * (0.7f + 0.3f * p.y) + (d > -0.12f ? glm::vec3(0.2f) : glm::vec3(0));
+          break;
+        }
+        case Look::Lock: {  // a padlock: a body and a shackle
+          const float body = roundedBox(p - glm::vec2(0, -0.3f), 0.55f, 0.1f);
+          const float shackle = std::abs(glm::length(p - glm::vec2(0, 0.25f)) - 0.35f) - 0.1f;
+          const float d = std::min(body, p.y > 0.2f ? shackle : 1.0f);
+          a = 1 - smooth(-aa, aa, d);
+          c = glm::vec3(0.85f, 0.75f, 0.3f);
+          break;
+        }
+        case Look::Coin:
+          a = 1 - smooth(0.9f - aa, 0.9f + aa, r);
+          c = glm::vec3(1.0f, 0.8f, 0.2f) * (r > 0.72f ? 0.8f : 1.0f);
+          break;
+        case Look::Plate: {
+          const float d = roundedBox(p, 0.98f, 0.2f);
+          a = 1 - smooth(-aa, aa, d);
+          c = d > -0.1f ? tint : tint * 0.45f;
+          break;
+        }
+      }
+      const size_t i = static_cast<size_t>((y * size + x) * 4);
+      px[i] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255);
+      px[i + 1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255);
+      px[i + 2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255);
+      px[i + 3] = static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255);
+    }
+  return px;
+}
+
+Pictures::~Pictures() {
+  for (auto& e : entries_)
+    if (e.owned && e.picture.texture) glDeleteTextures(1, &e.picture.texture);
+}
+
+Picture Pictures::get(std::string_view name) {
+  for (auto& e : entries_)
+    if (e.name == name) return e.picture;
+  Entry e{std::string(name), {}, true};
+  if (!name.empty()) {
+    constexpr int kSize = 64;
+    const std::vector<std::uint8_t> px = paintPicture(name, kSize, e.picture.glyph);
+    glGenTextures(1, &e.picture.texture);
+    glBindTexture(GL_TEXTURE_2D, e.picture.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // The initial, skipping leading digits and marks ("2_Knife" reads K).
+    for (char ch : name)
+      if (std::isalpha(static_cast<unsigned char>(ch))) {
+        e.picture.initial = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+        break;
+      }
+  }
+  entries_.push_back(std::move(e));
+  return entries_.back().picture;
+}
+
+void Pictures::setRenderTexture(const std::string& name, GLuint texture) {
+  for (auto& e : entries_)
+    if (e.name == name) {
+      if (e.owned && e.picture.texture && e.picture.texture != texture) glDeleteTextures(1, &e.picture.texture);
+      e.picture = {texture, false, true, {}};
+      e.owned = false;
+      return;
+    }
+  entries_.push_back({name, {texture, false, true, {}}, false});
+}
+
+}  // namespace outpost::desktop

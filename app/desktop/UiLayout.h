@@ -1,0 +1,35 @@
+// Where UI rectangles land on the screen: a rectangle is anchored on its parent's (fractions
+// of the parent on each axis), offset and sized in reference pixels, turned around its pivot
+// and scaled by its transform. Canvases are laid out for a 1920 x 1080 reference screen and
+// scaled to the real one, matching width and height half and half.
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class RectTransform;
+}
+
+namespace outpost::desktop {
+
+inline constexpr float kReferenceWidth = 1920;
+inline constexpr float kReferenceHeight = 1080;
+
+// Screen pixels, y up from the bottom-left corner (the UI's own axes).
+struct UiRect {
+  glm::vec2 min{0}, max{0};
+  [[nodiscard]] glm::vec2 size() const { return max - min; }
+  [[nodiscard]] bool contains(glm::vec2 p) const {
+    return p.x >= min.x && p.x < max.x && p.y >= min.y && p.y < max.y;
+  }
+};
+
+// Reference pixels to screen pixels.
+[[nodiscard]] float canvasScale(float screenWidth, float screenHeight);
+
+// The rectangle of a child. Without a RectTransform the child fills its parent. `scale` is the
+// canvas scale times the scales of the ancestors; `localScale` is the child's own.
+[[nodiscard]] UiRect placeRect(const UiRect& parent, const engine::RectTransform* rt, glm::vec2 localScale,
+                               float scale);
+
+}  // namespace outpost::desktop

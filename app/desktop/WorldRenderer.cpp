@@ -1,0 +1,335 @@
+#include "app/desktop/WorldRenderer.h"
+
+#include "app/desktop/Pictures.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace outpost::desktop {
+namespace {
+
+const glm::vec3 kSky{0.56f, 0.68f, 0.80f};
+constexpr int kTargetSize = 512;  // render textures (the minimap)
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormal * aNormal;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vWorld;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform vec3 uCamera;
+out vec4 outColor;
+void main() {
+  vec3 c = uColor.rgb;
+  if (uLit != 0) {
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, normalize(vec3(0.35, 0.9, -0.25))), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    c *= 0.30 + 0.15 * sky + 0.65 * sun;
+  }
+  if (uFog != 0) {
+    float d = length(vWorld - uCamera) * uFogDensity;
+    c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
+  }
+  outColor = vec4(c, uColor.a);
+}
+)";
+
+GLuint compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[1024];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    engine::log::error(std::string("desktop: shader: ") + buf);
+  }
+  return s;
+}
+
+bool contains(std::string_view text, std::string_view word) {
+  return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         }) != text.end();
+}
+
+// A colour per animation state, so that a glance tells what a character is doing.
+glm::vec3 stateColor(const std::string& state) {
+  struct Rule {
+    const char* word;
+    glm::vec3 color;
+  };
+  static constexpr Rule rules[] = {
+      {"die", {0.25f, 0.22f, 0.22f}},    {"dead", {0.25f, 0.22f, 0.22f}}, {"shoot", {0.85f, 0.18f, 0.12f}},
+      {"fire", {0.85f, 0.18f, 0.12f}},   {"attack", {0.85f, 0.18f, 0.12f}}, {"aim", {0.92f, 0.52f, 0.12f}},
+      {"reload", {0.58f, 0.32f, 0.78f}}, {"run", {0.90f, 0.80f, 0.15f}},  {"walk", {0.30f, 0.70f, 0.30f}},
+      {"strafe", {0.30f, 0.65f, 0.65f}}, {"idle", {0.35f, 0.45f, 0.62f}}, {"stand", {0.35f, 0.45f, 0.62f}},
+  };
+  for (auto& r : rules)
+    if (contains(state, r.word)) return r.color;
+  const auto h = static_cast<unsigned>(std::hash<std::string>{}(state));
+  return {0.3f + 0.5f * static_cast<float>(h & 0xff) / 255.0f, 0.3f + 0.5f * static_cast<float>((h >> 8) & 0xff) / 255.0f,
+          0.3f + 0.5f * static_cast<float>((h >> 16) & 0xff) / 255.0f};
+}
+
+bool hasClass(const engine::SceneObject& o, std::string_view name) {
+  for (auto& c : o.components())
+    if (c->className() == name) return true;
+  return false;
+}
+
+glm::mat4 worldMatrix(const engine::SceneObject& o) {
+  const engine::Transform& t = o.transform;
+  return glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation()) *
+         glm::scale(glm::mat4(1), t.lossyScale());
+}
+
+glm::mat4 box(glm::vec3 center, glm::vec3 size) {
+  return glm::scale(glm::translate(glm::mat4(1), center), size);
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer() {
+  program_ = glCreateProgram();
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  uModel_ = glGetUniformLocation(program_, "uModel");
+  uNormal_ = glGetUniformLocation(program_, "uNormal");
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uColor_ = glGetUniformLocation(program_, "uColor");
+  uLit_ = glGetUniformLocation(program_, "uLit");
+  uFog_ = glGetUniformLocation(program_, "uFog");
+  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
+  uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
+  uCamera_ = glGetUniformLocation(program_, "uCamera");
+  items_.reserve(1024);
+}
+
+WorldRenderer::~WorldRenderer() {
+  for (auto& t : targets_) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+  }
+  glDeleteProgram(program_);
+}
+
+void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& state, float stateTime) {
+  const glm::vec3 body = stateColor(state);
+  const glm::vec3 legs = body * 0.55f;
+  const glm::vec3 skin{0.86f, 0.68f, 0.52f};
+  glm::mat4 root = worldMatrix(o);
+  // Falls backwards over half a second once dying.
+  if (contains(state, "die") || contains(state, "dead")) {
+    const float fall = std::min(stateTime / 0.5f, 1.0f);
+    root = root * glm::rotate(glm::mat4(1), -glm::half_pi<float>() * fall, {1, 0, 0});
+  }
+  const bool moving = contains(state, "walk") || contains(state, "run") || contains(state, "strafe");
+  const bool aiming = contains(state, "aim") || contains(state, "shoot") || contains(state, "fire");
+  const float swing = moving ? 0.45f * std::sin(stateTime * (contains(state, "run") ? 11.0f : 6.0f)) : 0;
+  auto part = [&](glm::vec3 pivot, glm::vec3 offset, glm::vec3 size, float pitch, glm::vec3 c) {
+    const glm::mat4 m = root * glm::translate(glm::mat4(1), pivot) * glm::rotate(glm::mat4(1), pitch, {1, 0, 0}) *
+                        box(offset, size);
+    items_.push_back({m, glm::vec4(c, 1), Shape::Cube, Blend::Opaque, true});
+  };
+  part({-0.12f, 0.85f, 0}, {0, -0.42f, 0}, {0.18f, 0.85f, 0.2f}, swing, legs);
+  part({0.12f, 0.85f, 0}, {0, -0.42f, 0}, {0.18f, 0.85f, 0.2f}, -swing, legs);
+  part({0, 1.17f, 0}, {0, 0, 0}, {0.5f, 0.66f, 0.28f}, 0, body);
+  part({0, 1.64f, 0}, {0, 0, 0}, {0.26f, 0.27f, 0.26f}, 0, skin);
+  const float arm = aiming ? -glm::half_pi<float>() : -swing;
+  part({-0.33f, 1.45f, 0}, {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, arm, body * 0.9f);
+  part({0.33f, 1.45f, 0}, {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, aiming ? arm : swing, body * 0.9f);
+  if (aiming)  // the gun, held out front
+    part({0.2f, 1.4f, 0}, {0, 0, 0.55f}, {0.08f, 0.1f, 0.5f}, 0, {0.1f, 0.1f, 0.1f});
+}
+
+void WorldRenderer::addObject(engine::SceneObject& o, float time) {
+  if (auto* a = o.getComponent<engine::Animator>()) {
+    addCharacter(o, a->currentStateName(), a->stateTime());
+    return;  // the figure stands for the whole character (its own mesh and collider)
+  }
+  if (hasClass(o, "BloodPlane")) {
+    const glm::mat4 m = worldMatrix(o) * glm::translate(glm::mat4(1), {0, 0.02f, 0});
+    items_.push_back({m, {0.42f, 0.02f, 0.03f, 0.92f}, Shape::Plane, Blend::Alpha, false});
+    return;
+  }
+  if (hasClass(o, "DestDist")) {  // the goal marker: a glowing pillar over a ring
+    const float pulse = 0.5f + 0.5f * std::sin(time * 3.0f);
+    const glm::vec3 p = o.transform.position();
+    items_.push_back({box(p + glm::vec3(0, 2, 0), {2.2f, 2, 2.2f}), {1.0f, 0.85f, 0.2f, 0.25f + 0.2f * pulse},
+                      Shape::Cylinder, Blend::Additive, false});
+    items_.push_back({box(p + glm::vec3(0, 0.03f, 0), {3.2f, 0.03f, 3.2f}), {1.0f, 0.9f, 0.3f, 0.9f},
+                      Shape::Cylinder, Blend::Additive, false});
+  }
+  if (auto* r = o.getComponent<engine::MeshRenderer>(); r && r->isActiveAndEnabled()) {
+    const engine::Material& mat = r->material();
+    glm::vec4 c;
+    if (mat.hasColor("_Color")) {
+      c = mat.getColor("_Color");
+    } else {
+      // Particle-style tint: twice the colour, as additive particle shaders scale it.
+      c = glm::clamp(mat.getColor(engine::kTintColor) * 2.0f, glm::vec4(0), glm::vec4(1));
+    }
+    const bool additive = contains(mat.name, "additive") || contains(mat.name, "flash") ||
+                          contains(mat.name, "particle") || contains(r->mesh, "flash") || contains(r->mesh, "muzzle");
+    if (additive && c.a <= 0.003f) return;  // a flash that has faded out
+    const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
+    items_.push_back({worldMatrix(o), c, shapeForMesh(r->mesh), blend, !additive});
+  }
+}
+
+void WorldRenderer::gather(engine::Engine& eng) {
+  items_.clear();
+  const auto time = static_cast<float>(eng.time.unscaledTime);
+  for (auto& o : eng.objects())
+    if (o->activeInHierarchy() && !o->destroyed()) addObject(*o, time);
+}
+
+WorldRenderer::Target& WorldRenderer::target(const std::string& name) {
+  for (auto& t : targets_)
+    if (t.name == name) return t;
+  Target t{name};
+  glGenTextures(1, &t.color);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTargetSize, kTargetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kTargetSize, kTargetSize);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  targets_.push_back(t);
+  return targets_.back();
+}
+
+void WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(kSky.r, kSky.g, kSky.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const engine::Transform& t = cam.object().transform;
+  const glm::vec3 eye = t.position();
+  // The scene's axes are left-handed (+z forward); GL looks down -z, so z is mirrored.
+  const glm::mat4 camWorld = glm::translate(glm::mat4(1), eye) * glm::mat4_cast(t.rotation());
+  const glm::mat4 view = glm::scale(glm::mat4(1), {1, 1, -1}) * glm::inverse(camWorld);
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
+  const float nearClip = std::max(cam.nearClip, 0.01f);
+  const glm::mat4 viewProj =
+      glm::perspective(fov, aspect, nearClip, std::max(cam.farClip, nearClip + 0.1f)) * view;
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(uFog_, fog ? 1 : 0);
+  glUniform3fv(uFogColor_, 1, glm::value_ptr(kSky));
+  glUniform1f(uFogDensity_, 0.012f);
+  glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
+
+  auto drawItem = [&](const Item& it) {
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glm::vec4 c = it.color;
+    if (it.blend == Blend::Additive) c = glm::vec4(glm::vec3(c) * c.a, 1);
+    glUniform4fv(uColor_, 1, glm::value_ptr(c));
+    glUniform1i(uLit_, it.lit ? 1 : 0);
+    meshes_.draw(it.shape);
+  };
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  for (const Item& it : items_)
+    if (it.blend == Blend::Opaque) drawItem(it);
+  // See-through things after the solid world, without hiding each other.
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  for (const Item& it : items_) {
+    if (it.blend == Blend::Opaque) continue;
+    if (it.blend == Blend::Additive) glBlendFunc(GL_ONE, GL_ONE);
+    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawItem(it);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+}
+
+void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures& pictures) {
+  gather(eng);
+  cameras_.clear();
+  eng.findObjectsOfType<engine::Camera>(cameras_);
+  auto cameraFor = [&](const engine::CameraRender& r) -> engine::Camera* {
+    for (engine::Camera* c : cameras_)
+      if (c->isActiveAndEnabled() && c->object().name == r.camera && c->targetTexture == r.target) return c;
+    return nullptr;
+  };
+  const engine::CameraRender* screen = nullptr;
+  for (const engine::CameraRender& r : eng.renderer().lastFrame()) {
+    if (r.target.empty()) {
+      screen = &r;  // each screen camera clears what earlier ones drew: the last one is what shows
+      continue;
+    }
+    if (engine::Camera* c = cameraFor(r)) {
+      Target& t = target(r.target);
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      drawCamera(*c, r.fog, r.fieldOfView, kTargetSize, kTargetSize);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      pictures.setRenderTexture(r.target, t.color);
+    }
+  }
+  engine::Camera* c = screen ? cameraFor(*screen) : nullptr;
+  if (c) {
+    drawCamera(*c, screen->fog, screen->fieldOfView, width, height);
+  } else {
+    // No camera renders: the screen stays black, as it does on the phone.
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+}
+
+}  // namespace outpost::desktop

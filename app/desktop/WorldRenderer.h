@@ -1,0 +1,69 @@
+// The world as the cameras see it, drawn from what the engine models: mesh renderers with their
+// material tint, characters as figures coloured and posed by their animator's state, blood
+// decals, goal markers and the colliders of the level. The last screen camera in depth order
+// fills the screen (each clears what the ones before it drew); cameras with a target texture
+// draw into that texture, which GUI passes may show. Fog follows each camera's own switch.
+#pragma once
+
+#include "app/desktop/Gl.h"
+#include "app/desktop/Meshes.h"
+
+#include <glm/glm.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+class Camera;
+class SceneObject;
+}
+
+namespace outpost::desktop {
+
+class Pictures;
+
+class WorldRenderer {
+ public:
+  WorldRenderer();  // needs a current GL context
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  // Draws this frame's cameras: render textures first (into `pictures`), then the screen.
+  void render(engine::Engine& eng, int width, int height, Pictures& pictures);
+
+  // Shapes drawn in the last frame (for the frame-time report).
+  [[nodiscard]] size_t drawnItems() const { return items_.size(); }
+
+  enum class Blend { Opaque, Alpha, Additive };
+  struct Item {
+    glm::mat4 model;
+    glm::vec4 color;
+    Shape shape;
+    Blend blend;
+    bool lit;
+  };
+
+ private:
+  struct Target {
+    std::string name;
+    GLuint fbo = 0, color = 0, depth = 0;
+  };
+  void gather(engine::Engine& eng);
+  void addObject(engine::SceneObject& o, float time);
+  void addCharacter(engine::SceneObject& o, const std::string& state, float stateTime);
+  void drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height);
+  Target& target(const std::string& name);
+
+  Meshes meshes_;
+  GLuint program_ = 0;
+  GLint uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uColor_ = -1, uLit_ = -1, uFog_ = -1, uFogColor_ = -1,
+        uCamera_ = -1, uFogDensity_ = -1;
+  std::vector<Item> items_;
+  std::vector<engine::Camera*> cameras_;
+  std::vector<Target> targets_;
+};
+
+}  // namespace outpost::desktop

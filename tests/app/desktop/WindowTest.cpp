@@ -1,0 +1,72 @@
+// The window on SDL's offscreen driver: frames of the splash and of a small mission scene as a
+// person would see them, checked pixel by pixel.
+#include "Screenshot.h"
+
+#include <gtest/gtest.h>
+
+using desktop_test::fixtures;
+using desktop_test::Rgb;
+using desktop_test::screenshot;
+using desktop_test::Shot;
+
+namespace {
+
+bool green(const Rgb& c) { return c.g > 120 && c.r < 110 && c.b < 110; }
+bool dark(const Rgb& c) { return c.luma() < 25; }
+bool radarGreen(const Rgb& c) { return c.g * 10 > c.r * 18 && c.g > c.b; }  // the ground is green too, but yellower
+
+}  // namespace
+
+TEST(Window, SplashShowsItsBackgroundAndTheLoadingProgress) {
+  // The loader starts loading the menu after 3 s; at 200 frames of 1/60 s its percentage shows.
+  const Shot s = screenshot("--scene 1_Splash", 200);
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(s.width, 1280);
+  EXPECT_EQ(s.height, 720);
+  const Rgb mid = s.at(640, 300);
+  EXPECT_GT(mid.r, mid.b) << "a warm background, not the empty black screen";
+  EXPECT_GT(mid.luma(), 15);
+  // The progress number, white, above the bar near the bottom centre.
+  EXPECT_GT(s.count(540, 570, 740, 660, [](const Rgb& c) { return c.luma() > 200; }), 30);
+  EXPECT_EQ(s.count(0, 0, 1280, 400, [](const Rgb& c) { return c.luma() > 200; }), 0);
+}
+
+TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
+  const Shot s = screenshot("--assets " + fixtures() + " --scene Outpost", 10);
+  ASSERT_TRUE(s.ok());
+  // The health bar: 600 x 60 reference pixels at the top right, 60 in from the corner; at
+  // 1280 x 720 that is x 840..1240, y 40..80. Half full: green on the left half, the black
+  // back on the right.
+  const int left = s.count(845, 50, 1035, 70, green), right = s.count(1045, 50, 1235, 70, green);
+  EXPECT_GT(left, 190 * 20 * 95 / 100);
+  EXPECT_EQ(right, 0);
+  EXPECT_GT(s.count(1045, 50, 1235, 70, dark), 190 * 20 * 95 / 100);
+
+  // The radar: a square of a fifth of the width, 1 % of the width in from the top-left corner.
+  const int side = 256, in = 13;
+  EXPECT_GT(s.count(in, in, in + side - 1, in + side - 1, radarGreen), (side - 1) * (side - 1) * 7 / 10);
+  EXPECT_EQ(s.count(in + side + 4, in, in + side + 60, in + side - 1, radarGreen), 0) << "it ends at its side";
+  EXPECT_EQ(s.count(1280 - side, 720 - side, 1280, 720, radarGreen), 0) << "nothing in the opposite corner";
+  // The soldier's blip: red near the radar's centre (it stands 7 m ahead of the player).
+  EXPECT_GT(s.count(in + 118, in + 105, in + 138, in + 130, [](const Rgb& c) { return c.r > 180 && c.g < 80; }), 40);
+
+  // The world: the soldier shooting (red figure) in the middle, ground below, sky above.
+  EXPECT_GT(s.count(600, 290, 680, 370, [](const Rgb& c) { return c.r > 90 && c.g < 50 && c.b < 50; }), 300);
+  const Rgb ground = s.at(200, 550), sky = s.at(640, 120);
+  EXPECT_GT(ground.g, ground.b);
+  EXPECT_GT(sky.b, sky.r);
+
+  // The label with its Chinese price text, yellow at the bottom centre.
+  EXPECT_GT(s.count(540, 630, 740, 700, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 80; }), 200);
+}
+
+TEST(Window, AFadeDarkensTheWholeFrame) {
+  const Shot clear = screenshot("--assets " + fixtures() + " --scene Outpost", 10);
+  const Shot faded = screenshot("--assets " + fixtures() + " --scene OutpostFading", 10);
+  ASSERT_TRUE(clear.ok() && faded.ok());
+  // Black at 60 % over everything leaves 40 % of the light, in every part of the screen.
+  for (auto [x0, y0, x1, y1] : {std::array{0, 0, 1280, 360}, std::array{0, 360, 1280, 720}, std::array{300, 200, 980, 500}}) {
+    const double ratio = faded.luma(x0, y0, x1, y1) / clear.luma(x0, y0, x1, y1);
+    EXPECT_NEAR(ratio, 0.4, 0.05) << x0 << "," << y0;
+  }
+}
