@@ -8,11 +8,20 @@ namespace kits::joystick {
 
 void TouchButton::describe(engine::ClassBuilder<TouchButton>& c) {
   c.inherit<TouchControl>();
-  c.field("buttonName", &TouchButton::buttonName);
+  c.field("buttonName", &TouchButton::buttonName)
+      .field("onPress", &TouchButton::onPress)
+      .field("onRelease", &TouchButton::onRelease);
 }
 
-void TouchButton::pressed(glm::vec2 /*position*/) { VirtualInput::of(engine()).pressButton(buttonName); }
-void TouchButton::released() { VirtualInput::of(engine()).releaseButton(buttonName); }
+void TouchButton::pressed(glm::vec2 /*position*/) {
+  if (!buttonName.empty()) VirtualInput::of(engine()).pressButton(buttonName);
+  for (const auto& call : onPress) call();
+}
+
+void TouchButton::released() {
+  if (!buttonName.empty()) VirtualInput::of(engine()).releaseButton(buttonName);
+  for (const auto& call : onRelease) call();
+}
 
 void TouchButton::onGUI() {
   if (texture.empty() || engine().gui().event() != engine::GuiEvent::Repaint) return;

@@ -115,6 +115,51 @@ TEST(Joystick, AControlSwitchedOffMidTouchLetsGo) {
   EXPECT_TRUE(w.joy().getButtonUp("Jump"));
 }
 
+namespace {
+// Counts the operations a HUD button runs as its finger lands and lifts.
+class HoldCounter : public engine::Component {
+ public:
+  int presses = 0, releases = 0;
+  static void describe(engine::ClassBuilder<HoldCounter>& c) {
+    c.method("down", &HoldCounter::down).method("up", &HoldCounter::up);
+  }
+  void down() { ++presses; }
+  void up() { ++releases; }
+};
+OUTPOST_COMPONENT(HoldCounter)
+}  // namespace
+
+TEST(Joystick, AButtonRunsItsOperationsWhenItsFingerLandsAndLiftsOrItIsSwitchedOff) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Player
+    components: [{type: HoldCounter}]
+  - name: FireButton
+    components:
+      - type: TouchButton
+        area: [0.8, 0.2, 0.2, 0.3]
+        buttonName: ""
+        onPress: [{target: "Player:HoldCounter", method: down}]
+        onRelease: [{target: "Player:HoldCounter", method: up}]
+)"));
+  auto* c = w.get<HoldCounter>("Player");
+  w.eng.input().setTouch(0, TouchPhase::Began, {1700, 400});
+  w.frames(3);
+  EXPECT_EQ(c->presses, 1);
+  EXPECT_EQ(c->releases, 0) << "held while the finger rests";
+  EXPECT_FALSE(VirtualInput::of(w.eng).getButton("")) << "no virtual button without a name";
+  w.eng.input().setTouch(0, TouchPhase::Ended, {1700, 400});
+  w.frames(1);
+  EXPECT_EQ(c->releases, 1);
+  w.eng.input().setTouch(1, TouchPhase::Began, {1700, 400});
+  w.frames(1);
+  w.find("FireButton")->setActive(false);
+  w.frames(1);
+  EXPECT_EQ(c->presses, 2);
+  EXPECT_EQ(c->releases, 2) << "switched off mid-touch, it lets go";
+}
+
 TEST(Joystick, ScriptVerbsSetVirtualAxesAndButtonsFromTheirFrame) {
   World w;
   ASSERT_EQ(w.eng.input().loadScriptText("1 joyaxis Horizontal -0.5\n"
