@@ -3,6 +3,7 @@
 #ifdef OUTPOST_DESKTOP
 #include "app/desktop/Desktop.h"
 #endif
+#include "app/Autoplay.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -49,6 +50,7 @@ struct Options {
   bool vsync = false;
   std::pair<long, std::string> screenshot{-1, ""};
   bool printFrameTime = false;
+  bool autoplay = false;
 };
 
 std::string defaultAssets() {
@@ -87,6 +89,24 @@ std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
   }
 #endif
   return engine::makeNoHost();
+}
+
+// The autoplay player plays the campaign; the game's own log stays quiet so that its progress
+// lines stand out. Exits 0 only when the campaign was won.
+int runAutoplay(engine::Engine& eng, const Options& o) {
+  const char* verbose = std::getenv("OUTPOST_AUTOPLAY_LOG");  // the game's log too, for debugging a run
+  engine::log::setEcho(verbose && *verbose == '1');
+  Autoplay::Options ao;
+  ao.seed = o.seed;
+  if (o.frames >= 0) ao.maxSimSeconds = static_cast<double>(o.frames) * o.dt;
+  Autoplay player(eng, ao);
+  while (!player.finished() && !eng.quitRequested()) {
+    player.beforeFrame();
+    if (player.finished()) break;
+    eng.step();
+  }
+  engine::log::setEcho(true);
+  return player.won() ? 0 : 1;
 }
 
 int runGame(const Options& o) {
@@ -130,7 +150,12 @@ int runGame(const Options& o) {
     std::fprintf(stderr, "outpost: --host %s: %s\n", o.host.c_str(), e.what());
     return 2;
   }
-  engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
+  // The autoplay player starts from a first launch and leaves the player's own progress alone,
+  // unless it is given a store to play on.
+  if (o.autoplay && o.settingsPath.empty())
+    engine::setSettings(engine::Settings::inMemory());
+  else
+    engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
 
   engine::EngineConfig cfg;
   cfg.assetsDir = o.assets.empty() ? defaultAssets() : o.assets;
@@ -152,6 +177,7 @@ int runGame(const Options& o) {
     }
   }
   if (!eng.scenes().switchTo(o.scene)) return 2;
+  if (o.autoplay) return runAutoplay(eng, o);
 #ifdef OUTPOST_DESKTOP
   if (window) return window->play(eng);
 #endif
@@ -184,6 +210,9 @@ int main(int argc, char** argv) {
   Options o;
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
   app.add_option("--scene", o.scene, "Scene to start in (a name of the build list)");
+  app.add_flag("--autoplay", o.autoplay,
+               "Play the whole campaign by itself through the game's inputs (headless); exits 0 if it is won. "
+               "Without --settings it plays on a fresh store in memory");
   app.add_option("--frames", o.frames, "Frames to run before quitting (headless: default 600; window: until closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", o.dt, "Frame time in seconds (headless; in the window a fixed one instead of the measured)")
@@ -235,6 +264,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (o.autoplay) o.headless = true;  // the autoplay player runs at a fixed frame time, without a window
   o.dtGiven = app.count("--dt") > 0;
 
   if (*check) return checkScenes(o.assets.empty() ? defaultAssets() : o.assets);
