@@ -1,0 +1,55 @@
+#include "game/enemies/EnemyGun.h"
+
+#include "engine/scene/Engine.h"
+#include "game/mission/MissionManager.h"
+
+#include <algorithm>
+
+namespace game {
+
+void EnemyGun::describe(engine::ClassBuilder<EnemyGun>& c) {
+  c.field("muzzleFlashPrefab", &EnemyGun::muzzleFlashPrefab)
+      .field("m_MissionManagerScript", &EnemyGun::m_MissionManagerScript)
+      .field("fireRate", &EnemyGun::fireRate)
+      .field("fireDelay", &EnemyGun::fireDelay);
+}
+
+void EnemyGun::update() {
+  const int s = carrierState();
+  if (s < 0) return;
+  if (s == table_.switchOffAt) {
+    object().setActive(false);
+    return;
+  }
+  const double now = engine().time.time;
+  if (s == table_.firesAt) {
+    if (fireDelay) {
+      fireDelay = false;
+      currentFire = now + 2 * fireRate;
+    }
+    if (now > currentFire) {
+      currentFire = now + fireRate;
+      fire();
+    }
+  } else if (std::find(table_.rearmAt.begin(), table_.rearmAt.end(), s) != table_.rearmAt.end()) {
+    fireDelay = true;
+  }
+}
+
+void EnemyGun::fire() {
+  MissionManager* mission = m_MissionManagerScript.get();
+  if (table_.onlyWhilePlaying &&
+      !(mission && mission->CurrentMissionState == MissionManager::MissionState::Playing))
+    return;
+  if (muzzleFlashPrefab) {
+    if (engine::SceneObject* flash =
+            engine().instantiate(*muzzleFlashPrefab.ptr, transform().position(), transform().rotation())) {
+      flash->setParent(&object());
+      flash->transform.localPosition = glm::vec3(0);
+      flash->transform.localRotation = glm::quat(1, 0, 0, 0);
+    }
+  }
+  if (shotHurts() && mission) mission->reducePlayerHealth();
+}
+
+}  // namespace game

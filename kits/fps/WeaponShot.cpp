@@ -1,0 +1,68 @@
+#include "kits/fps/WeaponShot.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Settings.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Engine.h"
+#include "kits/fps/PlayerInput.h"
+
+namespace kits::fps {
+namespace {
+const engine::NameId kActivateMe = engine::intern("activateMe");
+const engine::NameId kOnHeadShot = engine::intern("onHeadShot");
+const engine::NameId kOnHit = engine::intern("onHit");
+}  // namespace
+
+bool kitSoundOn() { return engine::settings().getInt("GameSound", 0) == 1; }
+
+ShotHit shoot(engine::Engine& engine, glm::vec3 origin, glm::vec3 direction, float range) {
+  ShotHit result;
+  auto hit = engine::Physics::of(engine).raycast(origin, direction, range > 0 ? range : engine::kMaxRayDistance);
+  if (!hit) return result;
+  engine::SceneObject& obj = hit->object();
+  result.object = &obj;
+  result.distance = hit->distance;
+  // The volume itself answers (it may sit under another object); soldiers answer at their root.
+  if (obj.tag == "ActivationArea") obj.sendMessage(kActivateMe);
+  if (obj.tag == "Flesh") {
+    engine::SceneObject& root = obj.root();
+    const engine::Ref<engine::SceneObject> rootRef(&root);
+    if (obj.name == "Bip001 Head") root.sendMessage(kOnHeadShot);
+    if (rootRef) root.sendMessage(kOnHit);
+  }
+  return result;
+}
+
+void WeaponShot::describe(engine::ClassBuilder<WeaponShot>& c) {
+  c.field("range", &WeaponShot::range)
+      .field("fireRate", &WeaponShot::fireRate)
+      .field("fireSound", &WeaponShot::fireSound)
+      .field("impactSound", &WeaponShot::impactSound);
+  c.method("fire", &WeaponShot::fire);
+}
+
+void WeaponShot::update() {
+  const PlayerInput* in = object().root().getComponent<PlayerInput>();
+  if (!in || !(in->firePress || in->fireHold)) return;
+  if (engine().time.time < nextShot_) return;
+  nextShot_ = engine().time.time + fireRate;
+  fire();
+}
+
+void WeaponShot::fire() {
+  engine::Camera* cam = engine::Camera::main(engine());
+  const engine::Transform& from = cam ? cam->transform() : transform();
+  ++shots_;
+  if (kitSoundOn() && !fireSound.empty())
+    if (auto* source = getComponent<engine::AudioSource>()) source->playOneShot(fireSound);
+  lastHit_ = shoot(engine(), from.position(), from.forward(), range);
+  if (lastHit_.object && kitSoundOn() && !impactSound.empty())
+    engine::AudioSource::playClipAtPoint(engine(), impactSound,
+                                         from.position() + from.forward() * lastHit_.distance);
+}
+
+}  // namespace kits::fps
+
+OUTPOST_COMPONENT_AS(kits::fps::WeaponShot, "WeaponShot")

@@ -1,0 +1,271 @@
+// The soldier's brain on a small physics scene: patrol, alert, chase, attack, unhide, death.
+#include "game/enemies/SoldierFixture.h"
+
+#include "engine/audio/Audio.h"
+#include "game/enemies/EnemySightingIntelligence.h"
+#include "kits/fps/WeaponShot.h"
+
+using testing_support::SoldierWorld;
+using State = SoldierWorld::State;
+using Anim = SoldierWorld::Anim;
+
+TEST(Enemy, PatrolsBetweenItsPointsWhateverTheMissionState) {
+  SoldierWorld s([](SoldierWorld& s) {
+    s.mission().CurrentMissionState = game::MissionManager::MissionState::EntryScene;
+    s.obj("Sight").setActive(false);
+  });
+  s.w.frames(2);
+  EXPECT_EQ(s.anim(), Anim::Walk);
+  EXPECT_EQ(s.animatorValue(), 3);
+  ASSERT_TRUE(s.until([&] { return s.anim() == Anim::Idle; }));
+  const glm::vec3 first = s.soldierAt();
+  EXPECT_LT(std::min(glm::distance(first, {6, 0, 0}), glm::distance(first, {-6, 0, 0})), 1.2f);
+  EXPECT_TRUE(s.until([&] { return s.anim() == Anim::Walk; }, 2.1)) << "waits 1-2 s, then walks on";
+}
+
+TEST(Enemy, AOnePointPatrolStandsGuardWaitingAgainAndAgain) {
+  SoldierWorld s([](SoldierWorld& s) {
+    s.enemy().AllDestinations = {engine::Ref<engine::SceneObject>(&s.obj("P1"))};
+    s.obj("Sight").setActive(false);
+  });
+  ASSERT_TRUE(s.until([&] { return s.anim() == Anim::Walk; }));
+  ASSERT_TRUE(s.until([&] { return s.anim() == Anim::Idle; }));
+  // Every wait picks the same point again, which starts a new wait on the next frame.
+  int waits = 0;
+  bool waiting = false;
+  for (int i = 0; i < 8 * 60; ++i) {
+    s.w.frames(1);
+    const bool now = s.enemy().isInvoking("SelectFirstDest");
+    waits += now && !waiting;
+    waiting = now;
+    EXPECT_LT(glm::distance(s.soldierAt(), {6, 0, 0}), 1.2f);
+    EXPECT_EQ(s.anim(), Anim::Idle);
+  }
+  EXPECT_GE(waits, 4);
+  EXPECT_LE(waits, 8);
+}
+
+TEST(Enemy, IsAlertedByThePlayerEnteringItsVolumeOrByAShotIntoIt) {
+  for (const bool byShot : {false, true}) {
+    SoldierWorld s;
+    s.w.frames(3);
+    if (byShot) s.obj("Player/Camera/Rifle").getComponent<kits::fps::WeaponShot>()->fire();
+    else s.movePlayer({0, 0, 26});
+    s.w.frames(5);
+    EXPECT_EQ(s.state(), State::Chasing) << (byShot ? "shot" : "entry");
+    EXPECT_EQ(s.w.log.count("Chase!"), 1);
+    EXPECT_EQ(s.w.log.has("Player sighted !!"), !byShot);
+    EXPECT_EQ(s.w.log.has("Enemy 1 collided with Player"), !byShot);
+    EXPECT_EQ(s.obj("Sight").getComponent<game::EnemySightingIntelligence>()->isActive, byShot)
+        << "only activateMe sets isActive";
+    EXPECT_FALSE(s.obj("Sight").activeSelf()) << "the volume goes off once it alerted";
+    EXPECT_EQ(s.agent().speed, 7.0f);
+    EXPECT_EQ(s.enemy().currentDestination.get(), &s.obj("Player"));
+    EXPECT_EQ(s.anim(), Anim::Run);
+  }
+}
+
+namespace {
+// The soldier at the origin facing a player 10 units ahead: an alert puts it straight into attack.
+void closeQuarters(SoldierWorld& s) {
+  s.obj("Sight").setActive(false);
+  s.movePlayer({0, 0, 10});
+}
+void alert(SoldierWorld& s) {
+  s.w.frames(1);
+  s.enemy().onPlayerSeen();
+  s.w.frames(3);
+}
+}  // namespace
+
+TEST(Enemy, ChasesWhilePlayingOnlyAndShootsOnlyWhilePlaying) {
+  using MS = game::MissionManager::MissionState;
+  SoldierWorld s([](SoldierWorld& s) {
+    s.obj("Sight").setActive(false);
+    s.mission().CurrentMissionState = MS::Paused;
+  });
+  alert(s);
+  const glm::vec3 at = s.soldierAt();
+  s.w.seconds(1);
+  EXPECT_EQ(s.state(), State::Chasing);
+  EXPECT_EQ(s.anim(), Anim::Run);
+  EXPECT_LT(glm::distance(s.soldierAt(), at), 0.2f) << "stands still while the mission is not playing";
+
+  s.mission().CurrentMissionState = MS::Playing;
+  ASSERT_TRUE(s.until([&] { return s.state() == State::Attack; }, 10));
+  EXPECT_LE(glm::distance(s.soldierAt(), {0, 0, 32}), 15.5f);
+  s.w.frames(2);
+  EXPECT_EQ(s.anim(), Anim::Shoot);
+  EXPECT_TRUE(s.enemy().isPlayerCompleteVisible);
+  s.mission().CurrentMissionState = MS::Paused;
+  s.w.frames(1);
+  EXPECT_EQ(s.anim(), Anim::Aim);
+  EXPECT_TRUE(s.enemy().isPlayerCompleteVisible);
+
+  s.mission().CurrentMissionState = MS::Playing;
+  s.movePlayer({0, 0, 60});  // 20 or more away: back to chasing
+  s.w.frames(2);
+  EXPECT_EQ(s.state(), State::Chasing);
+}
+
+TEST(Enemy, UnhidesWithASideStepAndSeesThePlayerAgain) {
+  SoldierWorld s(closeQuarters);
+  alert(s);
+  ASSERT_EQ(s.anim(), Anim::Shoot);
+  s.box("Wall", {0, 2, 5}, {4, 4, 0.5f});
+  ASSERT_TRUE(s.until([&] { return s.w.log.has("player not visible"); }, 1));
+  EXPECT_EQ(s.state(), State::UnHiding);
+  EXPECT_EQ(s.anim(), Anim::Aim);
+  s.w.frames(1);
+  EXPECT_EQ(s.state(), State::Chasing) << "one frame of unhiding";
+  EXPECT_NE(s.obj("Soldier").getComponent<game::EnemyRightLeftMover>()->movement(), 0.0f);
+  EXPECT_TRUE(s.until([&] { return s.anim() == Anim::Shoot; }, 3)) << "out from behind the wall";
+  EXPECT_GT(std::abs(s.soldierAt().x), 2.0f);
+}
+
+TEST(Enemy, StepsToTheFreeSideOnly) {
+  struct Case { bool rightBlocked, leftBlocked; int sign; };  // sign 0: either way, 2: no step
+  const Case cases[] = {{false, false, 0}, {true, false, -1}, {false, true, 1}, {true, true, 2}};
+  for (const Case& c : cases) {
+    for (int run = 0; run < 3; ++run) {  // both draws of the side
+      SoldierWorld s(closeQuarters);
+      s.w.eng.random = engine::Random(static_cast<uint32_t>(run + 11));
+      if (c.rightBlocked) s.box("Right", {1.5f, 1, 0}, {1, 4, 1});
+      if (c.leftBlocked) s.box("Left", {-1.5f, 1, 0}, {1, 4, 1});
+      s.box("Wall", {0, 2, 5}, {60, 4, 0.5f});
+      s.w.frames(1);
+      s.enemy().onPlayerSeen();
+      ASSERT_TRUE(s.until([&] { return s.state() == State::UnHiding; }, 1));
+      s.w.frames(1);
+      const float m = s.obj("Soldier").getComponent<game::EnemyRightLeftMover>()->movement();
+      EXPECT_EQ(s.state(), State::Chasing);
+      if (c.sign == 2) EXPECT_EQ(m, 0.0f) << "hemmed in on both sides";
+      else if (c.sign == 0) EXPECT_NE(m, 0.0f);
+      else EXPECT_EQ(m > 0 ? 1 : -1, c.sign) << "right blocked " << c.rightBlocked;
+    }
+  }
+}
+
+TEST(Enemy, WaitsFiveSecondsBeforeUnhidingAgainAndASecondAlertCancelsTheWait) {
+  SoldierWorld s(closeQuarters);
+  s.box("Wall", {0, 2, 5}, {200, 4, 0.5f});
+  alert(s);
+  ASSERT_EQ(s.w.log.count("player not visible"), 1);
+  s.w.seconds(4.8);
+  EXPECT_EQ(s.w.log.count("player not visible"), 1);
+  EXPECT_EQ(s.state(), State::Attack);
+  EXPECT_EQ(s.anim(), Anim::Aim) << "kept while waiting";
+  s.w.seconds(0.4);
+  EXPECT_EQ(s.w.log.count("player not visible"), 2);
+
+  s.w.seconds(1);
+  s.enemy().onPlayerSeen();  // cancels the pending waitReseter: the wait never ends
+  s.w.seconds(12);
+  EXPECT_EQ(s.w.log.count("player not visible"), 2);
+}
+
+TEST(Enemy, ASightRayThatHitsNothingKeepsItsVerdict) {
+  SoldierWorld s(closeQuarters);
+  alert(s);
+  ASSERT_TRUE(s.enemy().isPlayerCompleteVisible);
+  s.obj("Player").getComponent<engine::CapsuleCollider>()->setEnabled(false);
+  s.w.seconds(1);
+  EXPECT_TRUE(s.enemy().isPlayerCompleteVisible) << "rays into the open still count as seeing";
+  EXPECT_EQ(s.anim(), Anim::Shoot);
+  s.box("Crate", {0, 1.6f, 4}, {20, 1, 0.5f});
+  s.w.frames(2);
+  EXPECT_FALSE(s.enemy().isPlayerCompleteVisible);
+  EXPECT_TRUE(s.w.log.has("player not visible"));
+}
+
+TEST(Enemy, ADistantAttackerShootsFromItsFiringPositionWithOneRayAndNeverUnhides) {
+  SoldierWorld s([](SoldierWorld& s) {
+    s.obj("Sight").setActive(false);
+    auto& e = s.enemy();
+    e.enemyAttackType = game::Enemy::attackType::DistantAttack;
+    e.attackDistance = 1;
+    e.stoppingDistance = 0.5f;
+    e.AllDestinations = {engine::Ref<engine::SceneObject>(&s.obj("P1"))};
+  });
+  alert(s);
+  ASSERT_TRUE(s.until([&] { return s.state() == State::Attack; }, 10));
+  EXPECT_LE(glm::distance(s.soldierAt(), {6, 0, 0}), 1.0f);
+  s.w.frames(1);
+  EXPECT_EQ(s.anim(), Anim::Shoot);
+  for (int i = 0; i < 30; ++i) {
+    const auto before = s.rays();
+    s.w.frames(1);
+    EXPECT_EQ(s.rays() - before, 1u);
+  }
+  s.box("Wall", {0, 2, 12}, {200, 4, 0.5f});
+  s.w.seconds(6);
+  EXPECT_EQ(s.state(), State::Attack);
+  EXPECT_EQ(s.anim(), Anim::Aim);
+  EXPECT_FALSE(s.enemy().isPlayerCompleteVisible);
+  EXPECT_FALSE(s.w.log.has("player not visible"));
+}
+
+TEST(Enemy, RaysPerFrameAtMostTwoWhileAttackingAndSixWhenUnhiding) {
+  SoldierWorld s(closeQuarters);
+  alert(s);
+  ASSERT_EQ(s.state(), State::Attack);
+  for (int i = 0; i < 60; ++i) {
+    const auto before = s.rays();
+    s.w.frames(1);
+    EXPECT_LE(s.rays() - before, 2u);
+  }
+  s.box("Wall", {0, 2, 5}, {200, 4, 0.5f});
+  s.w.frames(1);  // the attack frame that loses the player
+  ASSERT_EQ(s.state(), State::UnHiding);
+  const auto before = s.rays();
+  s.w.frames(1);
+  EXPECT_EQ(s.rays() - before, 6u);
+}
+
+TEST(Enemy, DiesOnceFromAHeadShotWithTextBloodDroppedRifleAndRemoval) {
+  SoldierWorld s([](SoldierWorld& s) {
+    s.obj("Sight").setActive(false);
+    auto& e = s.enemy();
+    e.dropWeapon = true;
+    e.destroyOnDeath = true;
+    e.destroyTime = 3;
+  });
+  s.w.prefs().setInt("GameSound", 1);
+  s.w.frames(1);
+  auto* rifle = s.obj("Player/Camera/Rifle").getComponent<kits::fps::WeaponShot>();
+  s.obj("Player/Camera").transform.lookAt(s.obj("Soldier/Bip001 Head").transform.position());
+  rifle->fire();
+  ASSERT_NE(rifle->lastHit().object, nullptr);
+  EXPECT_EQ(rifle->lastHit().object->name, "Bip001 Head");
+  const auto head = std::find(s.w.log.lines.begin(), s.w.log.lines.end(), "HEAD SHOT!");
+  const auto death = std::find(s.w.log.lines.begin(), s.w.log.lines.end(), "Death!");
+  ASSERT_NE(head, s.w.log.lines.end());
+  EXPECT_LT(head, death) << "the head text first, then death";
+  EXPECT_FALSE(s.enemy().isAlive);
+  EXPECT_EQ(s.mission().totalEnemies, 9);
+  EXPECT_EQ(s.w.eng.audio().playCount("soldier_death"), 1);
+  EXPECT_EQ(s.obj("Soldier/HeadText").getComponent<engine::Animator>()->getInteger("currentState"), 1);
+  EXPECT_FALSE(s.agent().enabled());
+  EXPECT_FALSE(s.obj("Soldier").getComponent<game::EnemyRightLeftMover>()->enabled());
+
+  s.w.frames(1);
+  EXPECT_EQ(s.anim(), Anim::Die);
+  EXPECT_EQ(s.animatorValue(), 7);
+  EXPECT_FALSE(s.obj("Soldier/Hand").activeSelf()) << "the carried gun's holder is hidden";
+  EXPECT_NE(s.w.find("LooseM4"), nullptr);
+  EXPECT_TRUE(s.obj("Soldier/Blood").activeSelf());
+
+  rifle->fire();  // the body again: ignored
+  s.enemy().onHit();
+  EXPECT_EQ(s.w.log.count("Death!"), 1);
+  EXPECT_EQ(s.w.log.count("HEAD SHOT!"), 1);
+  EXPECT_EQ(s.mission().totalEnemies, 9);
+
+  s.w.seconds(0.3);
+  EXPECT_EQ(s.obj("Soldier/HeadText").getComponent<engine::Animator>()->getInteger("currentState"), 0);
+  s.w.seconds(2.5);
+  EXPECT_GT(s.obj("Soldier/Blood").transform.localScale.x, 0.2f) << "the decal grew";
+  EXPECT_NE(s.w.find("Soldier"), nullptr);
+  s.w.seconds(0.3);
+  EXPECT_EQ(s.w.find("Soldier"), nullptr) << "removed destroyTime after death";
+}
