@@ -19,6 +19,7 @@
 #include <glm/geometric.hpp>
 
 namespace engine {
+
 namespace {
 
 // Flags kept in btCollisionObject::getUserIndex2, read by the pair filter.
@@ -399,7 +400,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> nextPairs;  // being gathered by a step
   std::vector<TriggerEntry> entries;
   std::uint64_t rays = 0;
-  btAlignedObjectArray<const btDbvtNode*> rayStack;  // kept, so a ray allocates nothing
+  std::vector<std::pair<const btDbvtNode*, float>> rayStack;  // kept, so a ray allocates nothing
   std::uint64_t steps = 0;  // steps made so far
 
   Impl() {
@@ -544,6 +545,29 @@ struct PhysicsWorld::Impl {
 };
 
 namespace {
+
+// Slab test of a ray against tree nodes' boxes: where the ray enters a box, within [0, limit].
+struct RaySlabs {
+  float o[3], inv[3];
+  RaySlabs(const btVector3& origin, const btVector3& inverse) {
+    for (int i = 0; i < 3; ++i) {
+      o[i] = origin[i];
+      inv[i] = inverse[i];  // a zero direction component has a huge (finite) inverse
+    }
+  }
+  bool enters(const btDbvtVolume& box, float limit, float& enter) const {
+    const btVector3& lo = box.Mins();
+    const btVector3& hi = box.Maxs();
+    float t0 = 0.0f, t1 = limit;
+    for (int i = 0; i < 3; ++i) {
+      const float a = (lo[i] - o[i]) * inv[i], b = (hi[i] - o[i]) * inv[i];
+      t0 = std::max(t0, std::min(a, b));
+      t1 = std::min(t1, std::max(a, b));
+    }
+    enter = t0;
+    return t0 <= t1;
+  }
+};
 
 template <class Query>
 struct LeafVisitor : btDbvt::ICollide {
@@ -1034,13 +1058,42 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   const float dist = std::min(maxDistance, kMaxRayDistance);
   const btVector3 o = bt(origin), d = bt(direction / len);
   RayQuery q(impl_->slots, o, d, dist, layerMask, triggers == TriggerHits::Hit);
-  // The broadphase's own rayTest takes a fresh stack per ray in a thread-safe Bullet; walk its
-  // two trees with a kept one instead.
-  LeafVisitor<RayQuery> visit{q};
-  const btVector3 zero(0, 0, 0);
-  for (btDbvt& tree : impl_->broadphase.m_sets)
-    tree.rayTestInternal(tree.m_root, o, o + d * dist, q.m_rayDirectionInverse, q.m_signs, q.m_lambda_max, zero, zero,
-                         impl_->rayStack, visit);
+  // The broadphase's two trees, walked nearer child first and cut off beyond the nearest hit so
+  // far (Bullet's own walk visits everything along the whole ray, with a fresh stack each time).
+  auto& stack = impl_->rayStack;
+  const RaySlabs slabs(o, q.m_rayDirectionInverse);
+  for (btDbvt& tree : impl_->broadphase.m_sets) {
+    float enter;
+    if (!tree.m_root || !slabs.enters(tree.m_root->volume, q.best, enter)) continue;
+    stack.clear();
+    stack.push_back({tree.m_root, enter});
+    while (!stack.empty()) {
+      const auto [node, at] = stack.back();
+      stack.pop_back();
+      if (at > q.best) continue;  // a nearer hit was found meanwhile
+      if (node->isleaf()) {
+        q.process(static_cast<const btBroadphaseProxy*>(node->data));
+        continue;
+      }
+      float e0, e1;
+      const bool h0 = slabs.enters(node->childs[0]->volume, q.best, e0);
+      const bool h1 = slabs.enters(node->childs[1]->volume, q.best, e1);
+      // The nearer child goes on top, so it is walked first.
+      if (h0 && h1) {
+        if (e0 < e1) {
+          stack.push_back({node->childs[1], e1});
+          stack.push_back({node->childs[0], e0});
+        } else {
+          stack.push_back({node->childs[0], e0});
+          stack.push_back({node->childs[1], e1});
+        }
+      } else if (h0) {
+        stack.push_back({node->childs[0], e0});
+      } else if (h1) {
+        stack.push_back({node->childs[1], e1});
+      }
+    }
+  }
   return q.hit;
 }
 
