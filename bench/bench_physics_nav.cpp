@@ -127,6 +127,7 @@ void BM_RayCast(benchmark::State& state) {
   }
   const float length = static_cast<float>(state.range(0));
   std::size_t i = 0, hits = 0;
+  for (const auto& r : rays) benchmark::DoNotOptimize(scene.world.raycast(r.first, r.second, length));
   const long before = g_allocations.load();
   for (auto _ : state) {
     const auto& r = rays[i++ & 4095];
@@ -147,10 +148,9 @@ void BM_PhysicsStep(benchmark::State& state) {
   PhysicsLevel scene(n);
   std::vector<glm::vec3> at(scene.soldiers.size());
   for (std::size_t k = 0; k < at.size(); ++k) at[k] = scene.world.transform(scene.soldiers[k]).position;
-  // Each soldier is three colliders; move all three as its object moves.
+  // Each soldier is three colliders; move all three as its object moves, to and fro.
   long frame = 0;
-  const long before = g_allocations.load();
-  for (auto _ : state) {
+  auto stepAll = [&] {
     const float dx = (frame++ & 1) ? 0.05f : -0.05f;
     for (std::size_t k = 0; k < at.size(); ++k) {
       at[k].x += dx;
@@ -159,7 +159,10 @@ void BM_PhysicsStep(benchmark::State& state) {
     }
     scene.world.step(kFrame);
     benchmark::DoNotOptimize(scene.world.triggerEntries().size());
-  }
+  };
+  for (int i = 0; i < 8; ++i) stepAll();  // lists and pair tables reach their size
+  const long before = g_allocations.load();
+  for (auto _ : state) stepAll();
   state.counters["s/soldier"] =
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs/step"] =

@@ -66,6 +66,10 @@ struct Slot {
   int layer = 0;
   std::uint32_t generation = 0;
   std::uint64_t movedAt = 0;     // the step before which it last moved (or entered the world)
+  int cells[4] = {0, 0, -1, -1}; // ray grid: the cells it is listed in (x0, z0, x1, z1)
+  bool inGrid = false;
+  bool large = false;            // listed apart from the cells, as too big for them
+  mutable std::uint32_t rayStamp = 0;  // the last ray that tested it
   bool used = false;
   bool enabled = true;
   bool inWorld = false;
@@ -382,6 +386,76 @@ void Dispatcher::near(btBroadphasePair& pair, btCollisionDispatcher& d, const bt
   if (overlap) self.found->push_back(key);
 }
 
+// A flat grid over the ground plane for ray casts: each collider is listed in the cells its
+// bounds cover, very large ones (floors, perimeter walls) apart. A ray walks the cells it crosses
+// in order and stops once its nearest hit lies before the next cell, touching only the colliders
+// near it; that beats walking the broadphase tree, whose nodes are scattered in memory.
+struct RayGrid {
+  static constexpr float kCell = 4.0f;
+  static constexpr std::uint32_t kBuckets = 1u << 14;  // cells hashed into this many lists
+  static constexpr int kMaxSpan = 12;                   // cells along a side before a collider is large
+  std::vector<std::vector<std::uint32_t>> buckets = std::vector<std::vector<std::uint32_t>>(kBuckets);
+  std::vector<std::uint32_t> large;
+  int bounds[4] = {0, 0, -1, -1};  // cells ever used (grows only)
+
+  static int cellOf(float v) { return static_cast<int>(std::floor(v * (1.0f / kCell))); }
+  static std::uint32_t bucket(int x, int z) {
+    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (kBuckets - 1);
+  }
+
+  void insert(Slot& s, std::uint32_t index) {
+    const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
+    const int x0 = cellOf(p->m_aabbMin.x()), z0 = cellOf(p->m_aabbMin.z());
+    const int x1 = cellOf(p->m_aabbMax.x()), z1 = cellOf(p->m_aabbMax.z());
+    s.inGrid = true;
+    s.large = x1 - x0 >= kMaxSpan || z1 - z0 >= kMaxSpan || !std::isfinite(p->m_aabbMin.x() + p->m_aabbMax.z());
+    if (s.large) {
+      large.push_back(index);
+      return;
+    }
+    s.cells[0] = x0;
+    s.cells[1] = z0;
+    s.cells[2] = x1;
+    s.cells[3] = z1;
+    for (int z = z0; z <= z1; ++z)
+      for (int x = x0; x <= x1; ++x) buckets[bucket(x, z)].push_back(index);
+    if (bounds[2] < bounds[0]) {
+      bounds[0] = x0, bounds[1] = z0, bounds[2] = x1, bounds[3] = z1;
+    } else {
+      bounds[0] = std::min(bounds[0], x0), bounds[1] = std::min(bounds[1], z0);
+      bounds[2] = std::max(bounds[2], x1), bounds[3] = std::max(bounds[3], z1);
+    }
+  }
+
+  void remove(Slot& s, std::uint32_t index) {
+    if (!s.inGrid) return;
+    s.inGrid = false;
+    auto drop = [index](std::vector<std::uint32_t>& list) {
+      auto it = std::find(list.begin(), list.end(), index);
+      if (it == list.end()) return;
+      *it = list.back();
+      list.pop_back();
+    };
+    if (s.large) {
+      drop(large);
+      return;
+    }
+    for (int z = s.cells[1]; z <= s.cells[3]; ++z)
+      for (int x = s.cells[0]; x <= s.cells[2]; ++x) drop(buckets[bucket(x, z)]);
+  }
+
+  // After the collider's bounds changed: listed anew only when it crossed into other cells.
+  void update(Slot& s, std::uint32_t index) {
+    if (!s.inGrid) return;
+    const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
+    if (!s.large && cellOf(p->m_aabbMin.x()) == s.cells[0] && cellOf(p->m_aabbMin.z()) == s.cells[1] &&
+        cellOf(p->m_aabbMax.x()) == s.cells[2] && cellOf(p->m_aabbMax.z()) == s.cells[3])
+      return;
+    remove(s, index);
+    insert(s, index);
+  }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -400,7 +474,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint64_t> nextPairs;  // being gathered by a step
   std::vector<TriggerEntry> entries;
   std::uint64_t rays = 0;
-  std::vector<std::pair<const btDbvtNode*, float>> rayStack;  // kept, so a ray allocates nothing
+  RayGrid grid;
+  std::uint32_t rayStamp = 0;
   std::uint64_t steps = 0;  // steps made so far
 
   Impl() {
@@ -444,6 +519,7 @@ struct PhysicsWorld::Impl {
     if (s.trigger || s.kinematic || (!s.body && !s.isStatic)) o->forceActivationState(DISABLE_DEACTIVATION);
     s.inWorld = true;
     s.movedAt = steps + 1;
+    grid.insert(s, static_cast<std::uint32_t>(o->getUserIndex()));
   }
 
   void removeFromWorld(Slot& s, std::uint32_t index) {
@@ -453,6 +529,7 @@ struct PhysicsWorld::Impl {
       auto& d = world.dynamic;
       d.erase(std::remove(d.begin(), d.end(), rb), d.end());
     }
+    grid.remove(s, index);
     world.removeCollisionObject(o);
     s.inWorld = false;
     forgetPairs(index);
@@ -555,9 +632,7 @@ struct RaySlabs {
       inv[i] = inverse[i];  // a zero direction component has a huge (finite) inverse
     }
   }
-  bool enters(const btDbvtVolume& box, float limit, float& enter) const {
-    const btVector3& lo = box.Mins();
-    const btVector3& hi = box.Maxs();
+  bool enters(const btVector3& lo, const btVector3& hi, float limit, float& enter) const {
     float t0 = 0.0f, t1 = limit;
     for (int i = 0; i < 3; ++i) {
       const float a = (lo[i] - o[i]) * inv[i], b = (hi[i] - o[i]) * inv[i];
@@ -815,7 +890,10 @@ void PhysicsWorld::setTransform(ColliderId id, const glm::vec3& position, const 
     o->activate(true);
   }
   s->movedAt = impl_->steps + 1;
-  if (s->inWorld) impl_->world.updateSingleAabb(o);
+  if (s->inWorld) {
+    impl_->world.updateSingleAabb(o);
+    impl_->grid.update(*s, id.index);
+  }
 }
 
 Pose PhysicsWorld::transform(ColliderId id) const {
@@ -1039,6 +1117,8 @@ void PhysicsWorld::step(float dt) {
       s.pose.position = gl(t.getOrigin()) - s.pose.rotation * s.center;
     }
     w.world.updateAabbs();  // rays after the step see where the bodies went
+    for (ColliderId id : w.dynamicIds)
+      if (w.slots[id.index].inWorld) w.grid.update(w.slots[id.index], id.index);
   }
   w.makeEntries();
 }
@@ -1060,37 +1140,49 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
   RayQuery q(impl_->slots, o, d, dist, layerMask, triggers == TriggerHits::Hit);
   // The broadphase's two trees, walked nearer child first and cut off beyond the nearest hit so
   // far (Bullet's own walk visits everything along the whole ray, with a fresh stack each time).
-  auto& stack = impl_->rayStack;
   const RaySlabs slabs(o, q.m_rayDirectionInverse);
-  for (btDbvt& tree : impl_->broadphase.m_sets) {
+  Impl& w = *impl_;
+  const std::uint32_t stamp = ++w.rayStamp;
+  auto test = [&](std::uint32_t index) {
+    const Slot& s = w.slots[index];
+    if (s.rayStamp == stamp) return;  // met in an earlier cell
+    s.rayStamp = stamp;
+    const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
     float enter;
-    if (!tree.m_root || !slabs.enters(tree.m_root->volume, q.best, enter)) continue;
-    stack.clear();
-    stack.push_back({tree.m_root, enter});
-    while (!stack.empty()) {
-      const auto [node, at] = stack.back();
-      stack.pop_back();
-      if (at > q.best) continue;  // a nearer hit was found meanwhile
-      if (node->isleaf()) {
-        q.process(static_cast<const btBroadphaseProxy*>(node->data));
-        continue;
-      }
-      float e0, e1;
-      const bool h0 = slabs.enters(node->childs[0]->volume, q.best, e0);
-      const bool h1 = slabs.enters(node->childs[1]->volume, q.best, e1);
-      // The nearer child goes on top, so it is walked first.
-      if (h0 && h1) {
-        if (e0 < e1) {
-          stack.push_back({node->childs[1], e1});
-          stack.push_back({node->childs[0], e0});
+    if (slabs.enters(p->m_aabbMin, p->m_aabbMax, q.best, enter)) q.process(p);
+  };
+  for (std::uint32_t index : w.grid.large) test(index);
+  // The ray's stretch over the cells in use, then cell by cell along it.
+  const RayGrid& g = w.grid;
+  if (g.bounds[2] >= g.bounds[0]) {
+    const btVector3 lo(g.bounds[0] * RayGrid::kCell, -BT_LARGE_FLOAT, g.bounds[1] * RayGrid::kCell);
+    const btVector3 hi((g.bounds[2] + 1) * RayGrid::kCell, BT_LARGE_FLOAT, (g.bounds[3] + 1) * RayGrid::kCell);
+    float t;
+    if (slabs.enters(lo, hi, q.best, t)) {
+      const btVector3 start = o + d * t;
+      int x = std::clamp(RayGrid::cellOf(start.x()), g.bounds[0], g.bounds[2]);
+      int z = std::clamp(RayGrid::cellOf(start.z()), g.bounds[1], g.bounds[3]);
+      const int stepX = d.x() > 0 ? 1 : -1, stepZ = d.z() > 0 ? 1 : -1;
+      const float invX = std::fabs(d.x()) > 1e-9f ? 1.0f / std::fabs(d.x()) : BT_LARGE_FLOAT;
+      const float invZ = std::fabs(d.z()) > 1e-9f ? 1.0f / std::fabs(d.z()) : BT_LARGE_FLOAT;
+      // Distance along the ray to the next cell border in x and in z.
+      const float edgeX = (stepX > 0 ? (x + 1) * RayGrid::kCell - o.x() : o.x() - x * RayGrid::kCell);
+      const float edgeZ = (stepZ > 0 ? (z + 1) * RayGrid::kCell - o.z() : o.z() - z * RayGrid::kCell);
+      float nextX = std::fabs(d.x()) > 1e-9f ? edgeX * invX : BT_LARGE_FLOAT;
+      float nextZ = std::fabs(d.z()) > 1e-9f ? edgeZ * invZ : BT_LARGE_FLOAT;
+      const float spanX = RayGrid::kCell * invX, spanZ = RayGrid::kCell * invZ;
+      for (;;) {
+        for (std::uint32_t index : g.buckets[RayGrid::bucket(x, z)]) test(index);
+        const float exit = std::min(nextX, nextZ);
+        if (q.best <= exit) break;  // the nearest hit lies in this cell or before it
+        if (nextX < nextZ) {
+          x += stepX;
+          nextX += spanX;
         } else {
-          stack.push_back({node->childs[0], e0});
-          stack.push_back({node->childs[1], e1});
+          z += stepZ;
+          nextZ += spanZ;
         }
-      } else if (h0) {
-        stack.push_back({node->childs[0], e0});
-      } else if (h1) {
-        stack.push_back({node->childs[1], e1});
+        if (x < g.bounds[0] || x > g.bounds[2] || z < g.bounds[1] || z > g.bounds[3]) break;
       }
     }
   }

@@ -1,6 +1,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <array>
+#include <cmath>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,67 @@ TEST(PhysicsRay, MovedColliderIsHitWhereItNowIs) {
   world.setTransform(box, {0, 0, 8}, kNoTurn);
   EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}).has_value());
   EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 7.0f, 1e-4f);
+}
+
+// Many colliders, moved and removed between rounds: every ray finds the same first hit as the
+// colliders tried one by one.
+TEST(PhysicsRay, CrowdedLevelGivesTheNearestOfEveryCollider) {
+  std::mt19937 rng(42);
+  std::uniform_real_distribution<float> pos(-30.0f, 30.0f), size(0.2f, 3.0f), unit(-1.0f, 1.0f);
+  static TriangleMesh ground;
+  ground.addFloor({0, 0, 0}, 60.0f, 60.0f);
+  auto randomShape = [&](int i) {
+    switch (i % 3) {
+      case 0: return Shape::box({size(rng), size(rng), size(rng)});
+      case 1: return Shape::sphere(size(rng));
+      default: return Shape::capsule(size(rng) * 0.5f, size(rng) * 3.0f, i % 2);
+    }
+  };
+  PhysicsWorld world;
+  struct Single {
+    std::unique_ptr<PhysicsWorld> alone;
+    ColliderId inWorld, inAlone;
+  };
+  std::vector<Single> all;
+  for (int i = 0; i < 50; ++i) {
+    const ColliderDesc d = desc(i == 0 ? Shape::triangles(ground) : randomShape(i), nullptr);
+    const glm::vec3 at(pos(rng), pos(rng) * 0.1f + 2.0f, pos(rng));
+    const glm::quat turn = glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng)));
+    Single s{std::make_unique<PhysicsWorld>(), {}, {}};
+    s.inWorld = world.addCollider(d, at, turn);
+    s.inAlone = s.alone->addCollider(d, at, turn);
+    all.push_back(std::move(s));
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (int r = 0; r < 100; ++r) {
+      const glm::vec3 o(pos(rng), 2.0f + unit(rng), pos(rng));
+      const glm::vec3 dir(unit(rng), unit(rng) * 0.3f, unit(rng));
+      const float length = 5.0f + 60.0f * std::fabs(unit(rng));
+      float nearest = 1e9f;
+      for (const Single& s : all) {
+        if (!s.inWorld.valid()) continue;
+        if (auto h = s.alone->raycast(o, dir, length)) nearest = std::min(nearest, h->distance);
+      }
+      const auto hit = world.raycast(o, dir, length);
+      ASSERT_EQ(hit.has_value(), nearest < 1e9f) << "round " << round << " ray " << r;
+      if (hit) {
+        ASSERT_NEAR(hit->distance, nearest, 1e-4f) << "round " << round << " ray " << r;
+      }
+    }
+    // Everyone but the ground moves somewhere else; a few leave.
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      Single& s = all[i];
+      if (!s.inWorld.valid()) continue;
+      if (rng() % 10 == 0) {
+        world.removeCollider(s.inWorld);
+        s.inWorld = {};
+        continue;
+      }
+      const glm::vec3 at(pos(rng), pos(rng) * 0.1f + 2.0f, pos(rng));
+      world.setTransform(s.inWorld, at, kNoTurn);
+      s.alone->setTransform(s.inAlone, at, kNoTurn);
+    }
+  }
 }
 
 class PhysicsTrigger : public ::testing::Test {
