@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/Colliders.h"
@@ -185,7 +186,7 @@ void Physics::syncBody(Rigidbody& b, float dt) {
   Transform& t = b.transform();
   if (!b.bound_) {
     // No collider: gravity, forces and drag move the object itself.
-    if (b.isKinematic) return;
+    if (b.isKinematic || !(dt > 0.0f)) return;
     const float m = b.mass > 0.0f ? b.mass : 1.0f;
     b.ownVelocity_ += ((b.useGravity ? world_.gravity() : glm::vec3(0.0f)) + b.pendingForce_ / m) * dt;
     b.ownVelocity_ *= std::exp(-std::max(0.0f, b.drag) * dt);
@@ -209,8 +210,9 @@ void Physics::syncBody(Rigidbody& b, float dt) {
 // --- the step -----------------------------------------------------------------------------
 
 void Physics::step() {
-  const float dt = engine_.time.deltaTime;
-  if (!(dt > 0.0f)) return;
+  // With time stopped nothing moves or enters, but colliders still follow their objects, so that
+  // rays see the world as it stands.
+  const float dt = std::max(0.0f, engine_.time.deltaTime);
   for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], dt);
   for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i]);
   world_.step(dt);
