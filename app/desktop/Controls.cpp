@@ -16,7 +16,7 @@ namespace {
 constexpr Action button(const char* name) { return {ActionKind::VirtualButton, name}; }
 
 constexpr std::array kKeys{
-    KeyBinding{SDL_SCANCODE_W, {ActionKind::MoveForward, "", 1}, "move"},
+    KeyBinding{SDL_SCANCODE_W, {ActionKind::MoveForward, "", 1}, "move", "W A S D, arrows"},
     KeyBinding{SDL_SCANCODE_A, {ActionKind::MoveRight, "", -1}, "move"},
     KeyBinding{SDL_SCANCODE_S, {ActionKind::MoveForward, "", -1}, "move"},
     KeyBinding{SDL_SCANCODE_D, {ActionKind::MoveRight, "", 1}, "move"},
@@ -53,7 +53,7 @@ constexpr std::array kPad{
 };
 
 template <class Table, class NameOf>
-void listGroups(std::string& out, const Table& table, NameOf nameOf) {
+void listGroups(std::vector<ControlLine>& out, const Table& table, NameOf nameOf) {
   std::vector<std::string> seen;
   for (auto& b : table) {
     if (std::find(seen.begin(), seen.end(), std::string(b.what)) != seen.end()) continue;
@@ -61,7 +61,9 @@ void listGroups(std::string& out, const Table& table, NameOf nameOf) {
     std::string keys;
     for (auto& o : table)
       if (std::string(o.what) == b.what) keys += (keys.empty() ? "" : ", ") + nameOf(o);
-    out += "  " + keys + std::string(keys.size() < 34 ? 34 - keys.size() : 1, ' ') + b.what + "\n";
+    if constexpr (requires { b.group; })
+      if (b.group) keys = b.group;
+    out.push_back({keys, b.what, false});
   }
 }
 
@@ -70,22 +72,40 @@ void listGroups(std::string& out, const Table& table, NameOf nameOf) {
 std::span<const KeyBinding> keyBindings() { return kKeys; }
 std::span<const PadBinding> padBindings() { return kPad; }
 
+const std::vector<ControlLine>& controlLines() {
+  static const std::vector<ControlLine> lines = [] {
+    std::vector<ControlLine> l;
+    l.push_back({"Keyboard and mouse", "", true});
+    l.push_back({"mouse", "look (click the view first)", false});
+    l.push_back({"left button", "fire (hold); clicks press buttons", false});
+    l.push_back({"right button", "zoom (hold)", false});
+    l.push_back({"wheel", "next weapon", false});
+    listGroups(l, kKeys, [](const KeyBinding& b) { return std::string(SDL_GetScancodeName(b.key)); });
+    l.push_back({"Game controller", "", true});
+    l.push_back({"left stick", "move", false});
+    l.push_back({"right stick", "look", false});
+    l.push_back({"direction pad", "direction pad", false});
+    l.push_back({"right trigger", "fire (hold)", false});
+    l.push_back({"left trigger", "zoom (hold)", false});
+    listGroups(l, kPad, [](const PadBinding& b) { return std::string(b.label); });
+    l.push_back({"Touch screen", "", true});
+    l.push_back({"drag", "look, in the look areas", false});
+    l.push_back({"tap", "press buttons", false});
+    return l;
+  }();
+  return lines;
+}
+
 const std::string& controlsText() {
   static const std::string text = [] {
-    std::string t = "Keyboard and mouse:\n";
-    t += "  mouse                             look (click the view to take the pointer)\n";
-    t += "  left button                       fire (hold); clicks press buttons\n";
-    t += "  right button                      zoom (hold)\n";
-    t += "  wheel                             next weapon\n";
-    listGroups(t, kKeys, [](const KeyBinding& b) { return std::string(SDL_GetScancodeName(b.key)); });
-    t += "Game controller:\n";
-    t += "  left stick                        move\n";
-    t += "  right stick                       look\n";
-    t += "  direction pad                     direction pad\n";
-    t += "  right trigger                     fire (hold)\n";
-    t += "  left trigger                      zoom (hold)\n";
-    listGroups(t, kPad, [](const PadBinding& b) { return std::string(b.label); });
-    t += "Touch screen: touches go to the game as they are (drag in the look areas to look).\n";
+    std::string t;
+    for (const ControlLine& c : controlLines()) {
+      if (c.heading) {
+        t += c.keys + ":\n";
+        continue;
+      }
+      t += "  " + c.keys + std::string(c.keys.size() < 34 ? 34 - c.keys.size() : 1, ' ') + c.what + "\n";
+    }
     return t;
   }();
   return text;

@@ -7,6 +7,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace outpost::desktop {
 
@@ -29,7 +30,8 @@ struct Action {
 struct KeyBinding {
   SDL_Scancode key;
   Action action;
-  const char* what;  // help text (bindings with the same text are listed together)
+  const char* what;             // help text (bindings with the same text are listed together)
+  const char* group = nullptr;  // on a group's first binding: how its keys are listed
 };
 
 struct PadBinding {
@@ -38,6 +40,14 @@ struct PadBinding {
   const char* what;
   const char* label;  // the button as printed on a common pad
 };
+
+// The controls as a person reads them: headings, then keys and what they do.
+struct ControlLine {
+  std::string keys;
+  std::string what;
+  bool heading = false;
+};
+[[nodiscard]] const std::vector<ControlLine>& controlLines();
 
 [[nodiscard]] std::span<const KeyBinding> keyBindings();
 [[nodiscard]] std::span<const PadBinding> padBindings();

@@ -171,6 +171,7 @@ int Desktop::play(engine::Engine& eng) {
   long frame = 0;
   int status = 0;
   while (!eng.quitRequested()) {
+    if (d.options.beforeFrame) d.options.beforeFrame(frame);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && d.ui->adShown()) {

@@ -3,6 +3,7 @@
 // sounds, and feeds keyboard, mouse, game controllers and touch screens into its input.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ struct WindowOptions {
   long screenshotFrame = -1;   // save this frame as a PNG, then quit
   std::string screenshotPath;
   bool showFrameTime = false;  // prints the average render time on exit
+  // Called before each frame's device events are read (tests push device events here).
+  std::function<void(long frame)> beforeFrame;
 };
 
 class Desktop {

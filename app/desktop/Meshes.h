@@ -4,7 +4,10 @@
 
 #include "app/desktop/Gl.h"
 
+#include <glm/glm.hpp>
+
 #include <string_view>
+#include <vector>
 
 namespace outpost::desktop {
 
@@ -21,19 +24,29 @@ enum class Shape {
 // Which shape a mesh renderer's mesh name stands for (the game has no mesh files).
 [[nodiscard]] Shape shapeForMesh(std::string_view meshName);
 
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+// Vertices and triangles on the GPU.
+struct Mesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  static Mesh upload(const std::vector<Vertex>& vertices, const std::vector<GLuint>& indices);
+  void release();
+  void draw() const;
+};
+
 class Meshes {
  public:
   Meshes();  // needs a current GL context
   ~Meshes();
   Meshes(const Meshes&) = delete;
   Meshes& operator=(const Meshes&) = delete;
-  void draw(Shape s) const;
+  void draw(Shape s) const { meshes_[static_cast<int>(s)].draw(); }
 
  private:
-  struct Mesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei count = 0;
-  };
   Mesh meshes_[static_cast<int>(Shape::Count)];
 };
 

@@ -36,10 +36,19 @@ float roundedBox(glm::vec2 p, float half, float r) {
   return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-enum class Look { Solid, Glow, Bar, Radar, Compass, Blip, Crosshair, Background, Button, Lock, Coin, Plate };
+enum class Look { Solid, Glow, Bar, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, Plate };
+
+// Which way an arrow points, in quarter turns from up (counter-clockwise).
+int arrowTurns(const std::string& n) {
+  if (n.find("left") != std::string::npos || n.find("prev") != std::string::npos) return 1;
+  if (n.find("down") != std::string::npos) return 2;
+  if (n.find("right") != std::string::npos || n.find("next") != std::string::npos) return 3;
+  return 0;
+}
 
 Look lookFor(const std::string& n, glm::vec3& tint) {
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("title") || has("logo")) return Look::Title;
   if (has("black") || has("fade") || has("dark") || has("blank") || has("shadow")) {
     tint = glm::vec3(0);
     return Look::Solid;
@@ -53,7 +62,7 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     tint = has("villain") ? glm::vec3(0.8f, 0.2f, 0.9f) : glm::vec3(0.95f, 0.15f, 0.12f);
     return Look::Blip;
   }
-  if (has("compass") || has("arrow") || has("heading") || has("north")) return Look::Compass;
+  if (has("compass") || has("arrow") || has("heading") || has("north")) return Look::Arrow;
   if (has("radar") || has("nav") || has("map")) return Look::Radar;
   if (has("cross") || has("reticle") || has("aim")) return Look::Crosshair;
   if (has("bar") || has("fill") || has("health") || has("progress") || has("loading") || has("slider")) {
@@ -64,22 +73,77 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
   }
   if (has("lock") || has("padlock")) return Look::Lock;
   if (has("coin") || has("cash") || has("money") || has("gold")) return Look::Coin;
-  if (has("background") || has("bg") || has("splash") || has("panel") || has("screen") || has("dialog") ||
-      has("menu") || has("frame") || has("window"))
-    return Look::Background;
+  if (has("frame") || has("dialog") || has("panel") || has("window") || has("description") || has("popup"))
+    return Look::Frame;
+  if (has("background") || has("bg") || has("splash") || has("screen") || has("menu")) return Look::Background;
   if (has("button") || has("btn") || has("play") || has("start") || has("close") || has("back") || has("ok"))
     return Look::Button;
   return Look::Plate;
 }
 
+// The name's words: "WeaponStoreButton" -> Weapon, Store, Button; "Mission1Button" -> Mission, 1, Button.
+std::vector<std::string> words(std::string_view name) {
+  std::vector<std::string> out;
+  std::string cur;
+  auto flush = [&] {
+    if (!cur.empty()) out.push_back(cur);
+    cur.clear();
+  };
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (!std::isalnum(c)) {
+      flush();
+      continue;
+    }
+    if (!cur.empty()) {
+      const auto prev = static_cast<unsigned char>(cur.back());
+      const bool next_lower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
+      // A new word at a lower-to-upper step, before the last capital of a run ("HUDButton"), at a
+      // digit after a small letter ("Mission1") and at a capital after a digit ("1Button"); weapon
+      // names keep their digits ("M1911", "AK47").
+      if ((std::isupper(c) && (std::islower(prev) || (std::isupper(prev) && next_lower) || std::isdigit(prev))) ||
+          (std::isdigit(c) && std::islower(prev)))
+        flush();
+    }
+    cur.push_back(static_cast<char>(c));
+  }
+  flush();
+  return out;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> paintPicture(std::string_view name, int size, bool& glyph) {
+Caption captionFor(std::string_view name) {
+  const std::string n = lower(name);
+  glm::vec3 tint;
+  const Look look = lookFor(n, tint);
+  if (n.find("info") != std::string::npos && (look == Look::Frame || look == Look::Background || look == Look::Plate))
+    return {Caption::Place::Page, ""};
+  if (look == Look::Title) return {Caption::Place::Centre, "OUTPOST"};
+  if (look != Look::Button && look != Look::Plate && look != Look::Frame) return {};
+  // Words that only say what kind of picture it is.
+  static const char* const kinds[] = {"button", "btn", "image", "img", "icon", "sprite", "picture", "pic",
+                                      "frame", "panel", "dialog", "window", "popup", "bg", "background"};
+  std::vector<std::string> kept;
+  for (const std::string& w : words(name)) {
+    const std::string lw = lower(w);
+    if (std::none_of(std::begin(kinds), std::end(kinds), [&](const char* k) { return lw == k; })) kept.push_back(w);
+  }
+  // "WeaponKnife" is the knife's picture; "WeaponStore" stays the weapon store.
+  if (kept.size() == 2 && lower(kept[0]) == "weapon" && lower(kept[1]) != "store" && lower(kept[1]) != "shop")
+    kept.erase(kept.begin());
+  std::string text;
+  for (const std::string& w : kept) text += (text.empty() ? "" : " ") + w;
+  if (text.empty()) return {};
+  return {look == Look::Frame ? Caption::Place::Top : Caption::Place::Centre, text};
+}
+
+std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
   std::vector<std::uint8_t> px(static_cast<size_t>(size * size * 4));
   const std::string n = lower(name);
   glm::vec3 tint = nameHue(name);
   const Look look = lookFor(n, tint);
-  glyph = look == Look::Plate;
+  const int turns = arrowTurns(n);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       // p in -1..1, y up.
@@ -100,8 +164,10 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size, bool& gl
           c = tint * (1.1f - 0.4f * r);
           a = 1 - smooth(0.8f - aa, 0.8f + aa, r);
           break;
-        case Look::Compass: {  // an arrow pointing up
-          const float inside = std::max({-p.y - 0.6f, std::abs(p.x) * 1.6f + p.y * 0.8f - 0.7f});
+        case Look::Arrow: {  // a triangle pointing up, turned by quarters
+          glm::vec2 q = p;
+          for (int t = 0; t < turns; ++t) q = {q.y, -q.x};
+          const float inside = std::max({-q.y - 0.6f, std::abs(q.x) * 1.6f + q.y * 0.8f - 0.7f});
           a = 1 - smooth(-aa, aa, inside);
           break;
         }
@@ -120,6 +186,18 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size, bool& gl
         case Look::Bar:  // glossy from top to bottom
           c = tint * (0.75f + 0.35f * std::max(0.0f, p.y));
           break;
+        case Look::Frame: {  // a panel with a light border
+          const float d = roundedBox(p, 0.99f, 0.08f);
+          a = (1 - smooth(-aa, aa, d)) * 0.94f;
+          c = d > -0.035f ? glm::vec3(0.85f, 0.8f, 0.65f) : tint * 0.35f + glm::vec3(0.05f) * (p.y + 1);
+          break;
+        }
+        case Look::Title: {  // a gold banner
+          const float d = roundedBox(p, 0.98f, 0.35f);
+          a = 1 - smooth(-aa, aa, d);
+          c = d > -0.1f ? glm::vec3(0.95f, 0.75f, 0.25f) : glm::vec3(0.35f, 0.22f, 0.08f) * (1.2f + 0.4f * p.y);
+          break;
+        }
         case Look::Background:
           c = tint * (0.2f + 0.2f * (p.y + 1) / 2) * (1.1f - 0.3f * r * r);  // lighter at the top, a soft vignette
           break;
@@ -168,7 +246,8 @@ Picture Pictures::get(std::string_view name) {
   Entry e{std::string(name), {}, true};
   if (!name.empty()) {
     constexpr int kSize = 64;
-    const std::vector<std::uint8_t> px = paintPicture(name, kSize, e.picture.glyph);
+    const std::vector<std::uint8_t> px = paintPicture(name, kSize);
+    e.picture.caption = captionFor(name);
     glGenTextures(1, &e.picture.texture);
     glBindTexture(GL_TEXTURE_2D, e.picture.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -176,12 +255,6 @@ Picture Pictures::get(std::string_view name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    // The initial, skipping leading digits and marks ("2_Knife" reads K).
-    for (char ch : name)
-      if (std::isalpha(static_cast<unsigned char>(ch))) {
-        e.picture.initial = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-        break;
-      }
   }
   entries_.push_back(std::move(e));
   return entries_.back().picture;
@@ -191,11 +264,11 @@ void Pictures::setRenderTexture(const std::string& name, GLuint texture) {
   for (auto& e : entries_)
     if (e.name == name) {
       if (e.owned && e.picture.texture && e.picture.texture != texture) glDeleteTextures(1, &e.picture.texture);
-      e.picture = {texture, false, true, {}};
+      e.picture = {texture, true, {}};
       e.owned = false;
       return;
     }
-  entries_.push_back({name, {texture, false, true, {}}, false});
+  entries_.push_back({name, {texture, true, {}}, false});
 }
 
 }  // namespace outpost::desktop

@@ -14,15 +14,26 @@
 
 namespace outpost::desktop {
 
+// Words drawn over a picture, so that buttons and plates read as what they are ("Play",
+// "Weapon Store", "Knife") although the game has no artwork.
+struct Caption {
+  enum class Place { None, Centre, Top, Page };  // Page: the controls, as the info panel shows them
+  Place place = Place::None;
+  std::string text;
+};
+
+// The caption a picture name gets: its words without the words that only say what kind of
+// picture it is ("PlayButton" reads "Play", "SettingsFrame" titles its panel "Settings").
+[[nodiscard]] Caption captionFor(std::string_view name);
+
 struct Picture {
-  GLuint texture = 0;   // 0: no picture (an empty name)
-  bool glyph = false;   // draw the name's initial over it
-  bool flipped = false; // rows bottom-up (a render texture)
-  std::string initial;  // the glyph text
+  GLuint texture = 0;    // 0: no picture (an empty name)
+  bool flipped = false;  // rows bottom-up (a render texture)
+  Caption caption;
 };
 
 // The pixels of a generated picture: size x size RGBA, top row first.
-[[nodiscard]] std::vector<std::uint8_t> paintPicture(std::string_view name, int size, bool& glyph);
+[[nodiscard]] std::vector<std::uint8_t> paintPicture(std::string_view name, int size);
 
 class Pictures {
  public:

@@ -1,6 +1,8 @@
 #include "app/desktop/UiPainter.h"
 
+#include "app/desktop/Controls.h"
 #include "app/desktop/Pictures.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Gui.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -10,6 +12,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace outpost::desktop {
@@ -24,6 +27,19 @@ ImU32 rgba(glm::vec4 c) {
 }
 
 ImVec2 iv(glm::vec2 p) { return {p.x, p.y}; }
+
+// UI animations (dialogs popping open and shut) by their state: the clips scale the element, so
+// the state's name and time say how large it is now.
+float animatedScale(const std::string& state, float time) {
+  constexpr float kClip = 0.25f;
+  std::string s(state);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
+  if (has("closed") || has("hidden")) return 0;
+  if (has("close") || has("hide")) return std::max(0.0f, 1 - time / kClip);
+  if (has("open") || has("show")) return std::min(1.0f, time / kClip);
+  return 1;
+}
 
 bool inQuad(const glm::vec2 (&q)[4], glm::vec2 p) {
   float sign = 0;
@@ -68,14 +84,61 @@ void UiPainter::image(const UiRect& r, std::string_view picture, glm::vec4 color
     dl_->AddRectFilled(iv(a), iv(b), rgba(color));
     return;
   }
-  dl_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture)), iv(a), iv(b), ImVec2(0, 0),
-                ImVec2(fill, 1), rgba(color));
-  if (pic.glyph && !pic.initial.empty()) {
-    const float size = std::min(b.x - a.x, b.y - a.y) * 0.6f;
-    if (size >= 4) {
-      const ImVec2 ts = font_->CalcTextSizeA(size, FLT_MAX, 0, pic.initial.c_str());
-      dl_->AddText(font_, size, ImVec2((a.x + b.x - ts.x) / 2, (a.y + b.y - ts.y) / 2),
-                   rgba({1, 1, 1, color.a}), pic.initial.c_str());
+  const float v0 = pic.flipped ? 1.0f : 0.0f;
+  dl_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture)), iv(a), iv(b), ImVec2(0, v0),
+                ImVec2(fill, 1 - v0), rgba(color));
+  caption(pic.caption, a, {a.x + (b.x - a.x) / fill, b.y}, color.a);
+}
+
+void UiPainter::caption(const Caption& c, glm::vec2 a, glm::vec2 b, float alpha) {
+  const float w = b.x - a.x, h = b.y - a.y;
+  const unsigned white = rgba({1, 1, 1, alpha});
+  switch (c.place) {
+    case Caption::Place::None:
+      return;
+    case Caption::Place::Centre:
+    case Caption::Place::Top: {
+      // As large as fits: half the height, and the width with a margin.
+      const bool top = c.place == Caption::Place::Top;
+      float size = std::min(h * (top ? 0.12f : 0.45f), 64.0f);
+      const float tw = font_->CalcTextSizeA(size, FLT_MAX, 0, c.text.c_str()).x;
+      if (tw > w * 0.86f) size *= w * 0.86f / tw;
+      if (size < 5) return;
+      const UiRect r = top ? UiRect{{a.x, height_ - a.y - h * 0.2f}, {b.x, height_ - a.y}}
+                           : UiRect{{a.x, height_ - b.y}, {b.x, height_ - a.y}};
+      paintText(c.text, r, size, white, true, false);
+      return;
+    }
+    case Caption::Place::Page: {
+      // The info panel: the game's name over its controls, keyboard on the left, the rest on the right.
+      const std::vector<ControlLine>& lines = controlLines();
+      size_t split = 1;
+      while (split < lines.size() && !lines[split].heading) ++split;
+      const size_t rows = std::max(split, lines.size() - split) + 2;
+      // As large as the rows allow, and small enough that each half's two columns fit in it.
+      float keysWidth = 0, whatWidth = 0;
+      for (const ControlLine& l : lines)
+        if (!l.heading) {
+          keysWidth = std::max(keysWidth, font_->CalcTextSizeA(1, FLT_MAX, 0, l.keys.c_str()).x);
+          whatWidth = std::max(whatWidth, font_->CalcTextSizeA(1, FLT_MAX, 0, l.what.c_str()).x);
+        }
+      const float size = std::min({h * 0.86f / (static_cast<float>(rows) * 1.2f), 30.0f,
+                                   w * 0.44f / (keysWidth + whatWidth + 2.5f)});
+      if (size < 5) return;
+      const float whatAt = keysWidth * size + size * 2.5f;
+      dl_->AddText(font_, size * 1.8f, ImVec2(a.x + w * 0.05f, a.y + h * 0.04f), white, "OUTPOST");
+      for (size_t i = 0; i < lines.size(); ++i) {
+        const bool right = i >= split;
+        const float x = a.x + w * (right ? 0.53f : 0.05f);
+        const float y = a.y + h * 0.04f + size * 2.6f + static_cast<float>(right ? i - split : i) * size * 1.2f;
+        if (lines[i].heading) {
+          dl_->AddText(font_, size, ImVec2(x, y), rgba({1, 0.85f, 0.4f, alpha}), lines[i].keys.c_str());
+          continue;
+        }
+        dl_->AddText(font_, size, ImVec2(x + size, y), white, lines[i].keys.c_str());
+        dl_->AddText(font_, size, ImVec2(x + whatAt, y), white, lines[i].what.c_str());
+      }
+      return;
     }
   }
 }
@@ -124,7 +187,12 @@ void UiPainter::paintText(const std::string& text, const UiRect& r, float size, 
 
 void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot) {
   auto* rt = o.getComponent<engine::RectTransform>();
-  const glm::vec2 localScale(o.transform.localScale.x, o.transform.localScale.y);
+  glm::vec2 localScale(o.transform.localScale.x, o.transform.localScale.y);
+  if (auto* anim = o.getComponent<engine::Animator>()) {
+    const float k = animatedScale(anim->currentStateName(), anim->stateTime());
+    if (k <= 0) return;  // a closed dialog
+    localScale *= k;
+  }
   const UiRect r = isRoot ? parent : placeRect(parent, rt, localScale, scale);
   const float childScale = isRoot ? scale : scale * std::abs(localScale.x);
 
@@ -190,6 +258,8 @@ void UiPainter::paintGui(engine::Engine& eng) {
     switch (d.kind) {
       case engine::GuiDraw::Kind::Texture:
         texture(d.texture, d.color);
+        caption(pictures_.get(d.texture).caption, {box.min.x, height_ - box.max.y}, {box.max.x, height_ - box.min.y},
+                d.color.a);
         break;
       case engine::GuiDraw::Kind::Box:
         dl_->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), rgba(glm::vec4(0.1f, 0.1f, 0.1f, 0.6f) * d.color));

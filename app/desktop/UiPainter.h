@@ -26,6 +26,7 @@ class Canvas;
 namespace outpost::desktop {
 
 class Pictures;
+struct Caption;
 
 class UiPainter {
  public:
@@ -56,6 +57,7 @@ class UiPainter {
   void paintGui(engine::Engine& eng);
   void paintAds(double wallTime);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);
+  void caption(const Caption& c, glm::vec2 topLeft, glm::vec2 bottomRight, float alpha);
   [[nodiscard]] glm::vec2 top(glm::vec2 p) const { return {p.x, height_ - p.y}; }  // y up -> y down
 
   Pictures& pictures_;

@@ -3,6 +3,7 @@
 #include "app/desktop/Pictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
@@ -30,7 +31,9 @@ uniform mat3 uNormal;
 uniform mat4 uViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec3 vLocal;
 void main() {
+  vLocal = aPos;
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vNormal = uNormal * aNormal;
@@ -41,7 +44,9 @@ void main() {
 const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
+in vec3 vLocal;
 uniform vec4 uColor;
+uniform int uRound;  // 1: a soft disc on a quad (x-y), 2: on a plane (x-z, 10 units)
 uniform int uLit;
 uniform int uFog;
 uniform vec3 uFogColor;
@@ -60,7 +65,15 @@ void main() {
     float d = length(vWorld - uCamera) * uFogDensity;
     c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
   }
-  outColor = vec4(c, uColor.a);
+  float a = uColor.a;
+  if (uRound != 0) {
+    float r = uRound == 1 ? length(vLocal.xy) * 2.0 : length(vLocal.xz) / 5.0;
+    float k = clamp(1.0 - r, 0.0, 1.0);
+    k = uRound == 1 ? k * k : smoothstep(0.0, 0.15, k);
+    c *= uRound == 1 ? k : 1.0;  // additive flashes fade by colour, decals by cover
+    a *= k;
+  }
+  outColor = vec4(c, a);
 }
 )";
 
@@ -115,6 +128,29 @@ glm::mat4 worldMatrix(const engine::SceneObject& o) {
          glm::scale(glm::mat4(1), t.lossyScale());
 }
 
+// Level geometry has no material: its colour comes from what the object is called.
+glm::vec3 levelColor(const engine::SceneObject& o) {
+  struct Rule {
+    const char* word;
+    glm::vec3 color;
+  };
+  static constexpr Rule rules[] = {
+      {"ground", {0.42f, 0.52f, 0.30f}}, {"terrain", {0.42f, 0.52f, 0.30f}}, {"grass", {0.40f, 0.58f, 0.28f}},
+      {"floor", {0.50f, 0.48f, 0.44f}},  {"road", {0.30f, 0.30f, 0.32f}},    {"water", {0.25f, 0.42f, 0.65f}},
+      {"tree", {0.20f, 0.42f, 0.18f}},   {"bush", {0.24f, 0.46f, 0.20f}},    {"rock", {0.48f, 0.47f, 0.45f}},
+      {"stone", {0.48f, 0.47f, 0.45f}},  {"crate", {0.55f, 0.40f, 0.22f}},   {"box", {0.55f, 0.40f, 0.22f}},
+      {"barrel", {0.45f, 0.20f, 0.15f}}, {"car", {0.35f, 0.38f, 0.45f}},     {"wall", {0.70f, 0.64f, 0.52f}},
+      {"house", {0.72f, 0.62f, 0.48f}},  {"building", {0.66f, 0.62f, 0.56f}}, {"roof", {0.55f, 0.25f, 0.20f}},
+  };
+  for (const engine::SceneObject* p = &o; p; p = p->parent())
+    for (auto& r : rules)
+      if (contains(p->name, r.word) || contains(p->tag, r.word)) return r.color;
+  const auto h = static_cast<unsigned>(std::hash<std::string>{}(o.name));
+  return glm::vec3(0.55f, 0.52f, 0.46f) + 0.12f * glm::vec3(static_cast<float>(h & 0xff) / 255.0f - 0.5f,
+                                                             static_cast<float>((h >> 8) & 0xff) / 255.0f - 0.5f,
+                                                             static_cast<float>((h >> 16) & 0xff) / 255.0f - 0.5f);
+}
+
 glm::mat4 box(glm::vec3 center, glm::vec3 size) {
   return glm::scale(glm::translate(glm::mat4(1), center), size);
 }
@@ -138,10 +174,12 @@ WorldRenderer::WorldRenderer() {
   uFogColor_ = glGetUniformLocation(program_, "uFogColor");
   uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
   uCamera_ = glGetUniformLocation(program_, "uCamera");
+  uRound_ = glGetUniformLocation(program_, "uRound");
   items_.reserve(1024);
 }
 
 WorldRenderer::~WorldRenderer() {
+  for (auto& m : levelMeshes_) m->mesh.release();
   for (auto& t : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
@@ -179,6 +217,65 @@ void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& stat
     part({0.2f, 1.4f, 0}, {0, 0, 0.55f}, {0.08f, 0.1f, 0.5f}, 0, {0.1f, 0.1f, 0.1f});
 }
 
+const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
+  for (auto& m : levelMeshes_)
+    if (m->owner.get() == &c) return m->mesh.count ? &m->mesh : nullptr;
+  // Flat faces, both sides: level triangles come wound either way.
+  std::vector<Vertex> v;
+  std::vector<GLuint> idx;
+  const auto n = static_cast<int>(c.vertices.size());
+  for (size_t t = 0; t + 2 < c.triangles.size(); t += 3) {
+    const int i0 = c.triangles[t], i1 = c.triangles[t + 1], i2 = c.triangles[t + 2];
+    if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= n || i1 >= n || i2 >= n) continue;
+    const glm::vec3 a = c.vertices[static_cast<size_t>(i0)] + c.center, b = c.vertices[static_cast<size_t>(i1)] + c.center,
+                    d = c.vertices[static_cast<size_t>(i2)] + c.center;
+    const glm::vec3 cross = glm::cross(b - a, d - a);
+    if (glm::length(cross) == 0) continue;
+    const glm::vec3 normal = glm::normalize(cross);
+    const auto base = static_cast<GLuint>(v.size());
+    v.insert(v.end(), {{a, normal}, {b, normal}, {d, normal}, {a, -normal}, {b, -normal}, {d, -normal}});
+    idx.insert(idx.end(), {base, base + 1, base + 2, base + 3, base + 5, base + 4});
+  }
+  auto m = std::make_unique<LevelMesh>();
+  m->owner = &c;
+  if (!idx.empty()) m->mesh = Mesh::upload(v, idx);
+  levelMeshes_.push_back(std::move(m));
+  return levelMeshes_.back()->mesh.count ? &levelMeshes_.back()->mesh : nullptr;
+}
+
+void WorldRenderer::addColliders(engine::SceneObject& o) {
+  const glm::mat4 world = worldMatrix(o);
+  const glm::vec4 color(levelColor(o), 1);
+  for (auto& comp : o.components()) {
+    auto* c = dynamic_cast<engine::Collider*>(comp.get());
+    if (!c || !c->isActiveAndEnabled() || c->isTrigger) continue;
+    if (auto* b = dynamic_cast<engine::BoxCollider*>(c)) {
+      items_.push_back({world * box(b->center, b->size), color, Shape::Cube, Blend::Opaque, true});
+    } else if (auto* s = dynamic_cast<engine::SphereCollider*>(c)) {
+      items_.push_back({world * box(s->center, glm::vec3(2 * s->radius)), color, Shape::Sphere, Blend::Opaque, true});
+    } else if (auto* k = dynamic_cast<engine::CapsuleCollider*>(c)) {
+      // The capsule mesh runs along y; turned onto the collider's axis.
+      glm::mat4 m = glm::translate(world, k->center);
+      if (k->direction == 0) m = glm::rotate(m, glm::half_pi<float>(), {0, 0, 1});
+      if (k->direction == 2) m = glm::rotate(m, glm::half_pi<float>(), {1, 0, 0});
+      const float d = 2 * k->radius;
+      m = glm::scale(m, {d, std::max(k->height, d) / 2, d});
+      items_.push_back({m, color, Shape::Capsule, Blend::Opaque, true});
+    } else if (auto* mc = dynamic_cast<engine::MeshCollider*>(c)) {
+      for (const std::vector<float>& bx : mc->boxes) {
+        if (bx.size() < 6) continue;
+        const float turn = bx.size() > 6 ? glm::radians(bx[6]) : 0;
+        const glm::mat4 m = glm::scale(glm::rotate(glm::translate(world, glm::vec3(bx[0], bx[1], bx[2]) + mc->center),
+                                                   turn, {0, 1, 0}),
+                                       {bx[3], bx[4], bx[5]});
+        items_.push_back({m, color, Shape::Cube, Blend::Opaque, true});
+      }
+      if (const Mesh* mesh = levelMesh(*mc))
+        items_.push_back({world, color, Shape::Cube, Blend::Opaque, true, mesh});
+    }
+  }
+}
+
 void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   if (auto* a = o.getComponent<engine::Animator>()) {
     addCharacter(o, a->currentStateName(), a->stateTime());
@@ -192,12 +289,17 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   if (hasClass(o, "DestDist")) {  // the goal marker: a glowing pillar over a ring
     const float pulse = 0.5f + 0.5f * std::sin(time * 3.0f);
     const glm::vec3 p = o.transform.position();
-    items_.push_back({box(p + glm::vec3(0, 2, 0), {2.2f, 2, 2.2f}), {1.0f, 0.85f, 0.2f, 0.25f + 0.2f * pulse},
+    items_.push_back({box(p + glm::vec3(0, 2, 0), {2.2f, 2, 2.2f}), {1.0f, 0.8f, 0.2f, 0.12f + 0.08f * pulse},
                       Shape::Cylinder, Blend::Additive, false});
-    items_.push_back({box(p + glm::vec3(0, 0.03f, 0), {3.2f, 0.03f, 3.2f}), {1.0f, 0.9f, 0.3f, 0.9f},
+    items_.push_back({box(p + glm::vec3(0, 0.03f, 0), {3.2f, 0.03f, 3.2f}), {1.0f, 0.85f, 0.3f, 0.5f},
                       Shape::Cylinder, Blend::Additive, false});
   }
-  if (auto* r = o.getComponent<engine::MeshRenderer>(); r && r->isActiveAndEnabled()) {
+  auto* r = o.getComponent<engine::MeshRenderer>();
+  if (!r) {
+    addColliders(o);  // no mesh to show: the collider's shape stands for the thing
+    return;
+  }
+  if (r->isActiveAndEnabled()) {
     const engine::Material& mat = r->material();
     glm::vec4 c;
     if (mat.hasColor("_Color")) {
@@ -216,6 +318,12 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
 
 void WorldRenderer::gather(engine::Engine& eng) {
   items_.clear();
+  // Meshes of colliders that went away (a scene switch) are given back.
+  std::erase_if(levelMeshes_, [](const std::unique_ptr<LevelMesh>& m) {
+    if (m->owner) return false;
+    m->mesh.release();
+    return true;
+  });
   const auto time = static_cast<float>(eng.time.unscaledTime);
   for (auto& o : eng.objects())
     if (o->activeInHierarchy() && !o->destroyed()) addObject(*o, time);
@@ -276,7 +384,9 @@ void WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldO
     if (it.blend == Blend::Additive) c = glm::vec4(glm::vec3(c) * c.a, 1);
     glUniform4fv(uColor_, 1, glm::value_ptr(c));
     glUniform1i(uLit_, it.lit ? 1 : 0);
-    meshes_.draw(it.shape);
+    glUniform1i(uRound_, it.blend == Blend::Opaque || it.mesh ? 0 : it.shape == Shape::Quad ? 1 : it.shape == Shape::Plane ? 2 : 0);
+    if (it.mesh) it.mesh->draw();
+    else meshes_.draw(it.shape);
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

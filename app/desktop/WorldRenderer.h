@@ -7,6 +7,7 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/Meshes.h"
+#include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
 
@@ -18,6 +19,7 @@ namespace engine {
 class Engine;
 class Camera;
 class SceneObject;
+class MeshCollider;
 }
 
 namespace outpost::desktop {
@@ -44,9 +46,14 @@ class WorldRenderer {
     Shape shape;
     Blend blend;
     bool lit;
+    const Mesh* mesh = nullptr;  // level triangles instead of the shape
   };
 
  private:
+  struct LevelMesh {  // a mesh collider's triangles, uploaded once
+    engine::Ref<engine::MeshCollider> owner;
+    Mesh mesh;
+  };
   struct Target {
     std::string name;
     GLuint fbo = 0, color = 0, depth = 0;
@@ -54,16 +61,19 @@ class WorldRenderer {
   void gather(engine::Engine& eng);
   void addObject(engine::SceneObject& o, float time);
   void addCharacter(engine::SceneObject& o, const std::string& state, float stateTime);
+  void addColliders(engine::SceneObject& o);
+  const Mesh* levelMesh(engine::MeshCollider& c);
   void drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height);
   Target& target(const std::string& name);
 
   Meshes meshes_;
   GLuint program_ = 0;
   GLint uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uColor_ = -1, uLit_ = -1, uFog_ = -1, uFogColor_ = -1,
-        uCamera_ = -1, uFogDensity_ = -1;
+        uCamera_ = -1, uFogDensity_ = -1, uRound_ = -1;
   std::vector<Item> items_;
   std::vector<engine::Camera*> cameras_;
   std::vector<Target> targets_;
+  std::vector<std::unique_ptr<LevelMesh>> levelMeshes_;
 };
 
 }  // namespace outpost::desktop

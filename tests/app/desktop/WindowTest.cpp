@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 using desktop_test::fixtures;
 using desktop_test::Rgb;
 using desktop_test::screenshot;
@@ -56,6 +60,13 @@ TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
   EXPECT_GT(ground.g, ground.b);
   EXPECT_GT(sky.b, sky.r);
 
+  // Level colliders (a crate), a blood decal on the ground, the goal marker's glow.
+  EXPECT_GT(s.count(820, 345, 880, 400, [](const Rgb& c) { return c.r > c.g + 10 && c.g > c.b && c.luma() < 110; }), 2000)
+      << "the crate";
+  EXPECT_GT(s.count(725, 450, 800, 466, [](const Rgb& c) { return c.r > 80 && c.g < 40 && c.b < 40; }), 500) << "blood";
+  EXPECT_GT(s.count(390, 200, 500, 350, [](const Rgb& c) { return c.r > 160 && c.g > 130 && c.b < 120; }), 5000)
+      << "the goal marker";
+
   // The label with its Chinese price text, yellow at the bottom centre.
   EXPECT_GT(s.count(540, 630, 740, 700, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 80; }), 200);
 }
@@ -69,4 +80,23 @@ TEST(Window, AFadeDarkensTheWholeFrame) {
     const double ratio = faded.luma(x0, y0, x1, y1) / clear.luma(x0, y0, x1, y1);
     EXPECT_NEAR(ratio, 0.4, 0.05) << x0 << "," << y0;
   }
+}
+
+TEST(Window, MenuShowsItsButtonsWithTheirCaptionsAndTheStoreItsWeaponText) {
+  const Shot menu = screenshot("--scene 2_Menu", 30);
+  // Pressing the store's button, then the next weapon: the second weapon and its price show.
+  const auto script = std::filesystem::temp_directory_path() / ("outpost-store-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "5 press Canvas/Home/WeaponStoreButton\n20 press Canvas/WeaponStore/NextButton\n";
+  const Shot store = screenshot("--scene 2_Menu --input " + script.string(), 40);
+  std::filesystem::remove(script);
+  ASSERT_TRUE(menu.ok() && store.ok());
+  auto white = [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+  auto colourful = [](const Rgb& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 60; };
+  // Home: the Play button (420 x 150 reference pixels, 40 above the centre) is a coloured plate
+  // with its caption.
+  EXPECT_GT(menu.count(505, 290, 775, 385, colourful), 270 * 95 * 6 / 10);
+  EXPECT_GT(menu.count(560, 300, 720, 370, white), 150);
+  // The store: "M1911" over its price line in the weapon text's rectangle (700 x 120, 170 below).
+  EXPECT_GT(store.count(407, 433, 873, 473, white), 150) << "the name";
+  EXPECT_GT(store.count(407, 473, 873, 513, white), 300) << "the price line, 价格 included";
 }

@@ -1,0 +1,151 @@
+// Devices into the game, through a real window on SDL's offscreen driver: device events are
+// pushed between frames and the test reads what the game saw.
+#include "app/desktop/Desktop.h"
+#include "engine/input/Input.h"
+#include "game/player/InputControl.h"
+#include "kits/joystick/VirtualInput.h"
+#include "support/World.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+// The player with its input mapping (look areas: the right half of the screen) and a button in
+// the middle of the screen that holds fire.
+const char* kScene = R"(
+objects:
+  - name: Player
+    components:
+      - {type: FPSPlayer}
+      - {type: InputControl, touchRect: [[0.5, 0, 0.5, 1]]}
+    children:
+      - name: Main Camera
+        tag: MainCamera
+        components: [{type: Camera}]
+  - name: Canvas
+    components: [{type: Canvas}]
+    children:
+      - name: FireButton
+        components:
+          - {type: RectTransform, sizeDelta: [300, 150]}
+          - {type: Image, sprite: FireButton}
+          - type: Button
+            onClick: [{target: "Player:InputControl", method: vr_Fire}]
+)";
+
+struct WindowRun {
+  testing_support::World w{engine::EngineConfig{"", 1.0f / 60, 1, 1280, 720}};
+  std::map<long, std::function<void()>> at;  // before frame N
+  std::unique_ptr<outpost::desktop::Desktop> window;
+
+  WindowRun() {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    outpost::desktop::WindowOptions o;
+    o.fixedFrameTime = 1.0 / 60;
+    o.frames = 40;
+    o.beforeFrame = [this](long f) {
+      if (auto it = at.find(f); it != at.end()) it->second();
+    };
+    std::string error;
+    window = outpost::desktop::Desktop::open(o, error);
+    EXPECT_TRUE(window) << error;
+    w.load(kScene);
+  }
+  void play() {
+    if (window) window->play(w.eng);
+  }
+  game::InputControl& player() { return *w.get<game::InputControl>("Player"); }
+  kits::joystick::VirtualInput& joy() { return kits::joystick::VirtualInput::of(w.eng); }
+};
+
+void key(SDL_Scancode sc, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = sc;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&e);
+}
+
+void mouseButton(int x, int y, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.x = x;
+  e.button.y = y;
+  SDL_PushEvent(&e);
+}
+
+void mouseMove(int dx, int dy) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+TEST(InputBridge, KeysMoveThroughTheJoystickKitAndATapShorterThanAFrameStillCounts) {
+  WindowRun r;
+  float forward = -1, right = -1, afterRelease = -1;
+  bool jumpHeld = false, tapSeen = false, escapeSeen = false;
+  r.at[2] = [&] { key(SDL_SCANCODE_W, true), key(SDL_SCANCODE_D, true), key(SDL_SCANCODE_SPACE, true); };
+  r.at[4] = [&] {
+    forward = r.joy().getAxis("Vertical");
+    right = r.joy().getAxis("Horizontal");
+    jumpHeld = r.player().jumpHold;
+    key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_D, false), key(SDL_SCANCODE_SPACE, false);
+  };
+  r.at[6] = [&] { afterRelease = r.joy().getAxis("Vertical"); };
+  r.at[8] = [&] { key(SDL_SCANCODE_R, true), key(SDL_SCANCODE_R, false), key(SDL_SCANCODE_ESCAPE, true), key(SDL_SCANCODE_ESCAPE, false); };
+  r.at[9] = [&] {
+    tapSeen = r.player().reloadPress;  // set in frame 8, read now before frame 9 runs
+    escapeSeen = r.w.eng.input().getKeyDown("Escape");
+  };
+  r.play();
+  EXPECT_EQ(forward, 1);
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(jumpHeld);
+  EXPECT_EQ(afterRelease, 0);
+  EXPECT_TRUE(tapSeen);
+  EXPECT_TRUE(escapeSeen);
+}
+
+TEST(InputBridge, AClickPressesTheButtonUnderThePointerAndAClickOnTheWorldTakesThePointerToLookAndFire) {
+  WindowRun r;
+  bool pressed = false, firing = false, stopped = false;
+  float look = 0, lookUp = 0;
+  r.at[3] = [&] { mouseButton(640, 360, true); };  // the button in the middle
+  r.at[4] = [&] { mouseButton(640, 360, false); };
+  r.at[6] = [&] {
+    pressed = r.player().fireHold;
+    r.player().stop_VR_Fire();
+    mouseButton(1100, 600, true);  // the world, beside the button
+  };
+  r.at[7] = [&] { mouseButton(1100, 600, false); };  // taken: the mouse now looks
+  r.at[9] = [&] { mouseMove(30, -12); };
+  r.at[10] = [&] {
+    look = r.player().lookX;
+    lookUp = r.player().lookY;
+  };  // frame 9's; a resting mouse looks 0 again in frame 10
+  r.at[11] = [&] { mouseButton(1100, 600, true); };
+  r.at[13] = [&] {
+    firing = r.player().fireHold;
+    mouseButton(1100, 600, false);
+  };
+  r.at[15] = [&] { stopped = !r.player().fireHold; };
+  r.play();
+  EXPECT_TRUE(pressed) << "the UI button's vr_Fire ran";
+  EXPECT_EQ(look, 30) << "the mouse's finger moved 30 pixels through the look area";
+  EXPECT_EQ(lookUp, 12) << "up on the mouse is up for the finger";
+  EXPECT_TRUE(firing);
+  EXPECT_TRUE(stopped);
+}
