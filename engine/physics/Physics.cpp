@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Rigidbody.h"
@@ -57,6 +58,8 @@ void Physics::createIn(Collider& c) {
   d.isTrigger = c.isTrigger;
   d.layer = c.object().layer;
   d.owner = &c;
+  const std::string label = std::string(c.className()) + " on '" + c.object().name + "'";
+  d.label = label;
   c.id_ = world_.addCollider(d, t.position(), t.rotation());
   c.applied_ = shape;
   c.applied_.mesh = nullptr;

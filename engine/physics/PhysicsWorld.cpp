@@ -768,12 +768,15 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& position, const glm::quat& rotation) {
   const Shape& shape = desc.shape;
+  auto fail = [&desc](const std::string& what) {
+    log::error("physics: " + (desc.label.empty() ? std::string() : std::string(desc.label) + ": ") + what);
+  };
   Slot s;
   s.type = shape.type;
   switch (shape.type) {
     case ShapeType::Box:
       if (!positive(shape.halfExtents.x) || !positive(shape.halfExtents.y) || !positive(shape.halfExtents.z)) {
-        log::error("physics: a box collider needs positive half extents; the collider is left out");
+        fail("a box collider needs positive half extents; the collider is left out");
         return {};
       }
       s.halfExtents = shape.halfExtents;
@@ -781,7 +784,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& 
       break;
     case ShapeType::Sphere:
       if (!positive(shape.radius)) {
-        log::error("physics: a sphere collider needs a positive radius; the collider is left out");
+        fail("a sphere collider needs a positive radius; the collider is left out");
         return {};
       }
       s.radius = shape.radius;
@@ -789,7 +792,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& 
       break;
     case ShapeType::Capsule: {
       if (!positive(shape.radius) || !std::isfinite(shape.height) || shape.axis < 0 || shape.axis > 2) {
-        log::error("physics: a capsule collider needs a positive radius, a height and an axis 0..2; "
+        fail("a capsule collider needs a positive radius, a height and an axis 0..2; "
                    "the collider is left out");
         return {};
       }
@@ -806,17 +809,17 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& 
     case ShapeType::Mesh: {
       const TriangleMesh* m = shape.mesh;
       if (!m || m->empty() || m->indices.size() % 3 != 0) {
-        log::error("physics: a mesh collider needs triangles; the collider is left out");
+        fail("a mesh collider needs triangles; the collider is left out");
         return {};
       }
       for (const glm::vec3& v : m->vertices)
         if (!finite(v)) {
-          log::error("physics: a mesh collider has a vertex that is not a number; the collider is left out");
+          fail("a mesh collider has a vertex that is not a number; the collider is left out");
           return {};
         }
       for (std::uint32_t i : m->indices)
         if (i >= m->vertices.size()) {
-          log::error("physics: a mesh collider's triangle names vertex " + std::to_string(i) + " of " +
+          fail("a mesh collider's triangle names vertex " + std::to_string(i) + " of " +
                      std::to_string(m->vertices.size()) + "; the collider is left out");
           return {};
         }
@@ -834,7 +837,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& 
   }
   if (!finite(desc.center) || !finite(position) || !std::isfinite(rotation.w) || !std::isfinite(rotation.x) ||
       !std::isfinite(rotation.y) || !std::isfinite(rotation.z)) {
-    log::error("physics: a collider's position or rotation is not a number; the collider is left out");
+    fail("a collider's position or rotation is not a number; the collider is left out");
     return {};
   }
   s.owner = desc.owner;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -61,6 +62,7 @@ struct ColliderDesc {
   bool isTrigger = false;   // reports entries, pushes nothing
   int layer = 0;            // 0..31
   void* owner = nullptr;    // handed back by queries and trigger entries
+  std::string_view label;   // names the collider in log lines ("BoxCollider on 'Crate'")
 };
 
 struct BodyDesc {

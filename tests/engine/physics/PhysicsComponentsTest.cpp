@@ -156,7 +156,7 @@ TEST(PhysicsComponents, BodiesFallPushAndMoveTheirObjects) {
   EXPECT_NEAR(w.find("Crate")->transform.position().x, 5.0f, 0.05f);
 }
 
-TEST(PhysicsComponents, BadMeshIsOneLogLineAndNoCollider) {
+TEST(PhysicsComponents, BadShapesAreOneLogLineEachAndNoCollider) {
   World w;
   ASSERT_TRUE(w.load(R"(
 objects:
@@ -165,9 +165,16 @@ objects:
       - type: MeshCollider
         vertices: [[0, 0, 0], [1, 0, 0]]
         triangles: [0, 1, 5]
+  - name: Flat
+    components:
+      - type: BoxCollider
+        size: [1, 0, 1]
 )"));
-  w.frames(2);
+  w.frames(3);
   EXPECT_EQ(w.log.count("MeshCollider on 'Broken': a triangle names vertex 5 of 2; the mesh is left out"), 1);
+  EXPECT_EQ(w.log.count("physics: BoxCollider on 'Flat': a box collider needs positive half extents; the collider is "
+                        "left out"),
+            1);
   EXPECT_EQ(engine::Physics::of(w.eng).world().colliderCount(), 0u);
 }
 
