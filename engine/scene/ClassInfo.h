@@ -11,6 +11,7 @@
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Name.h"
 
+#include <charconv>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +157,12 @@ class ClassBuilder {
     if (auto* f = std::get_if<float>(&a)) return static_cast<N>(*f);
     if (auto* i = std::get_if<int>(&a)) return static_cast<N>(*i);
     if (auto* b = std::get_if<bool>(&a)) return static_cast<N>(*b);
+    // Host messages and script lines carry their argument as text.
+    if (auto* s = std::get_if<std::string>(&a)) {
+      double d = 0;
+      const auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), d);
+      if (ec == std::errc() && end == s->data() + s->size()) return static_cast<N>(d);
+    }
     return N{};
   }
   ClassBuilder& add(std::string name, ArgKind kind, std::function<void(Component&, const MethodArg&)> fn) {

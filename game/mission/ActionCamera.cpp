@@ -3,6 +3,7 @@
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "game/enemies/SmoothFollowCS.h"
 #include "game/player/InputControl.h"
 
 #include <cmath>
@@ -26,7 +27,8 @@ void ActionCamera::describe(engine::ClassBuilder<ActionCamera>& c) {
 }
 
 void ActionCamera::start() {
-  // TODO(mission): the smooth-follow distance of 5 once SmoothFollowCS lands.
+  // The shot is framed closer than the follow camera's own default.
+  if (auto* follow = getComponent<SmoothFollowCS>()) follow->distance = 5;
 }
 
 void ActionCamera::onEnable() {
