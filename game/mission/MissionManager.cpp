@@ -124,8 +124,32 @@ void MissionManager::awake() {
   findEnemies();
   if (auto* p = fps_player.get()) playerHealthScript = p->getComponent<kits::fps::FPSPlayer>();
   if (auto* bar = playerHealthForeGround.get()) healthBar_ = bar->getComponent<engine::Image>();
+  reportMissingReferences();
   // A status left from before the mission must never count on the revive screen.
   engine::settings().setInt("RewardedVideoStatus", 0);
+}
+
+// The references every mission uses are required scene data; a missing one is said once here,
+// and the steps that need it skip it.
+void MissionManager::reportMissingReferences() const {
+  std::string missing;
+  auto need = [&](bool set, const char* name) {
+    if (set) return;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  };
+  need(static_cast<bool>(gamePlayObjects), "gamePlayObjects");
+  need(static_cast<bool>(pauseObjects), "pauseObjects");
+  need(static_cast<bool>(missionFailObjects), "missionFailObjects");
+  need(static_cast<bool>(missionCompleteObjects), "missionCompleteObjects");
+  need(static_cast<bool>(revivingObjects), "revivingObjects");
+  need(static_cast<bool>(radar), "radar");
+  need(static_cast<bool>(mainCanvas), "mainCanvas");
+  need(static_cast<bool>(playerHealthScript), "fps_player (with the kit's player component)");
+  need(static_cast<bool>(healthBar_), "playerHealthForeGround (with an image)");
+  need(static_cast<bool>(healthPercentageTextView), "healthPercentageTextView");
+  if (!missing.empty())
+    engine::log::warning("MissionManager on '" + object().name + "': not set in the scene: " + missing);
 }
 
 void MissionManager::start() {

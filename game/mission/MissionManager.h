@@ -112,6 +112,7 @@ class MissionManager : public engine::Component {
   void disableActionCamera();
   void giveReviveOption();
 
+  void reportMissingReferences() const;
   void findEnemies();
   void resetControls();
   void pauseMovers();

@@ -291,3 +291,22 @@ TEST(MissionFlow, TheHealthDisplayShowsTruncatedTenthsAndTheBarFraction) {
         << c.hitPoints;
   }
 }
+
+TEST(MissionFlow, AControllerWithoutItsSceneReferencesSaysSoOnceAndKeepsRunning) {
+  World w;
+  ASSERT_TRUE(w.load("objects: [{name: Mission, components: [{type: MissionManager, totalEnemies: 1}]}]"));
+  w.frames(2);
+  auto* m = w.get<game::MissionManager>("Mission");
+  m->disableEntrySceneObjects();
+  m->reducePlayerHealth();
+  m->onEnemyDeath();
+  m->onDeath();
+  w.seconds(5);
+  EXPECT_EQ(m->CurrentMissionState, State::MissionFailed);
+  EXPECT_EQ(w.log.count("MissionManager on 'Mission': not set in the scene: gamePlayObjects, pauseObjects, "
+                        "missionFailObjects, missionCompleteObjects, revivingObjects, radar, mainCanvas, fps_player "
+                        "(with the kit's player component), playerHealthForeGround (with an image), "
+                        "healthPercentageTextView"),
+            1);
+  EXPECT_EQ(w.log.errors(), 0);
+}
