@@ -10,13 +10,13 @@ constexpr int kWarriorRearm[] = {int(W::Aim)};
 constexpr int kSteelRearm[] = {int(S::Aim)};
 }  // namespace
 
-const WatchedStates MuzzleFlashControl_Viillain1::table{int(H::Die), int(H::Shoot), kHackerRearm, true};
-const WatchedStates MuzzleFlashControl_Viillain2::table{int(W::Die), int(W::Shoot), kWarriorRearm, true};
-const WatchedStates MuzzleFlashControl_Viillain3::table{int(S::Die), int(S::Shoot), kSteelRearm, true};
+const GunTable MuzzleFlashControl_Viillain1::table{int(H::Die), int(H::Shoot), kHackerRearm, true};
+const GunTable MuzzleFlashControl_Viillain2::table{int(W::Die), int(W::Shoot), kWarriorRearm, true};
+const GunTable MuzzleFlashControl_Viillain3::table{int(S::Die), int(S::Shoot), kSteelRearm, true};
 
 void MuzzleFlashControl_Viillain1::describe(engine::ClassBuilder<MuzzleFlashControl_Viillain1>& c) {
   c.field("m_animationComponent", &MuzzleFlashControl_Viillain1::m_animationComponent);
-  c.inherit<WatchedStateGun>();
+  c.inherit<EnemyGun>();
 }
 OUTPOST_COMPONENT(MuzzleFlashControl_Viillain1)
 
@@ -27,7 +27,7 @@ int MuzzleFlashControl_Viillain1::carrierState() const {
 
 void MuzzleFlashControl_Viillain2::describe(engine::ClassBuilder<MuzzleFlashControl_Viillain2>& c) {
   c.field("m_animationComponent", &MuzzleFlashControl_Viillain2::m_animationComponent);
-  c.inherit<WatchedStateGun>();
+  c.inherit<EnemyGun>();
 }
 OUTPOST_COMPONENT(MuzzleFlashControl_Viillain2)
 
@@ -38,7 +38,7 @@ int MuzzleFlashControl_Viillain2::carrierState() const {
 
 void MuzzleFlashControl_Viillain3::describe(engine::ClassBuilder<MuzzleFlashControl_Viillain3>& c) {
   c.field("m_animationComponent", &MuzzleFlashControl_Viillain3::m_animationComponent);
-  c.inherit<WatchedStateGun>();
+  c.inherit<EnemyGun>();
 }
 OUTPOST_COMPONENT(MuzzleFlashControl_Viillain3)
 

@@ -4,16 +4,16 @@
 #pragma once
 
 #include "game/enemies/CharacterAnimation.h"
-#include "game/enemies/WatchedStateGun.h"
+#include "game/enemies/EnemyGun.h"
 
 namespace game {
 
 // The Hacker's: off at Die, fires at Shoot, re-armed by Aim, StrafeLeft and StrafeRight.
-class MuzzleFlashControl_Viillain1 : public WatchedStateGun {
+class MuzzleFlashControl_Viillain1 : public EnemyGun {
  public:
-  MuzzleFlashControl_Viillain1() : WatchedStateGun(table) {}
+  MuzzleFlashControl_Viillain1() : EnemyGun(table) {}
   engine::Ref<HackerAnimation> m_animationComponent;  // editor: drives the gun
-  static const WatchedStates table;
+  static const GunTable table;
   static void describe(engine::ClassBuilder<MuzzleFlashControl_Viillain1>& c);
 
  protected:
@@ -21,11 +21,11 @@ class MuzzleFlashControl_Viillain1 : public WatchedStateGun {
 };
 
 // The Warrior's: off at Die, fires at Shoot, re-armed by Aim.
-class MuzzleFlashControl_Viillain2 : public WatchedStateGun {
+class MuzzleFlashControl_Viillain2 : public EnemyGun {
  public:
-  MuzzleFlashControl_Viillain2() : WatchedStateGun(table) {}
+  MuzzleFlashControl_Viillain2() : EnemyGun(table) {}
   engine::Ref<WarriorAnimation> m_animationComponent;  // editor: drives the gun
-  static const WatchedStates table;
+  static const GunTable table;
   static void describe(engine::ClassBuilder<MuzzleFlashControl_Viillain2>& c);
 
  protected:
@@ -33,11 +33,11 @@ class MuzzleFlashControl_Viillain2 : public WatchedStateGun {
 };
 
 // Steel's: off at Die, fires at Shoot, re-armed by Aim.
-class MuzzleFlashControl_Viillain3 : public WatchedStateGun {
+class MuzzleFlashControl_Viillain3 : public EnemyGun {
  public:
-  MuzzleFlashControl_Viillain3() : WatchedStateGun(table) {}
+  MuzzleFlashControl_Viillain3() : EnemyGun(table) {}
   engine::Ref<SteelAnimation> m_animationComponent;  // editor: drives the gun
-  static const WatchedStates table;
+  static const GunTable table;
   static void describe(engine::ClassBuilder<MuzzleFlashControl_Viillain3>& c);
 
  protected:

@@ -48,7 +48,7 @@ struct VillainFight {
     return w.find(villain)->findChild(path);
   }
   float healthBar(const std::string& villain) const {
-    return child(villain, "HealthBar/Fill")->getComponent<engine::Image>()->fillAmount;
+    return child(villain, "HealthBar/Frame/Fill")->getComponent<engine::Image>()->fillAmount;
   }
   // The villain's animation state, as its controller holds it.
   int animation(const std::string& villain) const {

@@ -2,23 +2,15 @@
 // shots reach them through their "Flesh" colliders, and their guns hurt the player.
 #include "VillainFixture.h"
 
-#include "engine/physics/Colliders.h"
-#include "engine/physics/Physics.h"
+#include "kits/fps/WeaponShot.h"
 
 using namespace testing_support;
 
 namespace {
-// What the player's weapon does with a shot: "onHeadShot" to the root of a "Bip001 Head", then
-// "onHit" to the root of any "Flesh" collider hit. Returns the name of the collider's object.
+// A shot of the player's weapon from `from` at `at`; the name of what it struck.
 std::string shoot(World& w, glm::vec3 from, glm::vec3 at) {
-  auto hit = engine::Physics::of(w.eng).raycast(from, glm::normalize(at - from), 100);
-  if (!hit) return "";
-  engine::SceneObject& o = hit->object();
-  if (o.tag == "Flesh") {
-    if (o.name == "Bip001 Head") o.root().sendMessage("onHeadShot");
-    o.root().sendMessage("onHit");
-  }
-  return o.name;
+  const kits::fps::ShotHit hit = kits::fps::shoot(w.eng, from, glm::normalize(at - from), 100);
+  return hit.object ? hit.object->name : "";
 }
 }  // namespace
 

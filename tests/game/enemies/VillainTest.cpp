@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 
 #include <cmath>
+#include <ranges>
 
 using namespace testing_support;
 using Hacker = game::HackerAnimation::hackerAnimation;
@@ -132,8 +133,14 @@ TEST(Villains, QuickCountedHitsEachScheduleTheirOwnAttack) {
   }
 }
 
-TEST(Villains, TheSteelAimsFirstAndTheWarriorShootsFromItsStartingState) {
+TEST(Villains, TheSteelAimsFirstAndTheWarriorShootsFromItsStartingStateCountingFromWhenTheyComeOn) {
   VillainFight f;
+  // Switched off as a mission scene holds them until the fight; on 2 s later.
+  f.obj("Warrior").setActive(false);
+  f.obj("Steel").setActive(false);
+  f.w.seconds(2);
+  for (auto* o : f.w.eng.objects() | std::views::transform([](auto& p) { return p.get(); }))
+    if (o->name == "Warrior" || o->name == "Steel") o->setActive(true);
   f.w.seconds(3.9);
   EXPECT_EQ(f.animation("Steel"), int(Steel::Idle));
   EXPECT_EQ(f.animation("Warrior"), int(Warrior::Idle));
