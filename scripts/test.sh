@@ -4,3 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
 ctest --preset ci -j"$(nproc)"
+# Fuzzing: each libFuzzer target for a minute (the scene loader, input scripts, the host's
+# callback text, the settings command line).
+scripts/fuzz.sh 60

@@ -24,7 +24,7 @@ SceneValue convert(const YAML::Node& n) {
       break;
     case YAML::NodeType::Map:
       v.kind = SceneValue::Kind::Map;
-      for (const auto& kv : n) v.map.emplace_back(kv.first.as<std::string>(), convert(kv.second));
+      for (const auto& kv : n) v.map.push_back({kv.first.as<std::string>(), convert(kv.second)});
       break;
     default: v.kind = SceneValue::Kind::Null; break;
   }

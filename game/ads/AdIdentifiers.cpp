@@ -13,8 +13,10 @@ void applyAdIdentifiers(const engine::Engine& engine, std::string_view section,
   const engine::ConfigFile& file = engine::ConfigFile::get(engine.config().assetsDir, "ads");
   const engine::ConfigFile::Section* values = file.section(section);
   if (!values) return;
-  for (const auto& [key, entry] : *values) {
-    const auto it = std::find_if(fields.begin(), fields.end(), [&](const AdIdentifier& f) { return f.key == key; });
+  for (const auto& item : *values) {
+    const auto& key = item.first;
+    const auto& entry = item.second;
+    const auto it = std::find_if(fields.begin(), fields.end(), [&key](const AdIdentifier& f) { return f.key == key; });
     if (it == fields.end()) {
       engine::log::error(file.shownName() + ":" + std::to_string(entry.line) + ": " + std::string(section) + "." + key +
                          ": not an identifier " + std::string(section) + " sets");
