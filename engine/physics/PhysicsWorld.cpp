@@ -14,6 +14,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Contact.h"
 #include "engine/physics/Overlap.h"
 
 #include <glm/geometric.hpp>
@@ -761,6 +762,71 @@ struct SphereQuery : btBroadphaseAabbCallback {
   }
 };
 
+// Contacts of a capsule with what its bounds touch, for character movement.
+struct CapsuleQuery {
+  const std::vector<Slot>& slots;
+  overlap::Segment seg;
+  float radius, skin;
+  std::uint32_t mask;
+  ColliderId ignore;
+  std::span<CapsuleContact> out;
+  std::size_t count = 0;
+
+  void add(std::uint32_t index, const Slot& s, const overlap::Contact& c) {
+    if (count < out.size()) out[count] = {{index, s.generation}, s.owner, c.normal, c.depth, c.point};
+    ++count;
+  }
+
+  struct Triangles : btTriangleCallback {
+    CapsuleQuery& q;
+    std::uint32_t index;
+    const Slot& slot;
+    overlap::Segment local;  // the capsule in the mesh's frame
+    const btTransform& xf;
+    Triangles(CapsuleQuery& query, std::uint32_t i, const Slot& s, const overlap::Segment& l, const btTransform& t)
+        : q(query), index(i), slot(s), local(l), xf(t) {}
+    void processTriangle(btVector3* tri, int, int) override {
+      overlap::Contact c;
+      if (!overlap::capsuleTriangleContact(local, q.radius, gl(tri[0]), gl(tri[1]), gl(tri[2]), q.skin, c)) return;
+      c.normal = gl(xf.getBasis() * bt(c.normal));
+      c.point = gl(xf * bt(c.point));
+      q.add(index, slot, c);
+    }
+  };
+
+  bool process(const btBroadphaseProxy* proxy) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+    const Slot& s = slots[index];
+    if (!(mask & (1u << s.layer)) || s.trigger || (s.body && !s.kinematic)) return true;
+    if (ignore.index == index && ignore.generation == s.generation) return true;
+    const btTransform& xf = object->getWorldTransform();
+    overlap::Contact c;
+    bool found = false;
+    switch (s.type) {
+      case ShapeType::Box:
+        found = overlap::capsuleBoxContact(seg, radius, boxOf(s, xf), skin, c);
+        break;
+      case ShapeType::Sphere:
+        found = overlap::capsuleSphereContact(seg, radius, gl(xf.getOrigin()), s.radius, skin, c);
+        break;
+      case ShapeType::Capsule:
+        found = overlap::capsuleCapsuleContact(seg, radius, segmentOf(s, xf), s.radius, skin, c);
+        break;
+      case ShapeType::Mesh: {
+        const overlap::Segment local{gl(xf.invXform(bt(seg.a))), gl(xf.invXform(bt(seg.b)))};
+        const glm::vec3 reach(radius + skin);
+        const glm::vec3 lo = glm::min(local.a, local.b) - reach, hi = glm::max(local.a, local.b) + reach;
+        Triangles cb(*this, index, s, local, xf);
+        static_cast<btBvhTriangleMeshShape*>(s.shape.get())->processAllTriangles(&cb, bt(lo), bt(hi));
+        return true;
+      }
+    }
+    if (found) add(index, s, c);
+    return true;
+  }
+};
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -1199,6 +1265,18 @@ std::size_t PhysicsWorld::overlapSphere(const glm::vec3& center, float radius, s
   const btVector3 e(radius, radius, radius);
   const btDbvtVolume bounds = btDbvtVolume::FromMM(bt(center) - e, bt(center) + e);
   LeafVisitor<SphereQuery> visit{q};
+  for (btDbvt& tree : impl_->broadphase.m_sets) tree.collideTV(tree.m_root, bounds, visit);
+  return q.count;
+}
+
+std::size_t PhysicsWorld::capsuleContacts(const glm::vec3& a, const glm::vec3& b, float radius, float skin,
+                                          std::span<CapsuleContact> out, std::uint32_t layerMask,
+                                          ColliderId ignore) const {
+  if (!finite(a) || !finite(b) || !positive(radius) || !(skin >= 0.0f) || !std::isfinite(skin)) return 0;
+  CapsuleQuery q{impl_->slots, {a, b}, radius, skin, layerMask, ignore, out};
+  const glm::vec3 reach(radius + skin);
+  const btDbvtVolume bounds = btDbvtVolume::FromMM(bt(glm::min(a, b) - reach), bt(glm::max(a, b) + reach));
+  LeafVisitor<CapsuleQuery> visit{q};
   for (btDbvt& tree : impl_->broadphase.m_sets) tree.collideTV(tree.m_root, bounds, visit);
   return q.count;
 }

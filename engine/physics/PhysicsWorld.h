@@ -86,6 +86,15 @@ struct RayHit {
 
 enum class TriggerHits : std::uint8_t { Hit, Ignore };
 
+// A capsule's contact with a solid collider near it (character movement).
+struct CapsuleContact {
+  ColliderId collider;
+  void* owner = nullptr;
+  glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit, from the collider towards the capsule
+  float depth = 0.0f;                  // overlap along normal; negative: that far apart
+  glm::vec3 point{0.0f};               // on the collider's surface
+};
+
 // A collider began to overlap a trigger. `trigger` is a trigger; `other` is the collider that
 // entered (for two triggers, where one carries a rigid body, both are triggers).
 struct TriggerEntry {
@@ -169,6 +178,14 @@ class PhysicsWorld {
   std::size_t overlapSphere(const glm::vec3& center, float radius, std::span<ColliderId> out,
                             std::uint32_t layerMask = kAllLayers,
                             TriggerHits triggers = TriggerHits::Hit) const;
+
+  // The capsule around the segment a..b against the enabled colliders of layerMask that are
+  // neither triggers nor dynamic bodies (those move by physics, not by walking into them), nor
+  // `ignore`: one contact per collider (per triangle of a mesh) within `skin` of the capsule.
+  // Writes up to out.size() of them and returns how many there are in all.
+  std::size_t capsuleContacts(const glm::vec3& a, const glm::vec3& b, float radius, float skin,
+                              std::span<CapsuleContact> out, std::uint32_t layerMask = kDefaultRaycastLayers,
+                              ColliderId ignore = {}) const;
 
   // Ray casts made so far (tests and benchmarks count them).
   [[nodiscard]] std::uint64_t raycastCount() const noexcept;

@@ -1,0 +1,299 @@
+#include "kits/fps/PlayerMovement.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Colliders.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "kits/fps/FPSPlayer.h"
+#include "kits/fps/KitSound.h"
+#include "kits/fps/PlayerInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+namespace kits::fps {
+namespace {
+
+constexpr float kDefaultRadius = 0.4f;
+constexpr float kOverlap = 1e-4f;  // deeper than this is inside something
+constexpr int kResolveIterations = 6;
+constexpr float kLandSoundSpeed = 4;  // m/s of fall that sounds like a landing
+
+glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float maxStep) {
+  const glm::vec3 d = to - from;
+  const float len = glm::length(d);
+  return len <= maxStep || len <= 0.0f ? to : from + d * (maxStep / len);
+}
+
+}  // namespace
+
+void PlayerMovement::describe(engine::ClassBuilder<PlayerMovement>& c) {
+  c.field("walkSpeed", &PlayerMovement::walkSpeed)
+      .field("sprintSpeed", &PlayerMovement::sprintSpeed)
+      .field("crouchSpeed", &PlayerMovement::crouchSpeed)
+      .field("groundAcceleration", &PlayerMovement::groundAcceleration)
+      .field("airAcceleration", &PlayerMovement::airAcceleration)
+      .field("jumpHeight", &PlayerMovement::jumpHeight)
+      .field("gravityScale", &PlayerMovement::gravityScale)
+      .field("standHeight", &PlayerMovement::standHeight)
+      .field("crouchHeight", &PlayerMovement::crouchHeight)
+      .field("crouchChangeSpeed", &PlayerMovement::crouchChangeSpeed)
+      .field("slopeLimit", &PlayerMovement::slopeLimit)
+      .field("stepOffset", &PlayerMovement::stepOffset)
+      .field("skinWidth", &PlayerMovement::skinWidth)
+      .field("lookSensitivity", &PlayerMovement::lookSensitivity)
+      .field("footstepSounds", &PlayerMovement::footstepSounds)
+      .field("stepDistance", &PlayerMovement::stepDistance)
+      .field("jumpSound", &PlayerMovement::jumpSound)
+      .field("landSound", &PlayerMovement::landSound)
+      .field("footstepVolume", &PlayerMovement::footstepVolume);
+}
+
+void PlayerMovement::start() {
+  input_ = object().getComponent<PlayerInput>();
+  player_ = object().getComponent<FPSPlayer>();
+  capsule_ = object().getComponent<engine::CapsuleCollider>();
+  audio_ = object().getComponent<engine::AudioSource>();
+  if (!capsule_)
+    engine::log::error("PlayerMovement on '" + object().name +
+                       "': no CapsuleCollider on its object; it collides as a capsule of radius 0.4");
+  if (crouchHeight > standHeight) crouchHeight = standHeight;
+  setHeight(standHeight);
+}
+
+float PlayerMovement::radius() const {
+  const engine::CapsuleCollider* c = capsule_.get();
+  return c && c->radius > 0 ? c->radius : kDefaultRadius;
+}
+
+float PlayerMovement::gravity() const {
+  return -engine::Physics::of(engine()).world().gravity().y * gravityScale;
+}
+
+void PlayerMovement::setHeight(float h) {
+  height_ = std::max(h, 2 * radius());
+  if (engine::CapsuleCollider* c = capsule_.get()) {
+    c->height = height_;
+    c->direction = 1;
+    c->center = glm::vec3(0, height_ * 0.5f, 0);
+  }
+}
+
+void PlayerMovement::teleport(const glm::vec3& position) {
+  transform().setPosition(position);
+  velocity_ = glm::vec3(0);
+  grounded_ = false;
+}
+
+std::size_t PlayerMovement::contactsAt(const glm::vec3& feet, float height, float skin) {
+  const float r = radius();
+  const glm::vec3 a = feet + glm::vec3(0, r, 0);
+  const glm::vec3 b = feet + glm::vec3(0, std::max(r, height - r), 0);
+  const engine::CapsuleCollider* self = capsule_.get();
+  const std::size_t found = engine::Physics::of(engine()).world().capsuleContacts(
+      a, b, r, skin, contacts_, engine::kDefaultRaycastLayers, self ? self->id() : engine::ColliderId{});
+  // The player's own pieces (colliders on its children) are not in its way.
+  const engine::SceneObject& me = object().root();
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < std::min(found, contacts_.size()); ++i) {
+    const auto* c = static_cast<const engine::Collider*>(contacts_[i].owner);
+    if (c && &c->object().root() == &me) continue;
+    contacts_[n++] = contacts_[i];
+  }
+  return n;
+}
+
+PlayerMovement::Resolve PlayerMovement::depenetrate(glm::vec3& feet) {
+  Resolve r;
+  const float walkable = std::cos(glm::radians(slopeLimit));
+  for (int iter = 0; iter < kResolveIterations; ++iter) {
+    const std::size_t n = contactsAt(feet, height_, 0);
+    const engine::CapsuleContact* deepest = nullptr;
+    for (std::size_t i = 0; i < n; ++i)
+      if (contacts_[i].depth > kOverlap && (!deepest || contacts_[i].depth > deepest->depth)) deepest = &contacts_[i];
+    if (!deepest) break;
+    const glm::vec3 normal = deepest->normal;
+    const float depth = deepest->depth;
+    if (normal.y >= walkable) {
+      // Floors push straight up, so standing on a slope does not slide down it.
+      feet.y += depth / normal.y;
+      r.ground = true;
+      r.groundNormal = normal;
+      velocity_.y = std::max(velocity_.y, 0.0f);
+      continue;
+    }
+    const glm::vec3 flat(normal.x, 0, normal.z);
+    const float flatLen = glm::length(flat);
+    if (normal.y > 0 && flatLen > 1e-4f) {
+      // Too steep to stand on: a wall that lets the player slide down, never climb.
+      const glm::vec3 away = flat / flatLen;
+      feet += away * (depth / flatLen);
+      const float into = glm::dot(velocity_, away);
+      if (into < 0) velocity_ -= away * into;
+      r.wall = true;
+      continue;
+    }
+    feet += normal * depth;  // walls and ceilings
+    const float into = glm::dot(velocity_, normal);
+    if (into < 0) velocity_ -= normal * into;
+    if (normal.y > -0.5f) r.wall = true;
+  }
+  return r;
+}
+
+bool PlayerMovement::roomToStand(const glm::vec3& feet) {
+  const float walkable = std::cos(glm::radians(slopeLimit));
+  const std::size_t n = contactsAt(feet, standHeight, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (contacts_[i].depth > skinWidth && contacts_[i].normal.y < walkable) return false;
+  return true;
+}
+
+bool PlayerMovement::tryStepUp(glm::vec3& feet, const glm::vec3& horizontal) {
+  const float walkable = std::cos(glm::radians(slopeLimit));
+  auto blocked = [&](const glm::vec3& at) {
+    const std::size_t n = contactsAt(at, height_, 0);
+    for (std::size_t i = 0; i < n; ++i)
+      if (contacts_[i].depth > skinWidth && contacts_[i].normal.y < walkable) return true;
+    return false;
+  };
+  const glm::vec3 lifted = feet + glm::vec3(0, stepOffset, 0);
+  if (blocked(lifted)) return false;
+  const glm::vec3 ahead = lifted + horizontal;
+  if (blocked(ahead)) return false;
+  // Down again onto what is there; no floor within the step means it was no step.
+  const glm::vec3 lowered = ahead - glm::vec3(0, stepOffset + skinWidth, 0);
+  const std::size_t n = contactsAt(lowered, height_, 0);
+  float lift = -1;
+  for (std::size_t i = 0; i < n; ++i)
+    if (contacts_[i].normal.y >= walkable && contacts_[i].depth > 0)
+      lift = std::max(lift, contacts_[i].depth / contacts_[i].normal.y);
+  if (lift <= skinWidth || lift > stepOffset + skinWidth) return false;
+  feet = lowered + glm::vec3(0, lift, 0);
+  return true;
+}
+
+void PlayerMovement::snapToGround(glm::vec3& feet) {
+  const float walkable = std::cos(glm::radians(slopeLimit));
+  const glm::vec3 lowered = feet - glm::vec3(0, stepOffset, 0);
+  const std::size_t n = contactsAt(lowered, height_, 0);
+  float lift = -1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const engine::CapsuleContact& c = contacts_[i];
+    if (c.depth <= 0) continue;
+    if (c.normal.y < walkable) return;  // something else in the way: fall instead
+    lift = std::max(lift, c.depth / c.normal.y);
+  }
+  if (lift < 0 || lift > stepOffset) return;
+  feet = lowered + glm::vec3(0, lift, 0);
+  grounded_ = true;
+}
+
+void PlayerMovement::move(const glm::vec3& delta) {
+  glm::vec3 feet = transform().position();
+  const bool wasGrounded = grounded_;
+  const float walkable = std::cos(glm::radians(slopeLimit));
+  // Short pieces, so no wall is passed through within one.
+  const int pieces = std::clamp(static_cast<int>(std::ceil(glm::length(delta) / (radius() * 0.5f))), 1, 16);
+  const glm::vec3 piece = delta / static_cast<float>(pieces);
+  const glm::vec3 pieceFlat(piece.x, 0, piece.z);
+  bool ground = false;
+  float travelled = 0;
+  for (int i = 0; i < pieces; ++i) {
+    const glm::vec3 before = feet;
+    feet += piece;
+    Resolve r = depenetrate(feet);
+    if (r.wall && (wasGrounded || ground) && stepOffset > 0 && glm::dot(pieceFlat, pieceFlat) > 1e-10f) {
+      glm::vec3 stepped = before;
+      if (tryStepUp(stepped, pieceFlat)) {
+        feet = stepped;
+        r.ground = true;
+      }
+    }
+    ground = ground || r.ground;
+    travelled += glm::length(glm::vec2(feet.x - before.x, feet.z - before.z));
+  }
+  if (!ground) {
+    const std::size_t n = contactsAt(feet, height_, skinWidth);
+    for (std::size_t i = 0; i < n && !ground; ++i)
+      ground = contacts_[i].normal.y >= walkable && contacts_[i].depth > -skinWidth;
+  }
+  grounded_ = ground;
+  if (!ground && wasGrounded && velocity_.y <= 0) snapToGround(feet);  // down slopes and stairs
+  transform().setPosition(feet);
+  if (grounded_) {
+    velocity_.y = std::max(velocity_.y, 0.0f);
+    if (!wasGrounded && fallSpeed_ > kLandSoundSpeed) sound::play(audio_.get(), landSound, footstepVolume);
+    fallSpeed_ = 0;
+    footsteps(travelled);
+  } else {
+    fallSpeed_ = std::max(0.0f, -velocity_.y);
+  }
+}
+
+void PlayerMovement::footsteps(float travelled) {
+  stepTravel_ += travelled;
+  if (stepTravel_ < stepDistance) return;
+  stepTravel_ = 0;
+  sound::playAny(engine(), audio_.get(), footstepSounds, footstepVolume);
+}
+
+void PlayerMovement::update() {
+  const float dt = engine().time.deltaTime;
+  if (!(dt > 0)) return;  // paused
+  const PlayerInput* in = input_.get();
+  const FPSPlayer* player = player_.get();
+  const bool held = !in || (player && (player->restarting || player->menuDisplayed));
+  glm::vec2 wish(0);
+  bool jump = false, sprint = false, crouchHeld = false;
+  if (!held) {
+    wish = {in->moveX, in->moveY};
+    jump = in->jumpPress;
+    sprint = in->sprintHold;
+    crouchHeld = in->crouchHold;
+    if (in->lookX != 0) transform().rotate(glm::vec3(0, in->lookX * lookSensitivity, 0), engine::Space::World);
+  }
+  // Crouching toggles on each press (the HUD's crouch button pulses the hold).
+  if (crouchHeld && !crouchWasHeld_) wantCrouch_ = !wantCrouch_;
+  crouchWasHeld_ = crouchHeld;
+  if (jump && wantCrouch_) {  // a jump while crouched stands up first
+    wantCrouch_ = false;
+    jump = false;
+  }
+  const glm::vec3 feet = transform().position();
+  const float target = wantCrouch_ ? crouchHeight : standHeight;
+  if (target < height_) {
+    setHeight(std::max(target, height_ - crouchChangeSpeed * dt));
+  } else if (target > height_ && roomToStand(feet)) {
+    setHeight(std::min(target, height_ + crouchChangeSpeed * dt));
+  }
+
+  if (glm::dot(wish, wish) > 1) wish = glm::normalize(wish);
+  const bool low = crouched();
+  sprinting_ = sprint && !low && wish.y > 0.1f && grounded_;
+  const float speed = low ? crouchSpeed : sprinting_ ? sprintSpeed : walkSpeed;
+  glm::vec3 forward = transform().forward();
+  forward.y = 0;
+  forward = glm::dot(forward, forward) > 1e-8f ? glm::normalize(forward) : glm::vec3(0, 0, 1);
+  const glm::vec3 right(forward.z, 0, -forward.x);
+  const glm::vec3 wanted = (right * wish.x + forward * wish.y) * speed;
+  const glm::vec3 flat = moveTowards(glm::vec3(velocity_.x, 0, velocity_.z), wanted,
+                                     (grounded_ ? groundAcceleration : airAcceleration) * dt);
+  velocity_.x = flat.x;
+  velocity_.z = flat.z;
+  if (jump && grounded_) {
+    velocity_.y = std::sqrt(2 * gravity() * std::max(0.0f, jumpHeight));
+    grounded_ = false;
+    sound::play(audio_.get(), jumpSound, footstepVolume);
+  }
+  velocity_.y -= gravity() * dt;
+  move(velocity_ * dt);
+}
+
+}  // namespace kits::fps
+
+OUTPOST_COMPONENT_AS(kits::fps::PlayerMovement, "PlayerMovement")
