@@ -48,6 +48,7 @@ bool fromClosest(const glm::vec3& p, const glm::vec3& q, float radius, float ski
   out.normal = dist > kTouching ? d / dist : fallback;
   out.depth = radius - dist;
   out.point = q;
+  out.edge = false;
   return true;
 }
 
@@ -119,6 +120,9 @@ bool capsuleBoxContact(const Segment& s, float radius, const Box& box, float ski
   const glm::vec3 gap = p - q;
   if (glm::dot(gap, gap) > kTouching * kTouching) {
     if (!fromClosest(p, q, radius, skin, glm::vec3(0, 1, 0), out)) return false;
+    int across = 0;  // axes the gap leans along: one for a face, more for an edge or corner
+    for (int i = 0; i < 3; ++i) across += std::fabs(out.normal[i]) > 1e-3f;
+    out.edge = across > 1;
     out.normal = box.axes * out.normal;
     out.point = box.center + box.axes * q;
     return true;
@@ -142,6 +146,7 @@ bool capsuleBoxContact(const Segment& s, float radius, const Box& box, float ski
   glm::vec3 face = p;
   face[axis] = sign * box.half[axis];
   out.normal = box.axes * n;
+  out.edge = false;
   out.depth = best;
   out.point = box.center + box.axes * face;
   return true;
@@ -162,13 +167,18 @@ bool capsuleTriangleContact(const Segment& s, float radius, const glm::vec3& v0,
   if (!(nl > 0.0f)) return false;  // a degenerate triangle has no side to stand on
   n /= nl;
   const glm::vec3 gap = p - q;
-  if (glm::dot(gap, gap) > kTouching * kTouching) return fromClosest(p, q, radius, skin, n, out);
+  if (glm::dot(gap, gap) > kTouching * kTouching) {
+    if (!fromClosest(p, q, radius, skin, n, out)) return false;
+    out.edge = std::fabs(glm::dot(out.normal, n)) < 0.9995f;
+    return true;
+  }
   // The axis passes through the triangle: push to the side where more of it already is.
   const float da = glm::dot(s.a - v0, n), db = glm::dot(s.b - v0, n);
   const float side = std::fabs(db) >= std::fabs(da) ? (db >= 0.0f ? 1.0f : -1.0f) : (da >= 0.0f ? 1.0f : -1.0f);
   out.normal = n * side;
   out.depth = radius + std::max(0.0f, -std::min(side * da, side * db));
   out.point = q;
+  out.edge = false;
   return true;
 }
 

@@ -13,6 +13,7 @@ struct Contact {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit, from the other shape towards the capsule
   float depth = 0.0f;                  // overlap along normal; negative: that far apart
   glm::vec3 point{0.0f};               // on the other shape's surface
+  bool edge = false;                   // the point is on an edge or corner of a box or triangle, not inside a face
 };
 
 bool capsuleSphereContact(const Segment& s, float radius, const glm::vec3& center, float sphereRadius, float skin,

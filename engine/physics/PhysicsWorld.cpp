@@ -773,7 +773,7 @@ struct CapsuleQuery {
   std::size_t count = 0;
 
   void add(std::uint32_t index, const Slot& s, const overlap::Contact& c) {
-    if (count < out.size()) out[count] = {{index, s.generation}, s.owner, c.normal, c.depth, c.point};
+    if (count < out.size()) out[count] = {{index, s.generation}, s.owner, c.normal, c.depth, c.point, c.edge};
     ++count;
   }
 

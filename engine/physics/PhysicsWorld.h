@@ -93,6 +93,7 @@ struct CapsuleContact {
   glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit, from the collider towards the capsule
   float depth = 0.0f;                  // overlap along normal; negative: that far apart
   glm::vec3 point{0.0f};               // on the collider's surface
+  bool edge = false;                   // the point is on an edge or corner (of a box, of a mesh's triangle)
 };
 
 // A collider began to overlap a trigger. `trigger` is a trigger; `other` is the collider that

@@ -4,12 +4,16 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 
+namespace kits::fps {
+
+bool kitSoundOn() { return engine::settings().getInt("GameSound", 0) == 1; }
+
+}  // namespace kits::fps
+
 namespace kits::fps::sound {
 
-bool on() { return engine::settings().getInt("GameSound", 0) == 1; }
-
 void play(engine::AudioSource* source, const std::string& clip, float volume) {
-  if (source && !clip.empty() && on()) source->playOneShot(clip, volume);
+  if (source && !clip.empty() && kitSoundOn()) source->playOneShot(clip, volume);
 }
 
 void playAny(engine::Engine& engine, engine::AudioSource* source, const std::vector<std::string>& clips,
@@ -19,7 +23,7 @@ void playAny(engine::Engine& engine, engine::AudioSource* source, const std::vec
 }
 
 void playAt(engine::Engine& engine, const std::string& clip, const glm::vec3& position, float volume) {
-  if (!clip.empty() && on()) engine::AudioSource::playClipAtPoint(engine, clip, position, volume);
+  if (!clip.empty() && kitSoundOn()) engine::AudioSource::playClipAtPoint(engine, clip, position, volume);
 }
 
 }  // namespace kits::fps::sound

@@ -12,9 +12,15 @@ class AudioSource;
 class Engine;
 }  // namespace engine
 
+namespace kits::fps {
+
+// Whether the kit may play a sound now ("GameSound" reads 1).
+[[nodiscard]] bool kitSoundOn();
+
+}  // namespace kits::fps
+
 namespace kits::fps::sound {
 
-[[nodiscard]] bool on();
 // Plays `clip` once on `source`; nothing when sound is off, the source is missing or the clip empty.
 void play(engine::AudioSource* source, const std::string& clip, float volume = 1);
 // One of `clips` at random (the engine's generator), as play().

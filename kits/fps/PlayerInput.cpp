@@ -68,3 +68,6 @@ void PlayerInput::describe(engine::ClassBuilder<PlayerInput>& c) {
 }
 
 }  // namespace kits::fps
+
+// On its own (tests, scripted players) the values stay as whoever sets them leaves them.
+OUTPOST_COMPONENT_AS(kits::fps::PlayerInput, "PlayerInput")

@@ -19,7 +19,8 @@ namespace kits::fps {
 namespace {
 
 constexpr float kDefaultRadius = 0.4f;
-constexpr float kOverlap = 1e-4f;  // deeper than this is inside something
+constexpr float kOverlap = 1e-4f;   // deeper than this is inside something
+constexpr float kTouching = 2e-3f;  // a resting contact left by the last push, not a block
 constexpr int kResolveIterations = 6;
 constexpr float kLandSoundSpeed = 4;  // m/s of fall that sounds like a landing
 
@@ -107,9 +108,27 @@ std::size_t PlayerMovement::contactsAt(const glm::vec3& feet, float height, floa
   return n;
 }
 
+PlayerMovement::Touch PlayerMovement::classify(const engine::CapsuleContact& c, const glm::vec3& feet,
+                                                float& lift) const {
+  if (c.normal.y >= std::cos(glm::radians(slopeLimit))) {
+    lift = c.depth / c.normal.y;  // a floor pushes straight up, so a slope holds the player
+    return Touch::Floor;
+  }
+  // An edge low enough to step on (a kerb, a stair): the round bottom rolls up onto it.
+  const float r = radius();
+  const glm::vec3 bottom = feet + glm::vec3(0, r, 0);
+  const glm::vec2 off(c.point.x - bottom.x, c.point.z - bottom.z);
+  const float d2 = glm::dot(off, off);
+  if (c.edge && c.point.y < bottom.y && c.point.y - feet.y <= stepOffset && d2 < r * r) {
+    lift = c.point.y + std::sqrt(r * r - d2) - bottom.y;
+    return Touch::Edge;
+  }
+  lift = 0;
+  return Touch::Wall;
+}
+
 PlayerMovement::Resolve PlayerMovement::depenetrate(glm::vec3& feet) {
   Resolve r;
-  const float walkable = std::cos(glm::radians(slopeLimit));
   for (int iter = 0; iter < kResolveIterations; ++iter) {
     const std::size_t n = contactsAt(feet, height_, 0);
     const engine::CapsuleContact* deepest = nullptr;
@@ -118,11 +137,10 @@ PlayerMovement::Resolve PlayerMovement::depenetrate(glm::vec3& feet) {
     if (!deepest) break;
     const glm::vec3 normal = deepest->normal;
     const float depth = deepest->depth;
-    if (normal.y >= walkable) {
-      // Floors push straight up, so standing on a slope does not slide down it.
-      feet.y += depth / normal.y;
+    float lift = 0;
+    if (classify(*deepest, feet, lift) != Touch::Wall && lift > 0) {
+      feet.y += lift;
       r.ground = true;
-      r.groundNormal = normal;
       velocity_.y = std::max(velocity_.y, 0.0f);
       continue;
     }
@@ -146,49 +164,32 @@ PlayerMovement::Resolve PlayerMovement::depenetrate(glm::vec3& feet) {
 }
 
 bool PlayerMovement::roomToStand(const glm::vec3& feet) {
-  const float walkable = std::cos(glm::radians(slopeLimit));
   const std::size_t n = contactsAt(feet, standHeight, 0);
-  for (std::size_t i = 0; i < n; ++i)
-    if (contacts_[i].depth > skinWidth && contacts_[i].normal.y < walkable) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    float lift = 0;
+    if (contacts_[i].depth > skinWidth && classify(contacts_[i], feet, lift) == Touch::Wall) return false;
+  }
   return true;
 }
 
-bool PlayerMovement::tryStepUp(glm::vec3& feet, const glm::vec3& horizontal) {
-  const float walkable = std::cos(glm::radians(slopeLimit));
-  auto blocked = [&](const glm::vec3& at) {
-    const std::size_t n = contactsAt(at, height_, 0);
-    for (std::size_t i = 0; i < n; ++i)
-      if (contacts_[i].depth > skinWidth && contacts_[i].normal.y < walkable) return true;
-    return false;
-  };
-  const glm::vec3 lifted = feet + glm::vec3(0, stepOffset, 0);
-  if (blocked(lifted)) return false;
-  const glm::vec3 ahead = lifted + horizontal;
-  if (blocked(ahead)) return false;
-  // Down again onto what is there; no floor within the step means it was no step.
-  const glm::vec3 lowered = ahead - glm::vec3(0, stepOffset + skinWidth, 0);
-  const std::size_t n = contactsAt(lowered, height_, 0);
-  float lift = -1;
-  for (std::size_t i = 0; i < n; ++i)
-    if (contacts_[i].normal.y >= walkable && contacts_[i].depth > 0)
-      lift = std::max(lift, contacts_[i].depth / contacts_[i].normal.y);
-  if (lift <= skinWidth || lift > stepOffset + skinWidth) return false;
-  feet = lowered + glm::vec3(0, lift, 0);
+bool PlayerMovement::restingLift(const glm::vec3& feet, float& lift) {
+  lift = 0;
+  const std::size_t n = contactsAt(feet, height_, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const engine::CapsuleContact& c = contacts_[i];
+    if (c.depth <= kOverlap) continue;
+    float l = 0;
+    if (classify(c, feet, l) != Touch::Wall) lift = std::max(lift, l);
+    else if (c.depth > kTouching) return false;
+  }
   return true;
 }
 
 void PlayerMovement::snapToGround(glm::vec3& feet) {
-  const float walkable = std::cos(glm::radians(slopeLimit));
   const glm::vec3 lowered = feet - glm::vec3(0, stepOffset, 0);
-  const std::size_t n = contactsAt(lowered, height_, 0);
-  float lift = -1;
-  for (std::size_t i = 0; i < n; ++i) {
-    const engine::CapsuleContact& c = contacts_[i];
-    if (c.depth <= 0) continue;
-    if (c.normal.y < walkable) return;  // something else in the way: fall instead
-    lift = std::max(lift, c.depth / c.normal.y);
-  }
-  if (lift < 0 || lift > stepOffset) return;
+  float lift = 0;
+  // Nothing within a step below (a ledge) or something else in the way: it falls instead.
+  if (!restingLift(lowered, lift) || lift <= 0 || lift > stepOffset) return;
   feet = lowered + glm::vec3(0, lift, 0);
   grounded_ = true;
 }
@@ -196,31 +197,23 @@ void PlayerMovement::snapToGround(glm::vec3& feet) {
 void PlayerMovement::move(const glm::vec3& delta) {
   glm::vec3 feet = transform().position();
   const bool wasGrounded = grounded_;
-  const float walkable = std::cos(glm::radians(slopeLimit));
   // Short pieces, so no wall is passed through within one.
   const int pieces = std::clamp(static_cast<int>(std::ceil(glm::length(delta) / (radius() * 0.5f))), 1, 16);
   const glm::vec3 piece = delta / static_cast<float>(pieces);
-  const glm::vec3 pieceFlat(piece.x, 0, piece.z);
   bool ground = false;
   float travelled = 0;
   for (int i = 0; i < pieces; ++i) {
     const glm::vec3 before = feet;
     feet += piece;
-    Resolve r = depenetrate(feet);
-    if (r.wall && (wasGrounded || ground) && stepOffset > 0 && glm::dot(pieceFlat, pieceFlat) > 1e-10f) {
-      glm::vec3 stepped = before;
-      if (tryStepUp(stepped, pieceFlat)) {
-        feet = stepped;
-        r.ground = true;
-      }
-    }
-    ground = ground || r.ground;
+    ground = depenetrate(feet).ground || ground;
     travelled += glm::length(glm::vec2(feet.x - before.x, feet.z - before.z));
   }
   if (!ground) {
     const std::size_t n = contactsAt(feet, height_, skinWidth);
-    for (std::size_t i = 0; i < n && !ground; ++i)
-      ground = contacts_[i].normal.y >= walkable && contacts_[i].depth > -skinWidth;
+    for (std::size_t i = 0; i < n && !ground; ++i) {
+      float lift = 0;
+      ground = classify(contacts_[i], feet, lift) != Touch::Wall && lift > -skinWidth;
+    }
   }
   grounded_ = ground;
   if (!ground && wasGrounded && velocity_.y <= 0) snapToGround(feet);  // down slopes and stairs
@@ -290,8 +283,10 @@ void PlayerMovement::update() {
     grounded_ = false;
     sound::play(audio_.get(), jumpSound, footstepVolume);
   }
+  // The mean of the frame's start and end speeds: a jump peaks at jumpHeight at any frame rate.
+  const float rising = velocity_.y;
   velocity_.y -= gravity() * dt;
-  move(velocity_ * dt);
+  move(glm::vec3(velocity_.x, (rising + velocity_.y) * 0.5f, velocity_.z) * dt);
 }
 
 }  // namespace kits::fps

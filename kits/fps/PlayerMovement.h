@@ -41,7 +41,8 @@ class PlayerMovement : public engine::Component {
   float crouchHeight = 1.1f;
   float crouchChangeSpeed = 4;  // metres per second the capsule grows or shrinks
   float slopeLimit = 45;        // degrees: steeper surfaces are walls
-  float stepOffset = 0.35f;     // the highest edge walked up without a jump, metres
+  float stepOffset = 0.35f;     // the highest edge walked up without a jump (at most the radius), and the
+                                // drop followed down without falling, metres
   float skinWidth = 0.03f;      // contact tolerance: closer than this counts as touching
   // ---- looking
   float lookSensitivity = 0.2f;  // degrees of turn per unit of lookX
@@ -72,14 +73,18 @@ class PlayerMovement : public engine::Component {
   struct Resolve {
     bool ground = false;
     bool wall = false;
-    glm::vec3 groundNormal{0, 1, 0};
   };
   [[nodiscard]] float gravity() const;
   // Contacts of the capsule of `height` standing at `feet`, into contacts_.
   std::size_t contactsAt(const glm::vec3& feet, float height, float skin);
   // Pushes `feet` out of what it overlaps (deepest first), clipping velocity_ against it.
   Resolve depenetrate(glm::vec3& feet);
-  bool tryStepUp(glm::vec3& feet, const glm::vec3& horizontal);
+  enum class Touch { Floor, Edge, Wall };
+  // What a contact of the capsule standing at `feet` is, and for floors and low edges how far
+  // the capsule must rise to rest on it (negative: that far above it).
+  Touch classify(const engine::CapsuleContact& c, const glm::vec3& feet, float& lift) const;
+  // How far `feet` must rise to rest on what it sinks into. False when a wall or ceiling is in the way.
+  bool restingLift(const glm::vec3& feet, float& lift);
   void snapToGround(glm::vec3& feet);
   void setHeight(float h);
   [[nodiscard]] bool roomToStand(const glm::vec3& feet);

@@ -8,22 +8,40 @@
 #include "engine/scene/Engine.h"
 #include "kits/fps/PlayerInput.h"
 
+#include <optional>
+
+#include <glm/geometric.hpp>
+
 namespace kits::fps {
 namespace {
 const engine::NameId kActivateMe = engine::intern("activateMe");
 const engine::NameId kOnHeadShot = engine::intern("onHeadShot");
 const engine::NameId kOnHit = engine::intern("onHit");
+constexpr int kMaxVolumesPassed = 8;
+constexpr float kPastSurface = 1e-3f;  // a ray that starts inside a volume passes out of it
 }  // namespace
-
-bool kitSoundOn() { return engine::settings().getInt("GameSound", 0) == 1; }
 
 ShotHit shoot(engine::Engine& engine, glm::vec3 origin, glm::vec3 direction, float range) {
   ShotHit result;
-  auto hit = engine::Physics::of(engine).raycast(origin, direction, range > 0 ? range : engine::kMaxRayDistance);
+  const float reach = range > 0 ? range : engine::kMaxRayDistance;
+  const float len = glm::length(direction);
+  if (!(len > 0)) return result;
+  const glm::vec3 dir = direction / len;
+  // Trigger volumes other than sighting volumes (pickups, goals, reinforcement areas) do not
+  // stop a shot: it goes on from where it entered them.
+  float travelled = 0;
+  std::optional<engine::RaycastHit> hit;
+  for (int i = 0; i < kMaxVolumesPassed; ++i) {
+    hit = engine::Physics::of(engine).raycast(origin + dir * travelled, dir, reach - travelled);
+    if (!hit) return result;
+    if (!hit->collider->isTrigger || hit->object().tag == "ActivationArea") break;
+    travelled += hit->distance + kPastSurface;
+    hit.reset();
+  }
   if (!hit) return result;
   engine::SceneObject& obj = hit->object();
   result.object = &obj;
-  result.distance = hit->distance;
+  result.distance = travelled + hit->distance;
   // The volume itself answers (it may sit under another object); soldiers answer at their root.
   if (obj.tag == "ActivationArea") obj.sendMessage(kActivateMe);
   if (obj.tag == "Flesh") {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "kits/fps/KitSound.h"
 
 #include <string>
 
@@ -24,9 +25,6 @@ struct ShotHit {
 
 // Casts one shot from `origin` along `direction` and tells the hit object what hit it.
 ShotHit shoot(engine::Engine& engine, glm::vec3 origin, glm::vec3 direction, float range);
-
-// Whether the kit may play a sound now ("GameSound" reads 1).
-[[nodiscard]] bool kitSoundOn();
 
 // On a weapon's object (beside kits::fps::Weapon): fires while the weapon is out and the
 // player's fire input asks for it, at most once per `fireRate` seconds.
