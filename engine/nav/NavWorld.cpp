@@ -711,6 +711,28 @@ std::optional<glm::vec3> NavWorld::nearestPoint(const glm::vec3& position, float
   return out;
 }
 
+PathStatus NavWorld::findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                              float searchRadius) const {
+  corners.clear();
+  Impl& w = *impl_;
+  const float r = std::max(0.1f, searchRadius);
+  dtPolyRef startRef, endRef;
+  glm::vec3 start, end;
+  if (!w.nearest(from, {r, 2.0f * r, r}, startRef, start) || !w.nearest(to, {r, 2.0f * r, r}, endRef, end))
+    return PathStatus::Invalid;
+  int n = 0;
+  if (dtStatusFailed(w.query->findPath(startRef, endRef, v3(start), v3(end), &w.filter, w.path, &n, kMaxPath)) || n == 0)
+    return PathStatus::Invalid;
+  const bool partial = w.path[n - 1] != endRef;
+  if (partial) w.query->closestPointOnPoly(w.path[n - 1], v3(to), &end.x, nullptr);
+  int count = 0;
+  if (dtStatusFailed(w.query->findStraightPath(v3(start), v3(end), w.path, n, w.straight, nullptr, nullptr, &count,
+                                               kMaxStraight)))
+    return PathStatus::Invalid;
+  for (int i = 0; i < count; ++i) corners.push_back(gl(&w.straight[i * 3]));
+  return partial ? PathStatus::Partial : PathStatus::Complete;
+}
+
 AgentId NavWorld::addAgent(const glm::vec3& position, const AgentParams& params) {
   Impl& w = *impl_;
   AgentSlot a;

@@ -96,6 +96,13 @@ class NavWorld {
   // The nearest point of the mesh within maxDistance (horizontally; vertically within twice that).
   [[nodiscard]] std::optional<glm::vec3> nearestPoint(const glm::vec3& position, float maxDistance) const;
 
+  // The corners of the shortest path over the mesh from the mesh point nearest `from` to the one
+  // nearest `to` (each searched within `searchRadius`), the end included, into `corners`.
+  // Complete or Partial (the path gets as near as the mesh allows); Invalid without a mesh or
+  // with an end off it, `corners` then empty. For planning by anyone who is no agent.
+  PathStatus findPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners,
+                      float searchRadius = 2.0f) const;
+
   // --- agents -----------------------------------------------------------------------------
   // Adds an enabled agent. Off the mesh (or before there is one) it waits, not moving, and is put
   // on the mesh by the next build.

@@ -75,6 +75,18 @@ TEST_F(NavFloor, AgentWalksAroundTheBlockToItsDestination) {
   EXPECT_LT(nav.remainingDistance(a), 0.05f);
 }
 
+TEST_F(NavFloor, APathForAPlannerGoesRoundTheBlockAndEndsAtTheGoal) {
+  std::vector<glm::vec3> corners;
+  ASSERT_EQ(nav.findPath({-8, 0, 0}, {8, 0, 0}, corners), PathStatus::Complete);
+  ASSERT_GE(corners.size(), 3u) << "a straight line would cross the block";
+  EXPECT_LT(flatDistance(corners.back(), {8, 0, 0}), 0.3f);
+  for (const auto& c : corners) EXPECT_GT(std::max(std::abs(c.x), std::abs(c.z)), 2.0f) << "no corner inside the block";
+  EXPECT_EQ(nav.findPath({-8, 0, 0}, {40, 0, 40}, corners), PathStatus::Invalid) << "the goal is far off the mesh";
+  EXPECT_TRUE(corners.empty());
+  NavWorld empty;
+  EXPECT_EQ(empty.findPath({0, 0, 0}, {1, 0, 1}, corners), PathStatus::Invalid);
+}
+
 TEST_F(NavFloor, StoppingDistanceBrakesShortOfTheDestination) {
   AgentParams p;
   p.stoppingDistance = 2.0f;
