@@ -58,6 +58,10 @@ struct Desktop::Impl {
   std::unique_ptr<UiPainter> ui;
   std::unique_ptr<InputBridge> input;
   std::unique_ptr<Sound> sound;
+  long frame = 0;
+  int status = 0;
+  std::chrono::steady_clock::time_point started, last;
+  FrameTimes times;
 
   ~Impl() {
     input.reset();
@@ -162,77 +166,95 @@ bool Desktop::Impl::screenshot(const std::string& path, int w, int h) const {
   return true;
 }
 
-int Desktop::play(engine::Engine& eng) {
+bool Desktop::frame(engine::Engine& eng) {
   Impl& d = *impl_;
   using Clock = std::chrono::steady_clock;
-  const auto started = Clock::now();
-  auto last = started;
-  double renderSeconds = 0;
-  long frame = 0;
-  int status = 0;
-  while (!eng.quitRequested()) {
-    if (d.options.beforeFrame) d.options.beforeFrame(frame);
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && d.ui->adShown()) {
-        d.ui->clickAd();  // an ad covers the game: the click is the ad's
-        continue;
-      }
-      if (e.type == SDL_MOUSEBUTTONDOWN && d.ui->adShown()) continue;
-      d.input->handle(e, eng);
+  if (eng.quitRequested()) return false;
+  if (d.frame == 0) d.started = d.last = Clock::now();
+  if (d.options.beforeFrame) d.options.beforeFrame(d.frame);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT && d.ui->adShown()) {
+      d.ui->clickAd();  // an ad covers the game: the click is the ad's
+      continue;
     }
-    if (d.input->quitRequested()) break;
-
-    int w = 0, h = 0;
-    d.drawable(w, h);
-    eng.screenWidth = std::max(w, 1);
-    eng.screenHeight = std::max(h, 1);
-
-    // The window's own frame time drives the game, unless a fixed one was asked for.
-    const auto now = Clock::now();
-    const double measured = std::chrono::duration<double>(now - last).count();
-    last = now;
-    const double dt = d.options.fixedFrameTime > 0 ? d.options.fixedFrameTime : std::clamp(measured, 0.001, 0.1);
-    eng.setFrameTime(static_cast<float>(dt));
-    d.input->frame(eng);
-    eng.step();
-    d.input->afterFrame();
-    d.sound->update(eng);
-
-    const auto renderStart = Clock::now();
-    d.world->render(eng, w, h, *d.pictures);
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    int mx = 0, my = 0;
-    const Uint32 buttons = SDL_GetMouseState(&mx, &my);
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(d.window, &ww, &wh);
-    const glm::vec2 pointer = d.input->mouseCaptured()
-                                  ? glm::vec2(-1e6f)
-                                  : glm::vec2(static_cast<float>(mx) * static_cast<float>(w) / static_cast<float>(ww),
-                                              static_cast<float>(my) * static_cast<float>(h) / static_cast<float>(wh));
-    d.ui->paint(eng, w, h, pointer, (buttons & SDL_BUTTON_LMASK) != 0,
-                std::chrono::duration<double>(Clock::now() - started).count());
-    ImGui::Render();
-    glViewport(0, 0, w, h);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (frame == d.options.screenshotFrame) {
-      glFinish();
-      if (!d.screenshot(d.options.screenshotPath, w, h)) status = 1;
-    }
-    if (d.options.showFrameTime) glFinish();  // so that the time counts the drawing, not just its queueing
-    renderSeconds += std::chrono::duration<double>(Clock::now() - renderStart).count();
-    SDL_GL_SwapWindow(d.window);
-
-    ++frame;
-    if (d.options.frames >= 0 && frame >= d.options.frames) break;
-    if (d.options.screenshotFrame >= 0 && frame > d.options.screenshotFrame) break;
+    if (e.type == SDL_MOUSEBUTTONDOWN && d.ui->adShown()) continue;
+    d.input->handle(e, eng);
   }
-  if (d.options.showFrameTime && frame > 0)
-    std::printf("desktop: %ld frames, %.2f ms average render (world %zu shapes at the end), %dx%d\n", frame,
-                renderSeconds * 1000 / static_cast<double>(frame), d.world->drawnItems(), width(), height());
-  return status;
+  if (d.input->quitRequested()) return false;
+
+  int w = 0, h = 0;
+  d.drawable(w, h);
+  eng.screenWidth = std::max(w, 1);
+  eng.screenHeight = std::max(h, 1);
+
+  // The window's own frame time drives the game, unless a fixed one was asked for.
+  const auto now = Clock::now();
+  const double measured = std::chrono::duration<double>(now - d.last).count();
+  d.last = now;
+  const double dt = d.options.fixedFrameTime > 0 ? d.options.fixedFrameTime : std::clamp(measured, 0.001, 0.1);
+  eng.setFrameTime(static_cast<float>(dt));
+  d.input->frame(eng);
+  const auto stepStart = Clock::now();
+  eng.step();
+  d.times.step += std::chrono::duration<double>(Clock::now() - stepStart).count();
+  d.input->afterFrame();
+  d.sound->update(eng);
+
+  const auto renderStart = Clock::now();
+  d.world->render(eng, w, h, *d.pictures);
+  if (d.options.showFrameTime) {
+    glFinish();
+    d.times.world += std::chrono::duration<double>(Clock::now() - renderStart).count();
+  }
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  int mx = 0, my = 0;
+  const Uint32 buttons = SDL_GetMouseState(&mx, &my);
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  const glm::vec2 pointer = d.input->mouseCaptured()
+                                ? glm::vec2(-1e6f)
+                                : glm::vec2(static_cast<float>(mx) * static_cast<float>(w) / static_cast<float>(ww),
+                                            static_cast<float>(my) * static_cast<float>(h) / static_cast<float>(wh));
+  d.ui->paint(eng, w, h, pointer, (buttons & SDL_BUTTON_LMASK) != 0,
+              std::chrono::duration<double>(Clock::now() - d.started).count());
+  ImGui::Render();
+  glViewport(0, 0, w, h);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  bool keepOn = true;
+  if (d.frame == d.options.screenshotFrame) {
+    glFinish();
+    if (!d.screenshot(d.options.screenshotPath, w, h)) d.status = 1;
+    keepOn = false;
+  }
+  if (d.options.showFrameTime) glFinish();  // so that the time counts the drawing, not just its queueing
+  d.times.draw += std::chrono::duration<double>(Clock::now() - renderStart).count();
+  SDL_GL_SwapWindow(d.window);
+
+  ++d.frame;
+  ++d.times.frames;
+  if (d.options.frames >= 0 && d.frame >= d.options.frames) keepOn = false;
+  return keepOn;
 }
+
+int Desktop::play(engine::Engine& eng) {
+  Impl& d = *impl_;
+  while (frame(eng)) {
+  }
+  const FrameTimes& t = d.times;
+  if (d.options.showFrameTime && t.frames > 0) {
+    const auto n = static_cast<double>(t.frames);
+    std::printf("desktop: %ld frames at %dx%d, on average %.2f ms to draw (%.2f ms the world of %zu shapes at the end), "
+                "%.2f ms the game's step\n",
+                t.frames, width(), height(), t.draw * 1000 / n, t.world * 1000 / n, d.world->drawnItems(),
+                t.step * 1000 / n);
+  }
+  return d.status;
+}
+
+const Desktop::FrameTimes& Desktop::times() const { return impl_->times; }
+void Desktop::resetTimes() { impl_->times = {}; }
 
 }  // namespace outpost::desktop

@@ -41,6 +41,18 @@ class Desktop {
 
   // Plays until the window closes, the game quits or the frame limit is reached; the exit status.
   int play(engine::Engine& engine);
+  // One frame: devices, the game's step, drawing. False once the game should stop.
+  bool frame(engine::Engine& engine);
+
+  // Seconds spent so far, summed over frames (drawing is timed to its end only with showFrameTime).
+  struct FrameTimes {
+    double draw = 0;   // world and 2-D layers
+    double world = 0;  // the world alone
+    double step = 0;   // the game's frame step
+    long frames = 0;
+  };
+  [[nodiscard]] const FrameTimes& times() const;
+  void resetTimes();
 
   struct Impl;
 

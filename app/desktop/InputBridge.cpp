@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/player/InputControl.h"
+#include "kits/joystick/TouchControl.h"
 #include "kits/joystick/VirtualInput.h"
 
 #include <SDL.h>
@@ -15,7 +16,8 @@
 namespace outpost::desktop {
 namespace {
 
-constexpr int kMouseFinger = 10;  // the mouse's own finger; touch screens use 0..9
+constexpr int kMouseFinger = 10;    // the mouse's own finger for looking; touch screens use 0..9
+constexpr int kPointerFinger = 11;  // the free pointer pressing an on-screen control
 constexpr unsigned kFireMouse = 1, kFireKey = 2, kFireTrigger = 4;
 constexpr float kTriggerOn = 0.5f;
 
@@ -139,8 +141,14 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (captured_) lookMotion_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-      else mouse_ = toPixels(e.motion.x, e.motion.y);
+      if (captured_) {
+        lookMotion_ += glm::vec2(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
+      } else {
+        mouse_ = toPixels(e.motion.x, e.motion.y);
+        if (mouseFinger_)
+          eng.input().setTouch(kPointerFinger, engine::TouchPhase::Moved,
+                               {mouse_.x, static_cast<float>(eng.screenHeight) - mouse_.y});
+      }
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0)
@@ -163,6 +171,18 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
       const glm::vec2 at = toPixels(e.button.x, e.button.y);
       mouse_ = at;
       mouseHeld_ = down;
+      // On-screen controls (stick, fire, jump...) take the pointer as a finger, as on a phone.
+      const glm::vec2 touchAt{at.x, static_cast<float>(eng.screenHeight) - at.y};
+      if (down && !touch && onTouchControl(eng, touchAt)) {
+        mouseFinger_ = true;
+        eng.input().setTouch(kPointerFinger, engine::TouchPhase::Began, touchAt);
+        break;
+      }
+      if (!down && mouseFinger_) {
+        mouseFinger_ = false;
+        eng.input().setTouch(kPointerFinger, engine::TouchPhase::Ended, touchAt);
+        break;
+      }
       if (down) {
         pressedControl_ = ui_.controlAt(at);
         // A press on the world (no control, no GUI button there) takes the pointer for looking.
@@ -216,6 +236,14 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
     default:
       break;
   }
+}
+
+bool InputBridge::onTouchControl(engine::Engine& eng, glm::vec2 at) {
+  touchControls_.clear();
+  eng.findObjectsOfType<kits::joystick::TouchControl>(touchControls_);
+  return std::any_of(touchControls_.begin(), touchControls_.end(), [&](kits::joystick::TouchControl* c) {
+    return c->isActiveAndEnabled() && c->pixelArea().contains(at);
+  });
 }
 
 void InputBridge::mouseLook(engine::Engine& eng) {

@@ -26,6 +26,9 @@ class Engine;
 namespace game {
 class InputControl;
 }
+namespace kits::joystick {
+class TouchControl;
+}
 
 namespace outpost::desktop {
 
@@ -60,6 +63,7 @@ class InputBridge {
   void setFire(int source, bool down, engine::Engine& eng);
   void capture(bool on, engine::Engine& eng);
   void mouseLook(engine::Engine& eng);
+  bool onTouchControl(engine::Engine& eng, glm::vec2 bottomLeftPixels);
   [[nodiscard]] glm::vec2 toPixels(int x, int y) const;  // window points -> drawable pixels
   int fingerSlot(SDL_FingerID id, bool create);
   // True when `value` differs from what this bridge last wrote under `name` (and records it).
@@ -72,6 +76,7 @@ class InputBridge {
   std::array<Held, SDL_NUM_SCANCODES> keys_{};
   std::array<Held, SDL_CONTROLLER_BUTTON_MAX> pad_{};
   std::vector<SDL_GameController*> controllers_;
+  std::vector<kits::joystick::TouchControl*> touchControls_;
   std::vector<std::string> buttonNames_;  // every joystick-kit button a device may hold
   std::vector<std::string> engineKeys_;   // engine keys a device may hold
   std::vector<std::pair<std::string, float>> last_;  // what was last written, by name
@@ -89,6 +94,7 @@ class InputBridge {
   bool mouseHeld_ = false;
   std::string pressedControl_;  // UI control under the pointer when it went down
   bool pressStartedOnWorld_ = false;
+  bool mouseFinger_ = false;  // the pointer holds an on-screen control as a finger would
 
   std::array<SDL_FingerID, 10> fingers_{};
   std::array<bool, 10> fingerUsed_{};

@@ -36,7 +36,7 @@ float roundedBox(glm::vec2 p, float half, float r) {
   return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-enum class Look { Solid, Glow, Bar, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, Plate };
+enum class Look { Solid, Glow, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, Plate };
 
 // Which way an arrow points, in quarter turns from up (counter-clockwise).
 int arrowTurns(const std::string& n) {
@@ -58,6 +58,10 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     return Look::Solid;
   }
   if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
+  if (has("knob") || has("thumb")) return Look::Knob;
+  if (has("stick") || has("joystick") || has("pad")) return Look::Ring;
+  if ((has("bar") || has("health")) && (has("frame") || has("border") || has("outline") || has("back")))
+    return Look::BarFrame;
   if (has("enemy") || has("blip") || has("dot") || has("villain") || has("target")) {
     tint = has("villain") ? glm::vec3(0.8f, 0.2f, 0.9f) : glm::vec3(0.95f, 0.15f, 0.12f);
     return Look::Blip;
@@ -183,6 +187,21 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
           a = on ? 1.0f : 0.0f;
           break;
         }
+        case Look::BarFrame: {  // a dark well with a light rim, for a bar to fill
+          const float d = roundedBox(p, 0.99f, 0.3f);
+          a = (1 - smooth(-aa, aa, d)) * 0.85f;
+          c = d > -0.12f ? glm::vec3(0.85f) : glm::vec3(0.08f);
+          break;
+        }
+        case Look::Ring: {  // an on-screen stick's base
+          const float ring = std::abs(r - 0.85f);
+          a = (1 - smooth(0.08f - aa, 0.08f + aa, ring)) * 0.8f + (r < 0.85f ? 0.18f : 0.0f);
+          break;
+        }
+        case Look::Knob:
+          a = (1 - smooth(0.9f - aa, 0.9f + aa, r)) * 0.7f;
+          c = glm::vec3(0.9f) + 0.1f * p.y;
+          break;
         case Look::Bar:  // glossy from top to bottom
           c = tint * (0.75f + 0.35f * std::max(0.0f, p.y));
           break;

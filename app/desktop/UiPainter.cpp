@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "kits/adnetworks/Simulation.h"
+#include "kits/joystick/TouchControl.h"
 
 #include <imgui.h>
 
@@ -193,7 +194,13 @@ void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float sc
     if (k <= 0) return;  // a closed dialog
     localScale *= k;
   }
-  const UiRect r = isRoot ? parent : placeRect(parent, rt, localScale, scale);
+  UiRect r = isRoot ? parent : placeRect(parent, rt, localScale, scale);
+  if (!rt && !isRoot)
+    if (auto* touch = o.getComponent<kits::joystick::TouchControl>()) {
+      // A picture on an on-screen control shows in the control's own area.
+      const engine::Rect a = touch->pixelArea();
+      r = {{a.x, a.y}, {a.x + a.width, a.y + a.height}};
+    }
   const float childScale = isRoot ? scale : scale * std::abs(localScale.x);
 
   auto* button = o.getComponent<engine::Button>();

@@ -13,6 +13,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <span>
+#include <utility>
 #include <cctype>
 #include <cmath>
 #include <string_view>
@@ -23,47 +25,51 @@ namespace {
 const glm::vec3 kSky{0.56f, 0.68f, 0.80f};
 constexpr int kTargetSize = 512;  // render textures (the minimap)
 
+// Light is worked out per vertex (the shapes are flat-faced, so nothing is lost) and fog per
+// pixel: the software renderer's time goes by the pixel.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormal;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform int uLit;
+out vec3 vColor;
 out vec3 vWorld;
 out vec3 vLocal;
 void main() {
   vLocal = aPos;
   vec4 w = uModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vNormal = uNormal * aNormal;
+  vec3 c = uColor.rgb;
+  if (uLit != 0) {
+    vec3 n = normalize(uNormal * aNormal);
+    float sun = max(dot(n, vec3(0.35, 0.9, -0.25)), 0.0);
+    c *= 0.30 + 0.15 * (0.5 + 0.5 * n.y) + 0.65 * sun;
+  }
+  vColor = c;
   gl_Position = uViewProj * w;
 }
 )";
 
 const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
+in vec3 vColor;
 in vec3 vWorld;
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform int uRound;  // 1: a soft disc on a quad (x-y), 2: on a plane (x-z, 10 units)
-uniform int uLit;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamera;
 out vec4 outColor;
 void main() {
-  vec3 c = uColor.rgb;
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    float sun = max(dot(n, normalize(vec3(0.35, 0.9, -0.25))), 0.0);
-    float sky = 0.5 + 0.5 * n.y;
-    c *= 0.30 + 0.15 * sky + 0.65 * sun;
-  }
+  vec3 c = vColor;
   if (uFog != 0) {
-    float d = length(vWorld - uCamera) * uFogDensity;
-    c = mix(uFogColor, c, clamp(exp(-d * d), 0.0, 1.0));
+    vec3 v = vWorld - uCamera;
+    float d2 = dot(v, v) * uFogDensity * uFogDensity;
+    c = mix(uFogColor, c, exp(-d2));
   }
   float a = uColor.a;
   if (uRound != 0) {
@@ -128,27 +134,89 @@ glm::mat4 worldMatrix(const engine::SceneObject& o) {
          glm::scale(glm::mat4(1), t.lossyScale());
 }
 
-// Level geometry has no material: its colour comes from what the object is called.
-glm::vec3 levelColor(const engine::SceneObject& o) {
+// What a mesh name stands for: one of the common primitives, a stand-in built of them, or
+// nothing known (then the object's colliders give its shape).
+WorldRenderer::MeshKind meshKind(std::string_view mesh) {
+  using K = WorldRenderer::MeshKind;
+  static constexpr std::pair<const char*, K> words[] = {
+      {"cube", K::Primitive},   {"box", K::Primitive},     {"sphere", K::Primitive},   {"ball", K::Primitive},
+      {"capsule", K::Primitive}, {"cylinder", K::Primitive}, {"plane", K::Primitive},   {"quad", K::Primitive},
+      {"decal", K::Primitive},  {"flash", K::Primitive},   {"billboard", K::Primitive}, {"heli", K::Helicopter},
+      {"chopper", K::Helicopter}, {"truck", K::Vehicle},   {"car", K::Vehicle},       {"jeep", K::Vehicle},
+      {"vehicle", K::Vehicle},  {"tank", K::Vehicle},      {"tree", K::Tree},         {"palm", K::Tree},
+      {"rifle", K::Gun},        {"gun", K::Gun},           {"pistol", K::Gun},        {"weapon", K::Gun},
+      {"soldier", K::Person},   {"civilian", K::Person},   {"villain", K::Person},    {"character", K::Person},
+      {"human", K::Person},
+  };
+  for (auto& [w, k] : words)
+    if (contains(mesh, w)) return k;
+  return K::Unknown;
+}
+
+// A colour for a material or object that was given none, from what it is called.
+bool namedColor(std::string_view name, glm::vec3& out) {  // `out` is left alone when nothing matches
   struct Rule {
     const char* word;
     glm::vec3 color;
   };
   static constexpr Rule rules[] = {
+      {"blood", {0.45f, 0.02f, 0.03f}}, {"gun", {0.16f, 0.16f, 0.18f}},     {"metal", {0.5f, 0.52f, 0.55f}},
+      {"heli", {0.33f, 0.38f, 0.25f}},  {"army", {0.33f, 0.38f, 0.25f}},    {"soldier", {0.35f, 0.40f, 0.30f}},
       {"ground", {0.42f, 0.52f, 0.30f}}, {"terrain", {0.42f, 0.52f, 0.30f}}, {"grass", {0.40f, 0.58f, 0.28f}},
-      {"floor", {0.50f, 0.48f, 0.44f}},  {"road", {0.30f, 0.30f, 0.32f}},    {"water", {0.25f, 0.42f, 0.65f}},
-      {"tree", {0.20f, 0.42f, 0.18f}},   {"bush", {0.24f, 0.46f, 0.20f}},    {"rock", {0.48f, 0.47f, 0.45f}},
-      {"stone", {0.48f, 0.47f, 0.45f}},  {"crate", {0.55f, 0.40f, 0.22f}},   {"box", {0.55f, 0.40f, 0.22f}},
-      {"barrel", {0.45f, 0.20f, 0.15f}}, {"car", {0.35f, 0.38f, 0.45f}},     {"wall", {0.70f, 0.64f, 0.52f}},
-      {"house", {0.72f, 0.62f, 0.48f}},  {"building", {0.66f, 0.62f, 0.56f}}, {"roof", {0.55f, 0.25f, 0.20f}},
+      {"sand", {0.76f, 0.68f, 0.48f}},  {"floor", {0.50f, 0.48f, 0.44f}},   {"road", {0.30f, 0.30f, 0.32f}},
+      {"water", {0.25f, 0.42f, 0.65f}}, {"tree", {0.20f, 0.42f, 0.18f}},    {"rock", {0.48f, 0.47f, 0.45f}},
+      {"stone", {0.48f, 0.47f, 0.45f}}, {"crate", {0.55f, 0.40f, 0.22f}},   {"wood", {0.55f, 0.40f, 0.22f}},
+      {"barrel", {0.45f, 0.20f, 0.15f}}, {"car", {0.35f, 0.38f, 0.45f}},    {"wall", {0.70f, 0.64f, 0.52f}},
+      {"concrete", {0.60f, 0.60f, 0.58f}}, {"house", {0.72f, 0.62f, 0.48f}}, {"building", {0.66f, 0.62f, 0.56f}},
+      {"roof", {0.55f, 0.25f, 0.20f}},
   };
+  for (auto& r : rules)
+    if (contains(name, r.word)) {
+      out = r.color;
+      return true;
+    }
+  return false;
+}
+
+glm::vec3 levelColor(const engine::SceneObject& o) {
+  glm::vec3 c(0.5f);
   for (const engine::SceneObject* p = &o; p; p = p->parent())
-    for (auto& r : rules)
-      if (contains(p->name, r.word) || contains(p->tag, r.word)) return r.color;
+    if (namedColor(p->name, c) || namedColor(p->tag, c)) return c;
   const auto h = static_cast<unsigned>(std::hash<std::string>{}(o.name));
   return glm::vec3(0.55f, 0.52f, 0.46f) + 0.12f * glm::vec3(static_cast<float>(h & 0xff) / 255.0f - 0.5f,
                                                              static_cast<float>((h >> 8) & 0xff) / 255.0f - 0.5f,
                                                              static_cast<float>((h >> 16) & 0xff) / 255.0f - 0.5f);
+}
+
+// The colour a renderer shows: its material's "_Color", else its tint (twice it, as particle
+// shaders take it) when the scene set one, else a colour from the material's or object's name.
+glm::vec4 materialColor(const engine::MeshRenderer& r, const engine::SceneObject& o) {
+  static const engine::Material none;
+  const engine::Material& mat = r.materials().empty() ? none : r.materials().front();
+  if (mat.hasColor("_Color")) return mat.getColor("_Color");
+  const engine::Color tint = mat.hasColor(engine::kTintColor) ? mat.getColor(engine::kTintColor) : r.tintColor;
+  if (tint != engine::Color(0.5f, 0.5f, 0.5f, 0.5f)) return glm::clamp(tint * 2.0f, glm::vec4(0), glm::vec4(1));
+  glm::vec3 c(0.5f);
+  if (namedColor(mat.name, c)) return {c, 1};
+  return {levelColor(o), 1};
+}
+
+// A level box in a renderer's colours: flat ones are the ground, long ones walls and rock,
+// small ones cover; each takes the first material named for its kind.
+glm::vec3 boxColor(const engine::MeshRenderer& r, glm::vec3 size) {
+  const float flat = size.y, wide = std::max(size.x, size.z);
+  static const char* const ground[] = {"ground", "terrain", "grass", "sand", "floor", "road"};
+  static const char* const wall[] = {"rock", "wall", "stone", "cliff", "concrete", "building"};
+  static const char* const cover[] = {"crate", "wood", "sandbag", "box", "barrel", "cover"};
+  const auto& words = flat < 0.25f * std::min(size.x, size.z) ? std::span<const char* const>(ground)
+                      : wide > 8                               ? std::span<const char* const>(wall)
+                                                               : std::span<const char* const>(cover);
+  glm::vec3 c(0.5f);
+  for (const std::string& m : r.materialNames)
+    for (const char* w : words)
+      if (contains(m, w) && namedColor(m, c)) return c;
+  namedColor(words.front(), c);
+  return c;
 }
 
 glm::mat4 box(glm::vec3 center, glm::vec3 size) {
@@ -243,9 +311,10 @@ const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
   return levelMeshes_.back()->mesh.count ? &levelMeshes_.back()->mesh : nullptr;
 }
 
-void WorldRenderer::addColliders(engine::SceneObject& o) {
+bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer) {
   const glm::mat4 world = worldMatrix(o);
-  const glm::vec4 color(levelColor(o), 1);
+  const glm::vec4 color = renderer ? materialColor(*renderer, o) : glm::vec4(levelColor(o), 1);
+  const size_t before = items_.size();
   for (auto& comp : o.components()) {
     auto* c = dynamic_cast<engine::Collider*>(comp.get());
     if (!c || !c->isActiveAndEnabled() || c->isTrigger) continue;
@@ -265,14 +334,62 @@ void WorldRenderer::addColliders(engine::SceneObject& o) {
       for (const std::vector<float>& bx : mc->boxes) {
         if (bx.size() < 6) continue;
         const float turn = bx.size() > 6 ? glm::radians(bx[6]) : 0;
+        const glm::vec3 size(bx[3], bx[4], bx[5]);
         const glm::mat4 m = glm::scale(glm::rotate(glm::translate(world, glm::vec3(bx[0], bx[1], bx[2]) + mc->center),
                                                    turn, {0, 1, 0}),
-                                       {bx[3], bx[4], bx[5]});
-        items_.push_back({m, color, Shape::Cube, Blend::Opaque, true});
+                                       size);
+        items_.push_back({m, renderer ? glm::vec4(boxColor(*renderer, size), 1) : color, Shape::Cube, Blend::Opaque, true});
       }
       if (const Mesh* mesh = levelMesh(*mc))
         items_.push_back({world, color, Shape::Cube, Blend::Opaque, true, mesh});
     }
+  }
+  return items_.size() > before;
+}
+
+void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time) {
+  const glm::mat4 world = worldMatrix(o);
+  auto part = [&](glm::mat4 local, Shape shape, glm::vec3 c) {
+    items_.push_back({world * local, glm::vec4(c, color.a), shape, Blend::Opaque, true});
+  };
+  const glm::vec3 c(color);
+  const glm::vec3 dark(0.12f, 0.12f, 0.13f);
+  switch (kind) {
+    case MeshKind::Gun:
+      part(box({0, 0, 0.2f}, {0.07f, 0.12f, 0.75f}), Shape::Cube, c);
+      part(box({0, -0.1f, 0.05f}, {0.05f, 0.16f, 0.08f}), Shape::Cube, c);
+      break;
+    case MeshKind::Helicopter: {
+      part(glm::scale(glm::rotate(glm::mat4(1), glm::half_pi<float>(), {1, 0, 0}), {2.2f, 2.6f, 2.2f}), Shape::Capsule, c);
+      part(box({0, 0.4f, -4.2f}, {0.35f, 0.35f, 4}), Shape::Cube, c);
+      part(box({0, 1.1f, -6.1f}, {0.1f, 1.4f, 0.8f}), Shape::Cube, c);
+      const float spin = time * 25.0f;  // the rotor turns in real time, whatever the game's speed
+      for (float a : {0.0f, glm::half_pi<float>()})
+        part(glm::scale(glm::rotate(glm::translate(glm::mat4(1), {0, 1.45f, 0}), spin + a, {0, 1, 0}), {9, 0.05f, 0.35f}),
+             Shape::Cube, dark);
+      part(box({-0.9f, -1.3f, 0}, {0.1f, 0.1f, 3.5f}), Shape::Cube, dark);
+      part(box({0.9f, -1.3f, 0}, {0.1f, 0.1f, 3.5f}), Shape::Cube, dark);
+      break;
+    }
+    case MeshKind::Vehicle:
+      part(box({0, 1.0f, 0}, {2.2f, 1.1f, 4.8f}), Shape::Cube, c);
+      part(box({0, 2.0f, 1.3f}, {2.1f, 1.0f, 1.6f}), Shape::Cube, c * 0.85f);
+      for (float x : {-1.05f, 1.05f})
+        for (float z : {-1.6f, 1.6f})
+          part(glm::scale(glm::rotate(glm::translate(glm::mat4(1), {x, 0.45f, z}), glm::half_pi<float>(), {0, 0, 1}),
+                          {0.9f, 0.15f, 0.9f}),
+               Shape::Cylinder, dark);
+      break;
+    case MeshKind::Tree:
+      part(box({0, 1.5f, 0}, {0.3f, 1.5f, 0.3f}), Shape::Cylinder, {0.35f, 0.24f, 0.14f});
+      part(box({0, 4, 0}, {3, 3.2f, 3}), Shape::Sphere, {0.2f, 0.42f, 0.18f});
+      break;
+    case MeshKind::Person:
+      addCharacter(o, "Idle", time);
+      break;
+    case MeshKind::Primitive:
+    case MeshKind::Unknown:
+      break;
   }
 }
 
@@ -282,7 +399,9 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
     return;  // the figure stands for the whole character (its own mesh and collider)
   }
   if (hasClass(o, "BloodPlane")) {
-    const glm::mat4 m = worldMatrix(o) * glm::translate(glm::mat4(1), {0, 0.02f, 0});
+    // Always flat on the ground, a little wider than the decal's scale says, so that it shows.
+    const glm::mat4 m = glm::translate(glm::mat4(1), o.transform.position() + glm::vec3(0, 0.02f, 0)) *
+                        glm::scale(glm::mat4(1), glm::vec3(o.transform.lossyScale().x * 0.6f, 1, o.transform.lossyScale().x * 0.6f));
     items_.push_back({m, {0.42f, 0.02f, 0.03f, 0.92f}, Shape::Plane, Blend::Alpha, false});
     return;
   }
@@ -296,24 +415,28 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   }
   auto* r = o.getComponent<engine::MeshRenderer>();
   if (!r) {
-    addColliders(o);  // no mesh to show: the collider's shape stands for the thing
+    addColliders(o, nullptr);  // no mesh to show: the collider's shape stands for the thing
     return;
   }
-  if (r->isActiveAndEnabled()) {
-    const engine::Material& mat = r->material();
-    glm::vec4 c;
-    if (mat.hasColor("_Color")) {
-      c = mat.getColor("_Color");
-    } else {
-      // Particle-style tint: twice the colour, as additive particle shaders scale it.
-      c = glm::clamp(mat.getColor(engine::kTintColor) * 2.0f, glm::vec4(0), glm::vec4(1));
-    }
-    const bool additive = contains(mat.name, "additive") || contains(mat.name, "flash") ||
-                          contains(mat.name, "particle") || contains(r->mesh, "flash") || contains(r->mesh, "muzzle");
-    if (additive && c.a <= 0.003f) return;  // a flash that has faded out
-    const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
-    items_.push_back({worldMatrix(o), c, shapeForMesh(r->mesh), blend, !additive});
+  if (!r->isActiveAndEnabled()) return;  // a hidden renderer hides the thing
+  const engine::Material& mat = r->material();
+  const bool additive = contains(mat.name, "additive") || contains(mat.name, "flash") ||
+                        contains(mat.name, "particle") || contains(r->mesh, "flash") || contains(r->mesh, "muzzle");
+  glm::vec4 c = materialColor(*r, o);
+  if (additive && c.a <= 0.003f) return;  // a flash that has faded out
+  const MeshKind kind = additive ? MeshKind::Primitive : meshKind(r->mesh);
+  if (kind == MeshKind::Unknown) {
+    // A mesh the game has no file for: its colliders give the shape (a level), else a small block.
+    if (!addColliders(o, r))
+      items_.push_back({worldMatrix(o) * box({0, 0.25f, 0}, glm::vec3(0.5f)), c, Shape::Cube, Blend::Opaque, true});
+    return;
   }
+  if (kind != MeshKind::Primitive) {
+    addStandIn(o, kind, c, time);
+    return;
+  }
+  const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
+  items_.push_back({worldMatrix(o), c, shapeForMesh(r->mesh), blend, !additive});
 }
 
 void WorldRenderer::gather(engine::Engine& eng) {
@@ -390,8 +513,12 @@ void WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldO
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const Item& it : items_)
-    if (it.blend == Blend::Opaque) drawItem(it);
+  // Near things first: what they cover is never shaded (the software renderer pays by the pixel).
+  order_.clear();
+  for (size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].blend == Blend::Opaque) order_.push_back({glm::distance(glm::vec3(items_[i].model[3]), eye), i});
+  std::sort(order_.begin(), order_.end());
+  for (auto [distance, i] : order_) drawItem(items_[i]);
   // See-through things after the solid world, without hiding each other.
   glEnable(GL_BLEND);
   glDepthMask(GL_FALSE);

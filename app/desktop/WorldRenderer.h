@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -20,6 +21,7 @@ class Engine;
 class Camera;
 class SceneObject;
 class MeshCollider;
+class MeshRenderer;
 }
 
 namespace outpost::desktop {
@@ -40,6 +42,7 @@ class WorldRenderer {
   [[nodiscard]] size_t drawnItems() const { return items_.size(); }
 
   enum class Blend { Opaque, Alpha, Additive };
+  enum class MeshKind { Primitive, Gun, Helicopter, Vehicle, Tree, Person, Unknown };
   struct Item {
     glm::mat4 model;
     glm::vec4 color;
@@ -61,7 +64,9 @@ class WorldRenderer {
   void gather(engine::Engine& eng);
   void addObject(engine::SceneObject& o, float time);
   void addCharacter(engine::SceneObject& o, const std::string& state, float stateTime);
-  void addColliders(engine::SceneObject& o);
+  // False when the object has no visible collider.
+  bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer);
+  void addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time);
   const Mesh* levelMesh(engine::MeshCollider& c);
   void drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height);
   Target& target(const std::string& name);
@@ -71,6 +76,7 @@ class WorldRenderer {
   GLint uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uColor_ = -1, uLit_ = -1, uFog_ = -1, uFogColor_ = -1,
         uCamera_ = -1, uFogDensity_ = -1, uRound_ = -1;
   std::vector<Item> items_;
+  std::vector<std::pair<float, size_t>> order_;  // opaque items by distance, reused
   std::vector<engine::Camera*> cameras_;
   std::vector<Target> targets_;
   std::vector<std::unique_ptr<LevelMesh>> levelMeshes_;

@@ -16,8 +16,8 @@
 
 namespace {
 
-// The player with its input mapping (look areas: the right half of the screen) and a button in
-// the middle of the screen that holds fire.
+// The player with its input mapping (look areas: the right half of the screen), a UI button in
+// the middle of the screen that holds fire and an on-screen jump control in the bottom-left corner.
 const char* kScene = R"(
 objects:
   - name: Player
@@ -28,6 +28,8 @@ objects:
       - name: Main Camera
         tag: MainCamera
         components: [{type: Camera}]
+  - name: JumpControl
+    components: [{type: TouchButton, area: [0, 0, 0.2, 0.2], buttonName: Jump}]
   - name: Canvas
     components: [{type: Canvas}]
     children:
@@ -148,4 +150,18 @@ TEST(InputBridge, AClickPressesTheButtonUnderThePointerAndAClickOnTheWorldTakesT
   EXPECT_EQ(lookUp, 12) << "up on the mouse is up for the finger";
   EXPECT_TRUE(firing);
   EXPECT_TRUE(stopped);
+}
+
+TEST(InputBridge, TheFreePointerHoldsAnOnScreenControlAsAFingerWould) {
+  WindowRun r;
+  bool held = false, released = false;
+  r.at[3] = [&] { mouseButton(100, 650, true); };  // inside the jump control's corner area
+  r.at[6] = [&] {
+    held = r.joy().getButton("Jump");
+    mouseButton(100, 650, false);
+  };
+  r.at[8] = [&] { released = !r.joy().getButton("Jump"); };
+  r.play();
+  EXPECT_TRUE(held);
+  EXPECT_TRUE(released);
 }
