@@ -177,22 +177,51 @@ void Engine::activate(SceneObject& obj, bool parentActive) {
   if (now != obj.activeInHierarchy_) {
     obj.activeInHierarchy_ = now;
     if (now) {
-      // Components added by a creation step are handled by adopt(); walk by index.
-      for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
-        Component& c = *obj.components_[i];
-        if (c.destroyed_) continue;
-        if (!c.awoken_) {
-          c.awoken_ = true;
-          runCallback(c, "awake", [&c] { c.awake(); });
-        }
-        if (c.enabled_ && obj.activeInHierarchy_) setLive(c, true);
-      }
+      createComponents(obj);
     } else {
       for (auto& c : obj.components_) setLive(*c, false);
       for (auto& c : obj.components_) scheduler.stopRoutines(*c);
     }
   }
   for (size_t i = 0; i < obj.children_.size(); ++i) activate(*obj.children_[i], obj.activeInHierarchy_);
+}
+
+void Engine::createComponents(SceneObject& obj) {
+  // Components added by a creation step are handled by adopt(); walk by index.
+  for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
+    Component& c = *obj.components_[i];
+    if (c.destroyed_) continue;
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      runCallback(c, "awake", [&c] { c.awake(); });
+    }
+    if (c.enabled_ && obj.activeInHierarchy_) setLive(c, true);
+  }
+}
+
+void Engine::attach(std::span<SceneObject* const> roots) {
+  std::vector<SceneObject*> stack(roots.begin(), roots.end());
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->attached_ = true;
+    for (auto* ch : o->children_) stack.push_back(ch);
+  }
+  for (auto* r : roots) flagActive(*r, r->parent_ ? r->parent_->activeInHierarchy_ : true);
+  // A creation step may switch later objects off (they are skipped, and created when switched on
+  // again) or on (created at once; the walk then finds them done).
+  for (auto* r : roots) create(*r);
+}
+
+void Engine::flagActive(SceneObject& obj, bool parentActive) {
+  obj.activeInHierarchy_ = obj.attached_ && !obj.destroyed_ && obj.activeSelf_ && parentActive;
+  for (auto* ch : obj.children_) flagActive(*ch, obj.activeInHierarchy_);
+}
+
+void Engine::create(SceneObject& obj) {
+  if (!obj.activeInHierarchy_) return;
+  createComponents(obj);
+  for (size_t i = 0; i < obj.children_.size(); ++i) create(*obj.children_[i]);
 }
 
 void Engine::setLive(Component& c, bool live) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -122,6 +123,9 @@ class Engine {
   // ---- used by the scene builder and SceneObject
   SceneObject& newObject(std::string name, SceneObject* parent, bool attached);
   void attach(SceneObject& root);       // makes a built hierarchy live (awake, onEnable)
+  // Makes a whole built scene live: every object is attached and active before the first
+  // creation step runs, so a creation step that searches the scene sees all of it.
+  void attach(std::span<SceneObject* const> roots);
   void refreshActive(SceneObject& obj);
   void discard(SceneObject& root);      // drops a built hierarchy that never went live
   void destroyScene();                  // every object not kept across loads, at once
@@ -131,6 +135,9 @@ class Engine {
   friend class Component;
   void setLive(Component& c, bool live);
   void activate(SceneObject& obj, bool parentActive);
+  void createComponents(SceneObject& obj);  // awake and onEnable of an active object's components
+  void flagActive(SceneObject& obj, bool parentActive);
+  void create(SceneObject& obj);
   void destroyNow(SceneObject& obj);
   void sweep();
   void runSystems(FramePhase phase);

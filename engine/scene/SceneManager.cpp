@@ -149,7 +149,7 @@ bool SceneManager::switchTo(std::string_view name) {
   current_ = desc->name;
   currentDesc_ = desc;
   ++switchCount_;
-  for (auto* r : roots) engine_.attach(*r);
+  engine_.attach(std::span<SceneObject* const>(roots));
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/CallAndroidUtil.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/SmoothFollowCS.h"
 #include "game/mission/Mission1MoverPause.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/FPSPlayer.h"
@@ -271,7 +273,16 @@ void MissionManager::onEnemyDeath() {
 }
 
 void MissionManager::findEnemies() {
-  // TODO(mission): search Enemy components and aim the action camera once they land.
+  found_.clear();
+  engine().findObjectsOfType<Enemy>(found_);
+  enemies.clear();
+  SmoothFollowCS* follow = nullptr;
+  if (auto* cam = actionCamera.get()) follow = cam->getComponent<SmoothFollowCS>();
+  for (Enemy* e : found_) {
+    enemies.emplace_back(e);
+    // The last live soldier in the list wins.
+    if (e->isAlive && follow) follow->target = e->actionCamTarget;
+  }
 }
 
 void MissionManager::enableActionCamera() {

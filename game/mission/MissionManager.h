@@ -120,6 +120,7 @@ class MissionManager : public engine::Component {
   void updateHealthDisplay();
 
   engine::Ref<engine::Image> healthBar_;  // the image on playerHealthForeGround
+  std::vector<Enemy*> found_;             // scratch for the enemy search, kept to reuse its room
   int shownPercent_ = INT32_MIN;          // the number on the label, to rewrite it only on change
 };
 

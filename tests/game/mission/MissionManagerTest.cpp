@@ -4,6 +4,7 @@
 #include "MissionFixture.h"
 
 #include "engine/scene/SceneManager.h"
+#include "game/enemies/SmoothFollowCS.h"
 #include "game/mission/GamePlayEnabler.h"
 #include "kits/waypoints/PathMover.h"
 
@@ -309,4 +310,37 @@ TEST(MissionFlow, AControllerWithoutItsSceneReferencesSaysSoOnceAndKeepsRunning)
                         "healthPercentageTextView"),
             1);
   EXPECT_EQ(w.log.errors(), 0);
+}
+
+TEST(MissionFlow, TheActionCameraFollowsTheLastLiveSoldierRefreshedFromTheThirdDeathOn) {
+  // Soldiers on both sides of the controller in the scene: the search sees the whole scene.
+  World w;
+  auto soldier = [](int i) {
+    const std::string n = "E" + std::to_string(i);
+    return "  - name: " + n + "\n    components: [{type: Enemy, managerScript: Mission, actionCamTarget: " + n +
+           "/Aim}]\n    children: [{name: Aim}]\n";
+  };
+  ASSERT_TRUE(w.load("objects:\n" + soldier(1) + soldier(2) +
+                     "  - name: Mission\n    components: [{type: MissionManager, totalEnemies: 5, isActionCam: false,"
+                     " actionCamera: Cam}]\n"
+                     "  - name: Cam\n    active: false\n    components: [{type: SmoothFollowCS}]\n" +
+                     soldier(3) + soldier(4) + soldier(5)));
+  auto* mission = w.get<game::MissionManager>("Mission");
+  engine::SceneObject* cam = nullptr;
+  for (auto& o : w.eng.objects())
+    if (o->name == "Cam") cam = o.get();
+  auto target = [&] { return cam->getComponent<game::SmoothFollowCS>()->target.get(); };
+  EXPECT_EQ(mission->enemies.size(), 5u);
+  EXPECT_EQ(target(), w.find("E5/Aim"));
+  w.frames(1);
+  w.find("E5")->sendMessage("onHit");
+  w.find("E4")->sendMessage("onHit");
+  EXPECT_EQ(target(), w.find("E5/Aim")) << "not refreshed while more than two remain";
+  w.find("E3")->sendMessage("onHit");
+  EXPECT_EQ(mission->totalEnemies, 2);
+  EXPECT_EQ(target(), w.find("E2/Aim"));
+  w.find("E2")->sendMessage("onHit");
+  w.find("E1")->sendMessage("onHit");
+  EXPECT_EQ(target(), w.find("E1/Aim")) << "the last one stays the target";
+  EXPECT_EQ(mission->CurrentMissionState, State::MissionCompleted);
 }
