@@ -61,8 +61,17 @@ void WeaponShot::describe(engine::ClassBuilder<WeaponShot>& c) {
   c.method("fire", &WeaponShot::fire);
 }
 
+void WeaponShot::start() {
+  // The player's input values sit on the weapon's nearest ancestor that carries them.
+  for (engine::SceneObject* o = &object(); o; o = o->parent())
+    if (auto* in = o->getComponent<PlayerInput>()) {
+      input_ = in;
+      break;
+    }
+}
+
 void WeaponShot::update() {
-  const PlayerInput* in = object().root().getComponent<PlayerInput>();
+  const PlayerInput* in = input_.get();
   if (!in || !(in->firePress || in->fireHold)) return;
   if (engine().time.time < nextShot_) return;
   nextShot_ = engine().time.time + fireRate;

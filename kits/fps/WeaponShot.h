@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "kits/fps/KitSound.h"
 
 #include <string>
@@ -16,6 +17,8 @@ class SceneObject;
 }  // namespace engine
 
 namespace kits::fps {
+
+class PlayerInput;
 
 // What a shot struck, for the weapon's own effects (and tests).
 struct ShotHit {
@@ -35,6 +38,7 @@ class WeaponShot : public engine::Component {
   std::string fireSound;    // played on the weapon's audio source, if any
   std::string impactSound;  // played at the hit point
   static void describe(engine::ClassBuilder<WeaponShot>& c);
+  void start() override;
   void update() override;
   // One shot from the main camera, whatever the input says (bound controls, tests).
   void fire();
@@ -42,6 +46,7 @@ class WeaponShot : public engine::Component {
   [[nodiscard]] int shotsFired() const { return shots_; }
 
  private:
+  engine::Ref<PlayerInput> input_;  // the player's input values, found at start
   ShotHit lastHit_;
   double nextShot_ = 0;
   int shots_ = 0;

@@ -2,6 +2,7 @@
 #include "support/World.h"
 
 #include "engine/audio/Audio.h"
+#include "kits/fps/PlayerInput.h"
 #include "kits/fps/WeaponShot.h"
 
 using testing_support::World;
@@ -77,4 +78,31 @@ TEST(WeaponShot, KitSoundsPlayOnlyWhileGameSoundIsOne) {
     EXPECT_EQ(w.eng.audio().playCount("shot"), sound == 1 ? 1 : 0) << "GameSound " << sound;
     EXPECT_EQ(w.eng.audio().playCount("impact"), sound == 1 ? 1 : 0);
   }
+}
+
+TEST(WeaponShot, FiresFromThePlayersInputAtMostOncePerFireRate) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: FPSController
+    children:
+      - name: Player
+        children:
+          - name: Cam
+            tag: MainCamera
+            components: [{type: Camera}]
+            children:
+              - name: Gun
+                components: [{type: WeaponShot, fireRate: 0.25}]
+)"));
+  // The game's input mapping derives from PlayerInput; the plain one stands in for it.
+  auto* in = &w.find("FPSController/Player")->addComponent<kits::fps::PlayerInput>();
+  w.frames(1);
+  auto* gun = w.get<kits::fps::WeaponShot>("FPSController/Player/Cam/Gun");
+  in->fireHold = true;
+  w.seconds(1.0);
+  EXPECT_EQ(gun->shotsFired(), 4);
+  in->fireHold = false;
+  w.seconds(1.0);
+  EXPECT_EQ(gun->shotsFired(), 4);
 }
