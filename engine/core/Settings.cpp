@@ -161,20 +161,39 @@ bool Settings::hasKey(std::string_view key) const { return values_.find(key) != 
 
 void Settings::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
-  if (it != values_.end() && it->second == value) return;  // nothing new to store
+  const bool unsaved = !unsaved_.empty() && unsaved_.find(key) != unsaved_.end();
+  if (it != values_.end() && it->second == value && !unsaved) return;  // nothing new to store
   if (it == values_.end()) it = values_.emplace(std::string(key), value).first;
   else it->second = value;
   if (!upsert_) return;
+  if (!store(key, value)) {
+    ++failedWrites_;
+    if (!unsaved) unsaved_.emplace(key);
+    log::error("cannot store setting " + std::string(key) + " = " + std::to_string(value) + ": " +
+               sqlite3_errmsg(db_) + "; the value is kept in memory and stored with the next write that succeeds");
+    return;
+  }
+  if (unsaved) unsaved_.erase(unsaved_.find(key));
+  // The disk takes writes again: the values that failed before follow, so that a key written
+  // once (a mission unlocked) is not lost for good.
+  if (unsaved_.empty()) return;
+  size_t caught = 0;
+  while (!unsaved_.empty()) {
+    auto first = unsaved_.begin();
+    if (!store(*first, values_.find(*first)->second)) break;
+    unsaved_.erase(first);
+    ++caught;
+  }
+  if (caught) log::info("stored settings: " + std::to_string(caught) + " value(s) that failed to store earlier are stored now");
+}
+
+bool Settings::store(std::string_view key, int value) {
   sqlite3_reset(upsert_);
   sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(upsert_, 2, value);
   const int rc = sqlite3_step(upsert_);
   sqlite3_reset(upsert_);
-  if (rc != SQLITE_DONE) {
-    ++failedWrites_;
-    log::error("cannot store setting " + std::string(key) + " = " + std::to_string(value) + ": " +
-               sqlite3_errmsg(db_));
-  }
+  return rc == SQLITE_DONE;
 }
 
 std::vector<std::pair<std::string, int>> Settings::all() const { return {values_.begin(), values_.end()}; }

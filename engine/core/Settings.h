@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,19 +34,24 @@ class Settings {
   [[nodiscard]] const std::string& path() const { return path_; }
   // The file a damaged store was moved to at open ("" if none).
   [[nodiscard]] const std::string& keptAside() const { return keptAside_; }
-  // Writes that failed since open (disk full, I/O error); the values stay readable in memory.
+  // Writes that failed since open (disk full, I/O error); the values stay readable in memory
+  // and are written again with the next write that the disk takes.
   [[nodiscard]] int failedWrites() const { return failedWrites_; }
+  // Keys whose value in memory is not in the store yet (a write of theirs failed).
+  [[nodiscard]] size_t unsavedCount() const { return unsaved_.size(); }
 
  private:
   Settings() = default;
   bool openDb(std::string& error, bool& damaged);
   void closeDb();
+  bool store(std::string_view key, int value);
 
   std::string path_;
   std::string keptAside_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   std::map<std::string, int, std::less<>> values_;
+  std::set<std::string, std::less<>> unsaved_;
   int failedWrites_ = 0;
 };
 
