@@ -4,6 +4,8 @@
 #include "app/desktop/Desktop.h"
 #endif
 #include "app/Autoplay.h"
+#include "app/Monkey.h"
+#include "app/ScriptVerbs.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -51,6 +53,8 @@ struct Options {
   std::pair<long, std::string> screenshot{-1, ""};
   bool printFrameTime = false;
   bool autoplay = false;
+  bool monkey = false;
+  std::string record;
 };
 
 std::string defaultAssets() {
@@ -109,6 +113,30 @@ int runAutoplay(engine::Engine& eng, const Options& o) {
   return player.won() ? 0 : 1;
 }
 
+// The monkey run: random input over every scene, the invariants checked after each frame. Its
+// own lines go to standard error, so standard output holds the game's log exactly as a replay
+// of the recorded script prints it.
+int runMonkey(engine::Engine& eng, const Options& o) {
+  const long frames = o.frames < 0 ? 216000 : o.frames;  // an hour of play at 60 frames a second
+  std::fprintf(stderr, "monkey: seed %u, %ld frames%s%s\n", o.seed, frames,
+               o.record.empty() ? "" : "; replay: outpost --headless --input ", o.record.c_str());
+  Monkey monkey(eng, {o.seed, o.record});
+  for (long i = 0; i < frames; ++i) {
+    if (eng.quitRequested()) {
+      std::fprintf(stderr, "monkey: the game quit through one of its controls at frame %d\n", eng.time.frameCount);
+      break;
+    }
+    monkey.beforeFrame();
+    eng.step();
+    if (!monkey.afterFrame()) {
+      std::fprintf(stderr, "monkey: invariant broken at %s (seed %u)\n", monkey.failure().c_str(), o.seed);
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "%s\nmonkey: every invariant held (seed %u)\n", monkey.summary().c_str(), o.seed);
+  return 0;
+}
+
 int runGame(const Options& o) {
   int w = 0, h = 0;
   if (o.headless && !parseScreen(o.screen, w, h)) {
@@ -150,9 +178,9 @@ int runGame(const Options& o) {
     std::fprintf(stderr, "outpost: --host %s: %s\n", o.host.c_str(), e.what());
     return 2;
   }
-  // The autoplay player starts from a first launch and leaves the player's own progress alone,
-  // unless it is given a store to play on.
-  if (o.autoplay && o.settingsPath.empty())
+  // The autoplay player and the monkey start from a first launch and leave the player's own
+  // progress alone, unless they are given a store to play on.
+  if ((o.autoplay || o.monkey) && o.settingsPath.empty())
     engine::setSettings(engine::Settings::inMemory());
   else
     engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
@@ -170,6 +198,7 @@ int runGame(const Options& o) {
     std::fprintf(stderr, "outpost: %s\n", error.c_str());
     return 2;
   }
+  registerScriptVerbs();
   if (!o.input.empty()) {
     if (std::string e = eng.input().loadScript(o.input); !e.empty()) {
       std::fprintf(stderr, "outpost: %s\n", e.c_str());
@@ -178,6 +207,7 @@ int runGame(const Options& o) {
   }
   if (!eng.scenes().switchTo(o.scene)) return 2;
   if (o.autoplay) return runAutoplay(eng, o);
+  if (o.monkey) return runMonkey(eng, o);
 #ifdef OUTPOST_DESKTOP
   if (window) return window->play(eng);
 #endif
@@ -213,6 +243,11 @@ int main(int argc, char** argv) {
   app.add_flag("--autoplay", o.autoplay,
                "Play the whole campaign by itself through the game's inputs (headless); exits 0 if it is won. "
                "Without --settings it plays on a fresh store in memory");
+  app.add_flag("--monkey", o.monkey,
+               "Random input over every scene (headless), checking after each frame that cash is never negative, "
+               "the mission and menu states are in range and there is one music player; --seed picks the run, "
+               "--frames its length (default 216000, an hour), --record writes its input script for a replay");
+  app.add_option("--record", o.record, "With --monkey: write the run's input script to this file");
   app.add_option("--frames", o.frames, "Frames to run before quitting (headless: default 600; window: until closed)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", o.dt, "Frame time in seconds (headless; in the window a fixed one instead of the measured)")
@@ -264,7 +299,11 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
-  if (o.autoplay) o.headless = true;  // the autoplay player runs at a fixed frame time, without a window
+  if (o.autoplay || o.monkey) o.headless = true;  // they run at a fixed frame time, without a window
+  if (o.monkey && (o.autoplay || !o.input.empty())) {
+    std::fprintf(stderr, "outpost: --monkey makes its own input; it takes neither --autoplay nor --input\n");
+    return 2;
+  }
   o.dtGiven = app.count("--dt") > 0;
 
   if (*check) return checkScenes(o.assets.empty() ? defaultAssets() : o.assets);

@@ -268,15 +268,34 @@ std::string Input::loadScript(const std::string& path) {
 }
 
 std::string Input::loadScriptText(const std::string& text, const std::string& file) {
+  std::vector<ScriptEvent> events;
+  if (std::string e = parseScript(text, file, 0, events); !e.empty()) return e;
+  script_ = std::move(events);
+  scriptPos_ = 0;
+  return "";
+}
+
+std::string Input::appendScriptText(const std::string& text, const std::string& file) {
+  std::vector<ScriptEvent> events;
+  if (std::string e = parseScript(text, file, script_.empty() ? 0 : script_.back().frame, events); !e.empty()) return e;
+  if (scriptPos_ == script_.size()) {
+    script_.clear();
+    scriptPos_ = 0;
+  }
+  for (auto& e : events) script_.push_back(std::move(e));
+  return "";
+}
+
+std::string Input::parseScript(const std::string& text, const std::string& file, int firstFrame,
+                               std::vector<ScriptEvent>& events) const {
   static const std::map<std::string, int, std::less<>> builtin = {
       {"key", 1},  {"keydown", 1}, {"keyup", 1},   {"press", 1}, {"axis", 2},    {"button", 2},
       {"touch", 4}, {"click", 2},  {"mouse", 3},   {"message", -1}, {"quit", 0},
   };
-  std::vector<ScriptEvent> events;
   std::istringstream in(text);
   std::string line;
   std::vector<std::string> w;
-  int lineNo = 0, lastFrame = 0;
+  int lineNo = 0, lastFrame = firstFrame;
   auto bad = [&](const std::string& what) { return file + ":" + std::to_string(lineNo) + ": " + what; };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -312,8 +331,6 @@ std::string Input::loadScriptText(const std::string& text, const std::string& fi
     if (verb == "message" && (nargs < 2 || nargs > 3)) return bad("message OBJECT METHOD [ARG]");
     events.push_back({frame, std::vector<std::string>(w.begin() + 1, w.end()), lineNo});
   }
-  script_ = std::move(events);
-  scriptPos_ = 0;
   return "";
 }
 

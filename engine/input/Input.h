@@ -85,6 +85,9 @@ class Input {
   // The headless script: events by frame. Returns "" or "file:line: what is wrong".
   std::string loadScript(const std::string& path);
   std::string loadScriptText(const std::string& text, const std::string& file);
+  // More events after those already read, for a player that writes its script as it plays (the
+  // monkey run); frames count on from the last event. Events already run are dropped.
+  std::string appendScriptText(const std::string& text, const std::string& file);
 
  private:
   struct Key {
@@ -120,6 +123,8 @@ class Input {
   const NamedButton* button(std::string_view name) const;
   const NamedButton* button(NameId id) const;
   void runScript();
+  std::string parseScript(const std::string& text, const std::string& file, int firstFrame,
+                          std::vector<ScriptEvent>& events) const;
 
   Engine& engine_;
   std::vector<Key> keys_;

@@ -1,0 +1,27 @@
+#include "app/ScriptVerbs.h"
+
+#include "engine/input/Input.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "kits/adnetworks/Simulation.h"
+
+namespace outpost::app {
+
+void registerScriptVerbs() {
+  static const bool done = [] {
+    engine::registerInputVerb("scene", 1, [](engine::Engine& e, const std::vector<std::string>& a) {
+      e.scenes().loadScene(a[0]);  // an unknown name is one log line, and the scene stays
+    });
+    engine::registerInputVerb("ads", 1, [](engine::Engine&, const std::vector<std::string>& a) {
+      adnetworks::Simulation::get().applyPreset(a[0]);  // an unknown preset is one log line
+    });
+    engine::registerInputVerb("adclose", 0,
+                              [](engine::Engine&, const std::vector<std::string>&) { adnetworks::Simulation::get().closeTop(); });
+    engine::registerInputVerb("adclick", 0,
+                              [](engine::Engine&, const std::vector<std::string>&) { adnetworks::Simulation::get().clickTop(); });
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace outpost::app
