@@ -1,0 +1,119 @@
+// The missions' soldier (assets/templates/soldier.yaml) placed as the mission scenes place it:
+// it patrols, is alerted through its own volume by a shot, shoots the player, and dies as the
+// player should see it die.
+#include "support/World.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/scene/SceneManager.h"
+#include "game/enemies/CharacterAnimation.h"
+#include "game/enemies/Enemy.h"
+#include "game/mission/MissionManager.h"
+#include "kits/fps/WeaponShot.h"
+
+#include <fstream>
+#include <sstream>
+
+using testing_support::World;
+
+namespace {
+std::string readAsset(const std::string& relative) {
+  std::ifstream in(std::string(OUTPOST_ASSETS_DIR) + "/" + relative);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const char* kScene = R"(
+objects:
+  - name: Yard
+    components: [{type: MeshCollider, boxes: [[0, -0.5, 0, 120, 1, 120]]}]
+  - name: Mission
+    components: [{type: MissionManager, CurrentMissionState: Playing, totalEnemies: 3, isActionCam: false}]
+  - name: Patrol
+    children:
+      - {name: A1, position: [4, 0, 0]}
+      - {name: A2, position: [-4, 0, 0]}
+  - name: FPSController
+    children:
+      - name: Player
+        tag: Player
+        position: [0, 0, 30]
+        components: [{type: CapsuleCollider, radius: 0.5, height: 2, center: [0, 1, 0]}]
+        children:
+          - {name: Chest, position: [0, 1.2, 0]}
+          - name: Camera
+            tag: MainCamera
+            position: [0, 1.6, 0]
+            rotation: [0, 180, 0]
+            components: [{type: Camera}]
+            children:
+              - {name: Rifle, components: [{type: WeaponShot, range: 200}]}
+  - name: Soldier1
+    template: Soldier
+    set:
+      Enemy.AllDestinations: [Patrol/A1, Patrol/A2]
+)";
+
+struct Yard {
+  World w;
+  Yard() {
+    std::vector<std::string> faults;
+    EXPECT_TRUE(w.eng.scenes().addTemplates(readAsset("templates/soldier.yaml"), faults));
+    for (auto& f : faults) ADD_FAILURE() << f;
+    EXPECT_TRUE(w.load(kScene, "Yard"));
+  }
+  engine::SceneObject& soldier() const {  // inactive or not
+    for (auto& o : w.eng.objects())
+      if (o->name == "Soldier1" && !o->parent()) return *o;
+    ADD_FAILURE() << "no Soldier1";
+    return *w.eng.objects().front();
+  }
+  game::Enemy& enemy() const { return *soldier().getComponent<game::Enemy>(); }
+  kits::fps::WeaponShot& rifle() const { return *w.get<kits::fps::WeaponShot>("FPSController/Player/Camera/Rifle"); }
+  void aimAt(const std::string& path) {
+    w.find("FPSController/Player/Camera")->transform.lookAt(soldier().findChild(path)->transform.position());
+  }
+};
+}  // namespace
+
+TEST(SoldierTemplate, AShotIntoItsVolumeAlertsItAndItShootsThePlayer) {
+  Yard y;
+  y.w.frames(5);
+  EXPECT_EQ(y.w.log.errors(), 0);
+  y.aimAt("Bip001 Head");
+  y.rifle().fire();  // stopped by the sighting volume around the soldier
+  ASSERT_NE(y.rifle().lastHit().object, nullptr);
+  EXPECT_EQ(y.rifle().lastHit().object->name, "Sighting");
+  EXPECT_TRUE(y.w.log.has("Chase!"));
+  auto* mission = y.w.get<game::MissionManager>("Mission");
+  const int before = mission->healthDecrementCounter;
+  bool shooting = false;
+  for (int i = 0; i < 20 * 60 && !shooting; ++i) {
+    y.w.frames(1);
+    shooting = y.soldier().findChild("Body")->getComponent<game::SoldierAnimation>()->soldierCurrentAnimationState ==
+               game::SoldierAnimation::soldierAnimation::Shoot;
+  }
+  ASSERT_TRUE(shooting) << "the soldier comes within range and sees the player";
+  y.w.seconds(1.2);
+  EXPECT_NE(mission->healthDecrementCounter, before) << "its shots reach the mission controller";
+}
+
+TEST(SoldierTemplate, DiesInPlainSightWithTheHeadTextBloodAndADroppedRifle) {
+  Yard y;
+  y.w.frames(5);
+  y.soldier().findChild("Sighting")->setActive(false);
+  y.aimAt("Bip001 Head");
+  y.rifle().fire();
+  EXPECT_TRUE(y.w.log.has("HEAD SHOT!"));
+  EXPECT_FALSE(y.enemy().isAlive);
+  y.w.frames(2);
+  EXPECT_TRUE(y.soldier().activeInHierarchy()) << "the body stays where it fell";
+  EXPECT_TRUE(y.soldier().findChild("Blood")->activeInHierarchy());
+  EXPECT_NE(y.w.find("SoldierLooseRifle"), nullptr);
+  auto* text = y.soldier().findChild("HeadText")->getComponent<engine::Animator>();
+  EXPECT_EQ(text->currentStateName(), "Show");
+  EXPECT_EQ(y.soldier().findChild("Body")->getComponent<engine::Animator>()->currentStateName(), "Die");
+  y.w.seconds(0.3);
+  EXPECT_EQ(text->currentStateName(), "Hidden");
+  EXPECT_EQ(y.w.log.errors(), 0);
+}
