@@ -16,6 +16,7 @@ run() {
   shift
   local work
   work=$(mktemp -d)
+  mkdir -p "fuzz/corpus/$target"
   if ! build/fuzz/fuzz/"$target" -max_total_time="$seconds" -rss_limit_mb=4096 -timeout=20 \
       -artifact_prefix="$out/$target-" -print_final_stats=1 "$work" "fuzz/corpus/$target" "$@" \
       >"$out/$target.log" 2>&1; then
