@@ -269,3 +269,25 @@ TEST(Enemy, DiesOnceFromAHeadShotWithTextBloodDroppedRifleAndRemoval) {
   s.w.seconds(0.3);
   EXPECT_EQ(s.w.find("Soldier"), nullptr) << "removed destroyTime after death";
 }
+
+TEST(Enemy, LosingThePlayerSoonAfterAnUnhideKeepsShootingHarmlessly) {
+  SoldierWorld s(closeQuarters);
+  engine::SceneObject* wall = &s.box("Wall", {0, 2, 5}, {200, 4, 0.5f});
+  alert(s);  // the wall hides the player at once: the soldier unhides
+  ASSERT_EQ(s.w.log.count("player not visible"), 1);
+  s.w.eng.destroy(*wall);
+  ASSERT_TRUE(s.until([&] { return s.anim() == Anim::Shoot; }, 1));
+  wall = &s.box("Wall2", {0, 2, 5}, {200, 4, 0.5f});
+  s.w.frames(2);
+  EXPECT_FALSE(s.enemy().isPlayerCompleteVisible);
+  EXPECT_EQ(s.anim(), Anim::Shoot) << "within the 5 s wait the animation stays";
+  const int damage = s.mission().healthDecrementCounter;
+  const size_t objects = s.w.eng.objects().size();
+  bool flashed = false;
+  for (int i = 0; i < 90; ++i) {
+    s.w.frames(1);
+    flashed |= s.w.eng.objects().size() > objects;
+  }
+  EXPECT_TRUE(flashed) << "the gun keeps flashing";
+  EXPECT_EQ(s.mission().healthDecrementCounter, damage) << "but hurts nobody";
+}
