@@ -22,7 +22,10 @@ void CameraControl::describe(engine::ClassBuilder<CameraControl>& c) {
 }
 
 void CameraControl::start() {
-  if (!playerObj) playerObj = &object().root();
+  if (!playerObj) {
+    engine::SceneObject* p = PlayerInput::playerOf(object());
+    playerObj = p ? p : &object().root();
+  }
   engine::SceneObject& p = *playerObj;
   input_ = p.getComponent<PlayerInput>();
   player_ = p.getComponent<FPSPlayer>();

@@ -1,5 +1,7 @@
 #include "kits/fps/PlayerInput.h"
 
+#include "engine/scene/SceneObject.h"
+
 namespace kits::fps {
 
 void PlayerInput::describe(engine::ClassBuilder<PlayerInput>& c) {
@@ -65,6 +67,17 @@ void PlayerInput::describe(engine::ClassBuilder<PlayerInput>& c) {
       .field("xboxDpadRightPress", &PlayerInput::xboxDpadRightPress)
       .field("xboxDpadUpPress", &PlayerInput::xboxDpadUpPress)
       .field("xboxDpadDownPress", &PlayerInput::xboxDpadDownPress);
+}
+
+engine::SceneObject* PlayerInput::playerOf(const engine::SceneObject& obj) {
+  for (const engine::SceneObject* o = &obj; o; o = o->parent())
+    if (o->getComponent<PlayerInput>()) return const_cast<engine::SceneObject*>(o);
+  return nullptr;
+}
+
+PlayerInput* PlayerInput::of(const engine::SceneObject& obj) {
+  engine::SceneObject* p = playerOf(obj);
+  return p ? p->getComponent<PlayerInput>() : nullptr;
 }
 
 }  // namespace kits::fps

@@ -6,6 +6,10 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class SceneObject;
+}
+
 #include <glm/glm.hpp>
 
 namespace kits::fps {
@@ -75,6 +79,12 @@ class PlayerInput : public engine::Component {
   bool xboxDpadDownPress = false;
 
   static void describe(engine::ClassBuilder<PlayerInput>& c);
+
+  // The input values of the player `obj` belongs to: on it or on the nearest object above it
+  // (the player's camera, weapons and crosshair sit under the player). Null when there are none.
+  [[nodiscard]] static PlayerInput* of(const engine::SceneObject& obj);
+  // The player object itself (the one holding the values), or null.
+  [[nodiscard]] static engine::SceneObject* playerOf(const engine::SceneObject& obj);
 };
 
 }  // namespace kits::fps

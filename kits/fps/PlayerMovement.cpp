@@ -98,12 +98,12 @@ std::size_t PlayerMovement::contactsAt(const glm::vec3& feet, float height, floa
   const std::size_t found = engine::Physics::of(engine()).world().capsuleContacts(
       a, b, r, skin, contacts_, engine::kDefaultRaycastLayers, self ? self->id() : engine::ColliderId{});
   // The player's own pieces (colliders on its children) are not in its way.
-  const engine::SceneObject& me = object().root();
   std::size_t n = 0;
   for (std::size_t i = 0; i < std::min(found, contacts_.size()); ++i) {
     const auto* c = static_cast<const engine::Collider*>(contacts_[i].owner);
-    if (c && &c->object().root() == &me) continue;
-    contacts_[n++] = contacts_[i];
+    bool mine = false;
+    for (const engine::SceneObject* o = c ? &c->object() : nullptr; o && !mine; o = o->parent()) mine = o == &object();
+    if (!mine) contacts_[n++] = contacts_[i];
   }
   return n;
 }

@@ -66,9 +66,8 @@ void Weapon::awake() {
 }
 
 void Weapon::start() {
-  engine::SceneObject& root = object().root();
-  input_ = root.getComponent<PlayerInput>();
-  player_ = root.getComponent<FPSPlayer>();
+  input_ = PlayerInput::of(object());
+  if (engine::SceneObject* p = PlayerInput::playerOf(object())) player_ = p->getComponent<FPSPlayer>();
   for (engine::SceneObject* o = object().parent(); o && !camera_; o = o->parent())
     camera_ = o->getComponent<engine::Camera>();
 }
@@ -76,7 +75,7 @@ void Weapon::start() {
 void Weapon::onEnable() {
   // Taken out: it fires once drawn, and a press held through the switch does not count as new.
   nextShot_ = std::max(nextShot_, engine().time.time + static_cast<double>(drawTime));
-  const PlayerInput* in = input_ ? input_.get() : object().root().getComponent<PlayerInput>();
+  const PlayerInput* in = input_ ? input_.get() : PlayerInput::of(object());
   fireWasHeld_ = in && in->fireHold;
   sound::play(getComponent<engine::AudioSource>(), drawSound);
 }
@@ -110,8 +109,10 @@ bool Weapon::fire() {
   if (now < nextShot_ || reloading_) return false;
   engine::AudioSource* audio = getComponent<engine::AudioSource>();
   if (usesAmmo() && bulletsLeft <= 0) {
-    if (!emptyClicked_ && ammo <= 0) sound::play(audio, emptySound);
-    emptyClicked_ = true;
+    if (!emptyClicked_ && ammo <= 0) {
+      sound::play(audio, emptySound);
+      emptyClicked_ = true;
+    }
     reload();
     return false;
   }

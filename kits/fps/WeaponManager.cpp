@@ -20,8 +20,8 @@ void WeaponManager::describe(engine::ClassBuilder<WeaponManager>& c) {
 }
 
 void WeaponManager::start() {
-  input_ = object().root().getComponent<PlayerInput>();
-  player_ = object().root().getComponent<FPSPlayer>();
+  input_ = PlayerInput::of(object());
+  if (engine::SceneObject* p = PlayerInput::playerOf(object())) player_ = p->getComponent<FPSPlayer>();
   if (!selectWeapon(firstWeapon))
     engine::log::warning("WeaponManager: start slot " + std::to_string(firstWeapon) +
                          " holds no weapon the player has; no weapon in hand");

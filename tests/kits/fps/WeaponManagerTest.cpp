@@ -1,6 +1,7 @@
 // The weapon manager starts with the slot named by firstWeapon, and only with a held weapon.
 #include "support/World.h"
 
+#include "kits/fps/PlayerInput.h"
 #include "kits/fps/WeaponManager.h"
 
 using testing_support::World;
@@ -58,4 +59,39 @@ TEST(WeaponManager, SwitchesOnlyToHeldWeapons) {
   EXPECT_TRUE(m->selectWeapon(2));
   EXPECT_EQ(m->currentWeapon, 2);
   EXPECT_EQ(w.find("Player/Knife"), nullptr);
+}
+
+TEST(WeaponManager, TheNextAndPreviousPressesGoRoundTheHeldWeaponsOnly) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Player
+    components:
+      - {type: PlayerInput}
+      - {type: WeaponManager, weapons: [Player/A, Player/B, Player/C, Player/D, Player/E]}
+    children:
+      - {name: A, components: [{type: Weapon, haveWeapon: true}]}
+      - {name: B, components: [{type: Weapon}]}
+      - {name: C, components: [{type: Weapon, haveWeapon: true}]}
+      - {name: D, components: [{type: Weapon}]}
+      - {name: E, components: [{type: Weapon, haveWeapon: true}]}
+)"));
+  w.frames(1);
+  auto* m = w.get<kits::fps::WeaponManager>("Player");
+  auto* in = w.get<kits::fps::PlayerInput>("Player");
+  auto pulse = [&](bool kits::fps::PlayerInput::*press) {
+    in->*press = true;  // the HUD's pulse lasts several frames: one switch
+    w.frames(6);
+    in->*press = false;
+    w.frames(1);
+    return m->currentWeapon;
+  };
+  EXPECT_EQ(pulse(&kits::fps::PlayerInput::selectNextPress), 3);
+  EXPECT_EQ(pulse(&kits::fps::PlayerInput::selectNextPress), 5);
+  EXPECT_EQ(pulse(&kits::fps::PlayerInput::selectNextPress), 1);
+  EXPECT_EQ(pulse(&kits::fps::PlayerInput::selectPrevPress), 5);
+  EXPECT_EQ(pulse(&kits::fps::PlayerInput::selectWeap4Press), 5) << "not held";
+  EXPECT_EQ(pulse(&kits::fps::PlayerInput::selectWeap3Press), 3);
+  EXPECT_NE(w.find("Player/C"), nullptr);
+  EXPECT_EQ(w.find("Player/E"), nullptr);
 }

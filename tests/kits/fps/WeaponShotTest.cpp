@@ -106,3 +106,20 @@ objects:
   w.seconds(1.0);
   EXPECT_EQ(gun->shotsFired(), 4);
 }
+
+TEST(WeaponShot, GoesThroughOtherTriggerVolumesButNotASightingVolume) {
+  struct Case { const char* tag; std::vector<std::string> heard; };
+  for (const Case& c : {Case{"Untagged", {"Root.onHit"}}, Case{"ActivationArea", {"Zone.activateMe"}}}) {
+    g_heard.clear();
+    World w;
+    ASSERT_TRUE(w.load(scene("Flesh", "Bip001 Spine") + R"(
+  - name: Zone
+    tag: )" + c.tag + R"(
+    position: [0, 1, 5]
+    components: [{type: BoxCollider, size: [4, 4, 4], isTrigger: true}, {type: Listener}]
+)"));
+    w.frames(1);
+    w.get<kits::fps::WeaponShot>("Cam/Gun")->fire();
+    EXPECT_EQ(g_heard, c.heard) << c.tag;
+  }
+}

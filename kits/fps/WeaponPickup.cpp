@@ -1,0 +1,77 @@
+#include "kits/fps/WeaponPickup.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "kits/fps/FPSPlayer.h"
+#include "kits/fps/KitSound.h"
+#include "kits/fps/WeaponManager.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+namespace kits::fps {
+namespace {
+
+// The pickups lying in a world, so the crosshair's search each frame walks only them.
+struct PickupList {
+  explicit PickupList(engine::Engine&) { live.reserve(64); }
+  std::vector<WeaponPickup*> live;
+};
+
+}  // namespace
+
+void WeaponPickup::describe(engine::ClassBuilder<WeaponPickup>& c) {
+  c.field("weaponSlot", &WeaponPickup::weaponSlot)
+      .field("ammo", &WeaponPickup::ammo)
+      .field("hitPoints", &WeaponPickup::hitPoints)
+      .field("selectOnPickup", &WeaponPickup::selectOnPickup)
+      .field("reach", &WeaponPickup::reach)
+      .field("pickupSound", &WeaponPickup::pickupSound);
+}
+
+void WeaponPickup::onEnable() { engine().service<PickupList>().live.push_back(this); }
+
+void WeaponPickup::onDisable() { std::erase(engine().service<PickupList>().live, this); }
+
+WeaponPickup* WeaponPickup::nearest(engine::Engine& engine, const glm::vec3& position) {
+  WeaponPickup* best = nullptr;
+  float bestDist = 0;
+  for (WeaponPickup* p : engine.service<PickupList>().live) {
+    const float d = glm::length(p->transform().position() - position);
+    if (d <= p->reach && (!best || d < bestDist)) {
+      best = p;
+      bestDist = d;
+    }
+  }
+  return best;
+}
+
+bool WeaponPickup::pickUp(engine::SceneObject& player) {
+  WeaponManager* weapons = player.getComponentInChildren<WeaponManager>(true);
+  if (weaponSlot >= 1) {
+    Weapon* w = weapons ? weapons->weaponInSlot(weaponSlot) : nullptr;
+    if (!w) {
+      engine::log::warning("WeaponPickup on '" + object().name + "': the player has no weapon slot " +
+                           std::to_string(weaponSlot));
+      return false;
+    }
+    const bool fresh = !w->haveWeapon;
+    w->haveWeapon = true;
+    w->addAmmo(ammo);
+    if (fresh && selectOnPickup) weapons->selectWeapon(weaponSlot);
+  } else if (Weapon* w = weapons ? weapons->current() : nullptr) {
+    w->addAmmo(ammo);
+  }
+  if (FPSPlayer* p = player.getComponent<FPSPlayer>(); p && hitPoints > 0)
+    p->hitPoints = std::min(p->maximumHitPoints, p->hitPoints + hitPoints);
+  sound::playAt(engine(), pickupSound, transform().position());
+  engine().destroy(object());
+  setEnabled(false);  // gone from the search at once, not at the end of the frame
+  return true;
+}
+
+}  // namespace kits::fps
+
+OUTPOST_COMPONENT_AS(kits::fps::WeaponPickup, "WeaponPickup")
