@@ -93,7 +93,7 @@ struct Yard : World {
     frames(1);
   }
   game::InputControl& input() { return *get<game::InputControl>("FPSController/Player"); }
-  kits::fps::WeaponManager& weapons() { return *get<kits::fps::WeaponManager>("FPSController/Player/Camera/WeaponPivot"); }
+  kits::fps::WeaponManager& weapons() { return *get<kits::fps::WeaponManager>("FPSController/Player"); }
   engine::SceneObject& player() { return *find("FPSController/Player"); }
   engine::Camera& camera() { return *get<engine::Camera>("FPSController/Player/Camera"); }
 };
