@@ -62,6 +62,7 @@ struct Desktop::Impl {
   int status = 0;
   std::chrono::steady_clock::time_point started, last;
   FrameTimes times;
+  std::string pendingShot;
 
   ~Impl() {
     input.reset();
@@ -224,6 +225,11 @@ bool Desktop::frame(engine::Engine& eng) {
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   bool keepOn = true;
+  if (!d.pendingShot.empty()) {
+    glFinish();
+    if (!d.screenshot(d.pendingShot, w, h)) d.status = 1;
+    d.pendingShot.clear();
+  }
   if (d.frame == d.options.screenshotFrame) {
     glFinish();
     if (!d.screenshot(d.options.screenshotPath, w, h)) d.status = 1;
@@ -255,6 +261,7 @@ int Desktop::play(engine::Engine& eng) {
 }
 
 const Desktop::FrameTimes& Desktop::times() const { return impl_->times; }
+void Desktop::screenshotNextFrame(std::string path) { impl_->pendingShot = std::move(path); }
 void Desktop::resetTimes() { impl_->times = {}; }
 
 }  // namespace outpost::desktop

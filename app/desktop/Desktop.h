@@ -43,6 +43,8 @@ class Desktop {
   int play(engine::Engine& engine);
   // One frame: devices, the game's step, drawing. False once the game should stop.
   bool frame(engine::Engine& engine);
+  // Saves the next frame drawn as a PNG (the game goes on).
+  void screenshotNextFrame(std::string path);
 
   // Seconds spent so far, summed over frames (drawing is timed to its end only with showFrameTime).
   struct FrameTimes {

@@ -45,6 +45,7 @@ class Meshes {
   Meshes(const Meshes&) = delete;
   Meshes& operator=(const Meshes&) = delete;
   void draw(Shape s) const { meshes_[static_cast<int>(s)].draw(); }
+  [[nodiscard]] const Mesh& mesh(Shape s) const { return meshes_[static_cast<int>(s)]; }
 
  private:
   Mesh meshes_[static_cast<int>(Shape::Count)];

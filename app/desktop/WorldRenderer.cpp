@@ -13,6 +13,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <tuple>
 #include <span>
 #include <utility>
 #include <cctype>
@@ -25,30 +26,41 @@ namespace {
 const glm::vec3 kSky{0.56f, 0.68f, 0.80f};
 constexpr int kTargetSize = 512;  // render textures (the minimap)
 
-// Light is worked out per vertex (the shapes are flat-faced, so nothing is lost) and fog per
-// pixel: the software renderer's time goes by the pixel.
+// Every shape is drawn instanced, one draw per shape (the software renderer pays dearly per
+// draw): the instance carries its matrices, colour and look. Light is worked out per vertex
+// (the shapes are flat-faced, so nothing is lost) and fog per pixel.
 const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iNormal0;
+layout(location = 7) in vec4 iNormal1;
+layout(location = 8) in vec4 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iLook;  // x: lit, y: round (1 a disc on a quad, 2 on a plane)
 uniform mat4 uViewProj;
-uniform vec4 uColor;
-uniform int uLit;
 out vec3 vColor;
 out vec3 vWorld;
 out vec3 vLocal;
+out float vAlpha;
+flat out int vRound;
 void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vLocal = aPos;
-  vec4 w = uModel * vec4(aPos, 1.0);
+  vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vec3 c = uColor.rgb;
-  if (uLit != 0) {
-    vec3 n = normalize(uNormal * aNormal);
+  vec3 c = iColor.rgb;
+  if (iLook.x > 0.5) {
+    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
     float sun = max(dot(n, vec3(0.35, 0.9, -0.25)), 0.0);
     c *= 0.30 + 0.15 * (0.5 + 0.5 * n.y) + 0.65 * sun;
   }
   vColor = c;
+  vAlpha = iColor.a;
+  vRound = int(iLook.y + 0.5);
   gl_Position = uViewProj * w;
 }
 )";
@@ -57,8 +69,8 @@ const char* kFragment = R"(#version 330 core
 in vec3 vColor;
 in vec3 vWorld;
 in vec3 vLocal;
-uniform vec4 uColor;
-uniform int uRound;  // 1: a soft disc on a quad (x-y), 2: on a plane (x-z, 10 units)
+in float vAlpha;
+flat in int vRound;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -71,12 +83,12 @@ void main() {
     float d2 = dot(v, v) * uFogDensity * uFogDensity;
     c = mix(uFogColor, c, exp(-d2));
   }
-  float a = uColor.a;
-  if (uRound != 0) {
-    float r = uRound == 1 ? length(vLocal.xy) * 2.0 : length(vLocal.xz) / 5.0;
+  float a = vAlpha;
+  if (vRound != 0) {
+    float r = vRound == 1 ? length(vLocal.xy) * 2.0 : length(vLocal.xz) / 5.0;
     float k = clamp(1.0 - r, 0.0, 1.0);
-    k = uRound == 1 ? k * k : smoothstep(0.0, 0.15, k);
-    c *= uRound == 1 ? k : 1.0;  // additive flashes fade by colour, decals by cover
+    k = vRound == 1 ? k * k : smoothstep(0.0, 0.15, k);
+    c *= vRound == 1 ? k : 1.0;  // additive flashes fade by colour, decals by cover
     a *= k;
   }
   outColor = vec4(c, a);
@@ -233,21 +245,19 @@ WorldRenderer::WorldRenderer() {
   glLinkProgram(program_);
   glDeleteShader(vs);
   glDeleteShader(fs);
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uNormal_ = glGetUniformLocation(program_, "uNormal");
   uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uLit_ = glGetUniformLocation(program_, "uLit");
   uFog_ = glGetUniformLocation(program_, "uFog");
   uFogColor_ = glGetUniformLocation(program_, "uFogColor");
   uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
   uCamera_ = glGetUniformLocation(program_, "uCamera");
-  uRound_ = glGetUniformLocation(program_, "uRound");
+  glGenBuffers(1, &instanceBuffer_);
   items_.reserve(1024);
+  instances_.reserve(1024);
 }
 
 WorldRenderer::~WorldRenderer() {
   for (auto& m : levelMeshes_) m->mesh.release();
+  glDeleteBuffers(1, &instanceBuffer_);
   for (auto& t : targets_) {
     glDeleteFramebuffers(1, &t.fbo);
     glDeleteTextures(1, &t.color);
@@ -499,35 +509,72 @@ void WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldO
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
 
-  auto drawItem = [&](const Item& it) {
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(it.model));
+  // Opaque things grouped by shape, near ones first within a shape (what they cover is never
+  // shaded); see-through things after them in scene order, without hiding each other.
+  order_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& it = items_[i];
+    const float key = it.blend == Blend::Opaque ? glm::distance(glm::vec3(it.model[3]), eye) : static_cast<float>(i);
+    order_.push_back({key, i});
+  }
+  auto group = [&](const Item& it) {
+    return std::tuple(it.blend != Blend::Opaque, it.blend == Blend::Opaque ? it.mesh : nullptr,
+                      it.blend == Blend::Opaque ? static_cast<int>(it.shape) : 0);
+  };
+  std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
+    const auto ga = group(items_[a.second]), gb = group(items_[b.second]);
+    return ga != gb ? ga < gb : a.first < b.first;
+  });
+  instances_.clear();
+  for (auto [key, i] : order_) {
+    const Item& it = items_[i];
+    Instance in;
+    in.model = it.model;
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glm::vec4 c = it.color;
-    if (it.blend == Blend::Additive) c = glm::vec4(glm::vec3(c) * c.a, 1);
-    glUniform4fv(uColor_, 1, glm::value_ptr(c));
-    glUniform1i(uLit_, it.lit ? 1 : 0);
-    glUniform1i(uRound_, it.blend == Blend::Opaque || it.mesh ? 0 : it.shape == Shape::Quad ? 1 : it.shape == Shape::Plane ? 2 : 0);
-    if (it.mesh) it.mesh->draw();
-    else meshes_.draw(it.shape);
+    for (int k = 0; k < 3; ++k) in.normal[k] = glm::vec4(normal[k], 0);
+    in.color = it.blend == Blend::Additive ? glm::vec4(glm::vec3(it.color) * it.color.a, 1) : it.color;
+    const float round = it.blend == Blend::Opaque || it.mesh ? 0.0f : it.shape == Shape::Quad ? 1.0f
+                        : it.shape == Shape::Plane ? 2.0f : 0.0f;
+    in.look = {it.lit ? 1.0f : 0.0f, round, 0, 0};
+    instances_.push_back(in);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
+               GL_STREAM_DRAW);
+
+  // One instanced draw per run of equal shapes (and blend, for the see-through ones).
+  auto drawRun = [&](size_t first, size_t count) {
+    const Item& it = items_[order_[first].second];
+    const Mesh& mesh = it.mesh ? *it.mesh : meshes_.mesh(it.shape);
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 0; a < 9; ++a) {
+      glEnableVertexAttribArray(2 + a);
+      glVertexAttribPointer(2 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<void*>(first * sizeof(Instance) + a * sizeof(glm::vec4)));
+      glVertexAttribDivisor(2 + a, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  // Near things first: what they cover is never shaded (the software renderer pays by the pixel).
-  order_.clear();
-  for (size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].blend == Blend::Opaque) order_.push_back({glm::distance(glm::vec3(items_[i].model[3]), eye), i});
-  std::sort(order_.begin(), order_.end());
-  for (auto [distance, i] : order_) drawItem(items_[i]);
-  // See-through things after the solid world, without hiding each other.
-  glEnable(GL_BLEND);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  for (const Item& it : items_) {
-    if (it.blend == Blend::Opaque) continue;
-    if (it.blend == Blend::Additive) glBlendFunc(GL_ONE, GL_ONE);
-    else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    drawItem(it);
+  auto runKey = [&](size_t k) {
+    const Item& it = items_[order_[k].second];
+    return std::tuple(it.blend != Blend::Opaque, it.mesh, static_cast<int>(it.shape), static_cast<int>(it.blend));
+  };
+  size_t runStart = 0;
+  for (size_t k = 1; k <= order_.size() && !order_.empty(); ++k) {
+    if (k < order_.size() && runKey(k) == runKey(runStart)) continue;
+    const Item& first = items_[order_[runStart].second];
+    if (first.blend != Blend::Opaque) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+      glDisable(GL_CULL_FACE);
+      if (first.blend == Blend::Additive) glBlendFunc(GL_ONE, GL_ONE);
+      else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    drawRun(runStart, k - runStart);
+    runStart = k;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -73,8 +73,16 @@ class WorldRenderer {
 
   Meshes meshes_;
   GLuint program_ = 0;
-  GLint uModel_ = -1, uNormal_ = -1, uViewProj_ = -1, uColor_ = -1, uLit_ = -1, uFog_ = -1, uFogColor_ = -1,
-        uCamera_ = -1, uFogDensity_ = -1, uRound_ = -1;
+  GLint uViewProj_ = -1, uFog_ = -1, uFogColor_ = -1, uCamera_ = -1, uFogDensity_ = -1;
+  // What each drawn shape hands the shaders (instance attributes 2..10).
+  struct Instance {
+    glm::mat4 model;
+    glm::vec4 normal[3];  // the normal matrix's columns
+    glm::vec4 color;      // additive ones premultiplied
+    glm::vec4 look;       // x: lit, y: round
+  };
+  GLuint instanceBuffer_ = 0;
+  std::vector<Instance> instances_;
   std::vector<Item> items_;
   std::vector<std::pair<float, size_t>> order_;  // opaque items by distance, reused
   std::vector<engine::Camera*> cameras_;
