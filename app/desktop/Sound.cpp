@@ -39,7 +39,7 @@ std::vector<float> shot(std::mt19937& rng, float length, float thump) {
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = at(i);
     lp += 0.35f * (noise(rng) - lp);
-    s[i] = lp * std::exp(-t * 18) * 0.9f + std::sin(kTwoPi * thump * t) * std::exp(-t * 30) * 0.6f;
+    s[i] = lp * std::exp(-t * 18) * 0.6f + std::sin(kTwoPi * thump * t) * std::exp(-t * 30) * 0.4f;
   }
   return s;
 }
@@ -141,7 +141,8 @@ std::vector<float> synthesizeClip(std::string_view name, bool& loops) {
 
 Sound::Sound() {
   std::string why;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  initialized_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!initialized_) {
     why = SDL_GetError();
   } else if (std::string_view(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") == "alsa" &&
              noSoundCard()) {
@@ -166,6 +167,7 @@ Sound::Sound() {
 
 Sound::~Sound() {
   if (device_) SDL_CloseAudioDevice(device_);
+  if (initialized_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void Sound::callback(void* self, Uint8* stream, int len) {

@@ -290,7 +290,7 @@ void UiPainter::paintGui(engine::Engine& eng) {
   }
 }
 
-void UiPainter::paintAds(double wallTime) {
+void UiPainter::paintAds(double time) {
   adnetworks::Simulation& sim = adnetworks::Simulation::get();
   adShown_ = false;
   const adnetworks::ScreenAd* newest = nullptr;
@@ -315,9 +315,9 @@ void UiPainter::paintAds(double wallTime) {
   adShown_ = true;
   if (newest->id != adId_) {
     adId_ = newest->id;
-    adSince_ = wallTime;
+    adSince_ = time;
   }
-  const double left = kAdSeconds - (wallTime - adSince_);
+  const double left = kAdSeconds - (time - adSince_);
   dl_->AddRectFilled(ImVec2(0, 0), ImVec2(width_, height_), rgba({0.08f, 0.09f, 0.14f, 0.97f}));
   const std::string name = std::string(adNetworkLabel(newest->network));
   paintText(name + (newest->kind == adnetworks::AdKind::Video ? " video ad" : " ad"),
@@ -331,7 +331,7 @@ void UiPainter::paintAds(double wallTime) {
 void UiPainter::clickAd() { adnetworks::Simulation::get().closeTop(); }
 
 void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld,
-                      double wallTime) {
+                      double time) {
   dl_ = ImGui::GetBackgroundDrawList();
   if (!font_) font_ = ImGui::GetFont();
   width_ = static_cast<float>(width);
@@ -356,7 +356,7 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
   for (engine::Canvas* c : canvases_) paintNode(c->object(), screen, scale, 1, true);  // a root canvas covers the screen
 
   paintGui(eng);
-  paintAds(wallTime);
+  paintAds(time);
 }
 
 std::string UiPainter::controlAt(glm::vec2 p) const {

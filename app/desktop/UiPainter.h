@@ -32,8 +32,9 @@ class UiPainter {
  public:
   UiPainter(Pictures& pictures, ImFont* font);
 
-  // Between ImGui::NewFrame and ImGui::Render. `pointer` is from the top-left, in pixels.
-  void paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld, double wallTime);
+  // Between ImGui::NewFrame and ImGui::Render. `pointer` is from the top-left, in pixels; `time`
+  // is the game's unscaled time (placeholder ads close by it).
+  void paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld, double time);
 
   // The path of the UI button a click at `p` (top-left pixels) would press ("" if none), as of
   // the last paint: the topmost picture under the pointer decides, and the button is found from
@@ -55,7 +56,7 @@ class UiPainter {
   void paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot);
   void paintText(const std::string& text, const UiRect& r, float size, unsigned color, bool center, bool wrap);
   void paintGui(engine::Engine& eng);
-  void paintAds(double wallTime);
+  void paintAds(double time);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);
   void caption(const Caption& c, glm::vec2 topLeft, glm::vec2 bottomRight, float alpha);
   [[nodiscard]] glm::vec2 top(glm::vec2 p) const { return {p.x, height_ - p.y}; }  // y up -> y down

@@ -100,3 +100,22 @@ TEST(Window, MenuShowsItsButtonsWithTheirCaptionsAndTheStoreItsWeaponText) {
   EXPECT_GT(store.count(407, 433, 873, 473, white), 150) << "the name";
   EXPECT_GT(store.count(407, 473, 873, 513, white), 300) << "the price line, 价格 included";
 }
+
+TEST(Window, AShownAdIsAPlaceholderThatClosesItself) {
+  // The ad screen's first GUI button shows an AdMob interstitial. "sticky" ads never close on
+  // their own network's side: the placeholder closes them after 4 s.
+  const auto script = std::filesystem::temp_directory_path() / ("outpost-ad-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "30 click 640 120\n";
+  const std::string args = "--scene adScene --ads sticky --input " + script.string();
+  const Shot up = screenshot(args, 60), gone = screenshot(args, 30 + 4 * 60 + 10);
+  std::filesystem::remove(script);
+  ASSERT_TRUE(up.ok() && gone.ok());
+  auto white = [](const Rgb& c) { return c.luma() > 200; };
+  // Up: a dark screen over everything with the network's name in large letters.
+  EXPECT_LT(up.luma(0, 0, 1280, 200), 40);
+  const int name = up.count(400, 240, 880, 330, white);
+  EXPECT_GT(name, 1000) << "AdMob ad";
+  // Closed: the ad screen's buttons are back (one small label there), the large name gone.
+  EXPECT_LT(gone.count(400, 240, 880, 330, white), name / 3);
+  EXPECT_GT(gone.luma(0, 70, 1280, 130), up.luma(0, 70, 1280, 130) + 10) << "the first button shows again";
+}
