@@ -66,6 +66,12 @@ void PlayerMovement::start() {
   setHeight(standHeight);
 }
 
+// Switched on again (a revive, the end of a cut-scene): no speed carried over.
+void PlayerMovement::onEnable() {
+  velocity_ = glm::vec3(0);
+  grounded_ = false;
+}
+
 float PlayerMovement::radius() const {
   const engine::CapsuleCollider* c = capsule_.get();
   return c && c->radius > 0 ? c->radius : kDefaultRadius;

@@ -55,6 +55,7 @@ class PlayerMovement : public engine::Component {
 
   static void describe(engine::ClassBuilder<PlayerMovement>& c);
   void start() override;
+  void onEnable() override;
   void update() override;
 
   // A move of `delta` (world units) with collisions, as a frame's walk makes it.

@@ -116,7 +116,10 @@ bool Weapon::fire() {
     reload();
     return false;
   }
-  nextShot_ = now + static_cast<double>(fireRate);
+  // Held fire keeps the weapon's own cadence, not the frame's: the next shot is due one fire
+  // interval after the last one was, unless fire rested longer than that.
+  const double interval = std::max(0.0, static_cast<double>(fireRate));
+  nextShot_ = now - nextShot_ < interval ? nextShot_ + interval : now + interval;
   if (usesAmmo()) --bulletsLeft;
   ++shots_;
   sound::play(audio, fireSound);

@@ -149,3 +149,13 @@ TEST(Weapon, TheKnifeStrikesOnlyWithinItsReach) {
     EXPECT_EQ(g_hits, distance < 2 ? 3 : 0) << distance;
   }
 }
+
+TEST(Weapon, HeldFireKeepsARateThatIsNoWholeNumberOfFrames) {
+  Range r;
+  Weapon* rifle = r.weapon("Rifle");
+  rifle->fireRate = 0.085f;  // 706 rounds a minute: shots 5 or 6 frames apart at 60 frames a second
+  rifle->magazineSize = rifle->bulletsLeft = 100;
+  r.in->fireHold = true;
+  r.seconds(1.7);
+  EXPECT_NEAR(rifle->shotsFired(), 1 + 1.7 / 0.085, 1);
+}
