@@ -29,17 +29,27 @@ ImU32 rgba(glm::vec4 c) {
 
 ImVec2 iv(glm::vec2 p) { return {p.x, p.y}; }
 
-// UI animations (dialogs popping open and shut) by their state: the clips scale the element, so
-// the state's name and time say how large it is now.
-float animatedScale(const std::string& state, float time) {
-  constexpr float kClip = 0.25f;
-  std::string s(state);
+// UI animations by their state: dialogs pop open and shut (the clip scales the element) and
+// fades take the picture's opacity from clear to full or back, so the state's name and time say
+// what the element looks like now. A switched-off animator plays nothing.
+struct UiPose {
+  float scale = 1;
+  float alpha = -1;  // the picture's opacity; -1: its own
+};
+
+UiPose animatedPose(const engine::Animator& anim) {
+  constexpr float kPop = 0.25f, kFade = 1;
+  if (!anim.isActiveAndEnabled()) return {};
+  std::string s(anim.currentStateName());
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
-  if (has("closed") || has("hidden")) return 0;
-  if (has("close") || has("hide")) return std::max(0.0f, 1 - time / kClip);
-  if (has("open") || has("show")) return std::min(1.0f, time / kClip);
-  return 1;
+  const float t = anim.stateTime();
+  if (has("fadeout")) return {1, std::min(1.0f, t / kFade)};      // darkening: the cover comes up
+  if (has("fadein")) return {1, std::max(0.0f, 1 - t / kFade)};   // the cover goes away
+  if (has("closed") || has("hidden")) return {0, -1};
+  if (has("close") || has("hide")) return {std::max(0.0f, 1 - t / kPop), -1};
+  if (has("open") || has("show")) return {std::min(1.0f, t / kPop), -1};
+  return {};
 }
 
 bool inQuad(const glm::vec2 (&q)[4], glm::vec2 p) {
@@ -189,10 +199,11 @@ void UiPainter::paintText(const std::string& text, const UiRect& r, float size, 
 void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot) {
   auto* rt = o.getComponent<engine::RectTransform>();
   glm::vec2 localScale(o.transform.localScale.x, o.transform.localScale.y);
+  UiPose pose;
   if (auto* anim = o.getComponent<engine::Animator>()) {
-    const float k = animatedScale(anim->currentStateName(), anim->stateTime());
-    if (k <= 0) return;  // a closed dialog
-    localScale *= k;
+    pose = animatedPose(*anim);
+    if (pose.scale <= 0) return;  // a closed dialog
+    localScale *= pose.scale;
   }
   UiRect r = isRoot ? parent : placeRect(parent, rt, localScale, scale);
   if (!rt && !isRoot)
@@ -215,7 +226,9 @@ void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float sc
   }
   bool hit = false;
   if (auto* img = o.getComponent<engine::Image>(); img && img->isActiveAndEnabled()) {
-    image(r, img->sprite, img->color * tint * glm::vec4(1, 1, 1, alpha), img->fillAmount);
+    glm::vec4 c = img->color;
+    if (pose.alpha >= 0) c.a = pose.alpha;
+    image(r, img->sprite, c * tint * glm::vec4(1, 1, 1, alpha), img->fillAmount);
     hit = img->raycastTarget;
   } else if (auto* slider = o.getComponent<engine::Slider>(); slider && slider->isActiveAndEnabled()) {
     const float span = slider->maxValue - slider->minValue;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -71,14 +72,20 @@ TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
   EXPECT_GT(s.count(540, 630, 740, 700, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 80; }), 200);
 }
 
-TEST(Window, AFadeDarkensTheWholeFrame) {
+TEST(Window, AFadeDarkensTheWholeFrameAsItRuns) {
+  // The game's fader takes a black cover from clear to full in a second, from the first frame.
   const Shot clear = screenshot("--assets " + fixtures() + " --scene Outpost", 10);
-  const Shot faded = screenshot("--assets " + fixtures() + " --scene OutpostFading", 10);
-  ASSERT_TRUE(clear.ok() && faded.ok());
-  // Black at 60 % over everything leaves 40 % of the light, in every part of the screen.
-  for (auto [x0, y0, x1, y1] : {std::array{0, 0, 1280, 360}, std::array{0, 360, 1280, 720}, std::array{300, 200, 980, 500}}) {
-    const double ratio = faded.luma(x0, y0, x1, y1) / clear.luma(x0, y0, x1, y1);
-    EXPECT_NEAR(ratio, 0.4, 0.05) << x0 << "," << y0;
+  ASSERT_TRUE(clear.ok());
+  for (int frame : {10, 40, 70}) {
+    const Shot faded = screenshot("--assets " + fixtures() + " --scene OutpostFading", frame);
+    ASSERT_TRUE(faded.ok());
+    // Black at opacity a leaves 1 - a of the light, everywhere but over the radar (the GUI pass
+    // draws over the canvases).
+    const double expected = std::max(0.0, 1 - frame / 60.0);
+    for (auto [x0, y0, x1, y1] : {std::array{300, 0, 1280, 360}, std::array{0, 360, 1280, 720}, std::array{300, 200, 980, 500}}) {
+      const double ratio = faded.luma(x0, y0, x1, y1) / clear.luma(x0, y0, x1, y1);
+      EXPECT_NEAR(ratio, expected, 0.05) << "frame " << frame << " at " << x0 << "," << y0;
+    }
   }
 }
 
@@ -118,4 +125,17 @@ TEST(Window, AShownAdIsAPlaceholderThatClosesItself) {
   // Closed: the ad screen's buttons are back (one small label there), the large name gone.
   EXPECT_LT(gone.count(400, 240, 880, 330, white), name / 3);
   EXPECT_GT(gone.luma(0, 70, 1280, 130), up.luma(0, 70, 1280, 130) + 10) << "the first button shows again";
+}
+
+TEST(Window, ACameraWithItsOwnFogHidesFarThingsInItAndLeavesNearOnesClear) {
+  const Shot clear = screenshot("--assets " + fixtures() + " --scene Outpost", 10);
+  const Shot foggy = screenshot("--assets " + fixtures() + " --scene OutpostFog", 10);
+  ASSERT_TRUE(clear.ok() && foggy.ok());
+  auto distance = [](const Rgb& a, const Rgb& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); };
+  // A tower 90 m away, above the wall on the right: in the fog it all but takes the sky's colour.
+  const Rgb sky = clear.at(640, 30);
+  EXPECT_GT(distance(clear.at(940, 150), sky), 60);
+  EXPECT_LT(distance(foggy.at(940, 150), sky), distance(clear.at(940, 150), sky) / 2);
+  // The soldier 7 m away hardly changes.
+  EXPECT_LT(distance(foggy.at(640, 330), clear.at(640, 330)), 12);
 }
