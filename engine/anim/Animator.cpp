@@ -42,8 +42,15 @@ void Animator::awake() {
   if (first >= 0) enter(first);
 }
 
-void Animator::onEnable() { engine().service<AnimatorSystem>().add(*this); }
+void Animator::onEnable() {
+  system_ = &engine().service<AnimatorSystem>();
+  system_->add(*this);
+}
 void Animator::onDisable() { engine().service<AnimatorSystem>().remove(*this); }
+// A switch-off whose callback failed still must not leave the system ticking freed memory.
+Animator::~Animator() {
+  if (system_) system_->remove(*this);
+}
 
 void Animator::parseRule(const std::string& text) {
   auto fault = [&](const char* what) {

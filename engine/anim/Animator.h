@@ -26,6 +26,8 @@ namespace engine {
 
 class Engine;
 
+class AnimatorSystem;
+
 class Animator : public Component {
  public:
   std::vector<std::string> parameters;   // integer parameters (start at 0); empty: any name is taken
@@ -35,6 +37,7 @@ class Animator : public Component {
   float speed = 1;                       // playback speed (state time runs at speed x game time)
   static void describe(ClassBuilder<Animator>& c);
 
+  ~Animator() override;
   void awake() override;
   void onEnable() override;
   void onDisable() override;
@@ -59,6 +62,7 @@ class Animator : public Component {
   void tick(float dt);
 
  private:
+  AnimatorSystem* system_ = nullptr;  // where it ticks while enabled
   enum class Op : uint8_t { Eq, Ne, Lt, Gt };
   struct Param {
     std::string name;

@@ -31,14 +31,25 @@ void WeaponPickup::describe(engine::ClassBuilder<WeaponPickup>& c) {
       .field("pickupSound", &WeaponPickup::pickupSound);
 }
 
-void WeaponPickup::onEnable() { engine().service<PickupList>().live.push_back(this); }
+void WeaponPickup::onEnable() {
+  list_ = &engine().service<PickupList>().live;
+  if (std::find(list_->begin(), list_->end(), this) == list_->end()) list_->push_back(this);
+}
 
-void WeaponPickup::onDisable() { std::erase(engine().service<PickupList>().live, this); }
+void WeaponPickup::onDisable() {
+  if (list_) std::erase(*list_, this);
+}
+
+// Also when a failing switch-off left it listed: the search never meets a freed pickup.
+WeaponPickup::~WeaponPickup() {
+  if (list_) std::erase(*list_, this);
+}
 
 WeaponPickup* WeaponPickup::nearest(engine::Engine& engine, const glm::vec3& position) {
   WeaponPickup* best = nullptr;
   float bestDist = 0;
   for (WeaponPickup* p : engine.service<PickupList>().live) {
+    if (!p->isActiveAndEnabled()) continue;
     const float d = glm::length(p->transform().position() - position);
     if (d <= p->reach && (!best || d < bestDist)) {
       best = p;

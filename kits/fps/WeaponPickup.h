@@ -5,6 +5,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <glm/vec3.hpp>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ class WeaponPickup : public engine::Component {
   std::string pickupSound;  // played where it lay
 
   static void describe(engine::ClassBuilder<WeaponPickup>& c);
+  ~WeaponPickup() override;
   void onEnable() override;
   void onDisable() override;
 
@@ -34,6 +37,9 @@ class WeaponPickup : public engine::Component {
 
   // The nearest pickup within its reach of `position`, or null.
   [[nodiscard]] static WeaponPickup* nearest(engine::Engine& engine, const glm::vec3& position);
+
+ private:
+  std::vector<WeaponPickup*>* list_ = nullptr;  // the world's pickups, while this one is among them
 };
 
 }  // namespace kits::fps
