@@ -19,14 +19,15 @@ namespace outpost::app {
 namespace {
 
 // Per frame: how likely each kind of event is. Roughly a restless player: a control pressed
-// every half second, a finger landing every second and a half, a host message every 17 s.
-constexpr float kPress = 0.035f;
-constexpr float kClick = 0.01f;
+// every two seconds, a GUI click every half second, a finger landing every second and a half,
+// a host message every 17 s. Rarer presses and keys leave time to play between the pauses.
+constexpr float kPress = 0.008f;
+constexpr float kClick = 0.03f;
 constexpr float kFingerDown = 0.012f;
 constexpr float kFingerMove = 0.2f;
 constexpr float kFingerUp = 0.05f;
 constexpr float kFingerCancel = 0.003f;
-constexpr float kKey = 0.003f;
+constexpr float kKey = 0.001f;
 constexpr float kAxis = 0.03f;
 constexpr float kButton = 0.01f;
 constexpr float kVirtual = 0.008f;
@@ -266,6 +267,8 @@ bool Monkey::afterFrame() {
   if (cash < 0) return broken("TOTAL_CASH is " + std::to_string(cash));
   std::vector<game::MissionManager*> missions;
   engine_.findObjectsOfType(missions);
+  if (!missions.empty() && missions.front()->CurrentMissionState == game::MissionManager::MissionState::Playing)
+    ++playingFrames_;
   for (auto* m : missions) {
     const int s = static_cast<int>(m->CurrentMissionState);
     if (s < 0 || s > static_cast<int>(game::MissionManager::MissionState::Reviving))
@@ -291,10 +294,10 @@ std::string Monkey::summary() const {
   const double seconds = static_cast<double>(frames_) * static_cast<double>(engine_.frameTime());
   std::snprintf(buf, sizeof buf,
                 "monkey: %ld frames, %.0f s simulated (%.2f h); %ld events: %ld presses, %ld touches, %ld clicks, "
-                "%ld keys, %ld axes, %ld buttons, %ld host messages, %ld ad events, %ld scene jumps; %zu scenes "
-                "visited: ",
+                "%ld keys, %ld axes, %ld buttons, %ld host messages, %ld ad events, %ld scene jumps; %.0f s of them "
+                "in mission play; %zu scenes visited: ",
                 frames_, seconds, seconds / 3600.0, events_, presses_, touchEvents_, clicks_, keys_, axes_, buttons_,
-                messages_, adEvents_, jumps_, visited_.size());
+                messages_, adEvents_, jumps_, static_cast<double>(playingFrames_ * engine_.frameTime()), visited_.size());
   return buf + scenes;
 }
 

@@ -78,6 +78,7 @@ class Monkey {
   long frames_ = 0;
   long events_ = 0, presses_ = 0, touchEvents_ = 0, clicks_ = 0, keys_ = 0, axes_ = 0, buttons_ = 0, messages_ = 0,
        adEvents_ = 0, jumps_ = 0;
+  long playingFrames_ = 0;  // frames with a mission in play
   std::string failure_;
 };
 

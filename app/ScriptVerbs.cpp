@@ -10,6 +10,9 @@ namespace outpost::app {
 void registerScriptVerbs() {
   static const bool done = [] {
     engine::registerInputVerb("scene", 1, [](engine::Engine& e, const std::vector<std::string>& a) {
+      // At normal speed, as the game's own way into a scene would leave it (mission selection
+      // sets it); a scene left with time standing still would otherwise keep it standing.
+      e.time.timeScale = 1;
       e.scenes().loadScene(a[0]);  // an unknown name is one log line, and the scene stays
     });
     engine::registerInputVerb("ads", 1, [](engine::Engine&, const std::vector<std::string>& a) {

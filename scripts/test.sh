@@ -7,3 +7,5 @@ ctest --preset ci -j"$(nproc)"
 # Fuzzing: each libFuzzer target for a minute (the scene loader, input scripts, the host's
 # callback text, the settings command line).
 scripts/fuzz.sh 60
+# The monkey: one simulated hour of random input over every scene, under the sanitizers.
+scripts/monkey.sh 216000 1
