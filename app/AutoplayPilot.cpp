@@ -11,6 +11,7 @@
 #include "game/enemies/Enemy.h"
 #include "game/mission/MissionManager.h"
 #include "game/player/InputControl.h"
+#include "kits/fps/FPSPlayer.h"
 #include "kits/fps/WeaponManager.h"
 #include "kits/joystick/TouchButton.h"
 #include "kits/joystick/TouchStick.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace outpost::app {
 namespace {
@@ -51,7 +54,10 @@ T* componentAt(engine::Engine& e, const char* path) {
 
 }  // namespace
 
-AutoplayPilot::AutoplayPilot(engine::Engine& engine, uint32_t seed) : engine_(engine), rng_(seed) {}
+AutoplayPilot::AutoplayPilot(engine::Engine& engine, uint32_t seed) : engine_(engine), rng_(seed) {
+  const char* trace = std::getenv("OUTPOST_AUTOPLAY_TRACE");  // a line of what the pilot sees, twice a second
+  trace_ = trace && *trace == '1';
+}
 
 void AutoplayPilot::reset() {
   for (Finger* f : {&stick_, &look_, &fire_, &tap_}) {
@@ -130,6 +136,16 @@ void AutoplayPilot::play(game::MissionManager& mission) {
     return;
   }
 
+  if (trace_ && engine_.time.frameCount % 30 == 0) {
+    auto* weapons = player->getComponent<kits::fps::WeaponManager>();
+    std::printf("  t=%.1f pos=(%.1f %.1f %.1f) yaw=%.1f pitch=%.1f hp=%.0f weapon=%d targets=%zu shoot=%s %.1fm "
+                "nearest=%s g=%.3f/%.3f\n",
+                engine_.time.unscaledTime, feet_.x, feet_.y, feet_.z, yaw_, pitch_,
+                mission.playerHealthScript ? mission.playerHealthScript->hitPoints : -1.f,
+                weapons ? weapons->currentWeapon : -1, targets_.size(), shoot ? shoot->root->name.c_str() : "-",
+                shoot ? shoot->distance : 0.f, nearest ? nearest->root->name.c_str() : "-", turnYawSum_ / dragYawSum_,
+                turnPitchSum_ / dragPitchSum_);
+  }
   if (shoot) {
     const glm::vec3 d = shoot->aim - eye_;
     const glm::vec2 err = lookTowards(yawOf(d), pitchOf(d));

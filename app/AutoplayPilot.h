@@ -65,6 +65,7 @@ class AutoplayPilot {
   engine::Engine& engine_;
   std::mt19937 rng_;
   bool careless_ = false;
+  bool trace_ = false;
 
   engine::SceneObject* player_ = nullptr;  // this frame's player object
   Finger stick_{0}, look_{1}, fire_{2}, tap_{3};

@@ -131,6 +131,34 @@ TEST_P(CampaignScenes, AMissionIsCompleteAndWiredToTheCampaign) {
     EXPECT_TRUE(exists(path)) << path;
 }
 
+TEST_P(CampaignScenes, TheWholeGarrisonCanBeKilledAndTheKillCountEndsAtZero) {
+  const MissionCase& m = GetParam();
+  ASSERT_TRUE(w.eng.scenes().switchTo(m.scene));
+  w.seconds(7);  // past the entry cut-scene
+  auto* mission = w.get<Mission>("Mission");
+  for (int round = 0; round < 10 && mission->totalEnemies > 0; ++round) {
+    bool killed = false;
+    for (auto* s : all<game::Enemy>())
+      if (s->isAlive && s->object().activeInHierarchy()) {
+        s->object().sendMessage("onHit");
+        killed = true;
+      }
+    if (!killed)  // the rest wait for an alarm the player walks into
+      for (auto* e : all<game::MultiEnemyEnabler>()) e->object().sendMessage("enableOtherEnemy");
+    w.frames(3);
+  }
+  EXPECT_EQ(mission->totalEnemies, 0);
+  for (auto* s : all<game::Enemy>()) {
+    EXPECT_FALSE(s->isAlive) << s->object().name;
+    EXPECT_TRUE(s->object().activeInHierarchy()) << s->object().name << ": the body stays where it fell";
+  }
+  w.seconds(4);
+  if (*m.villain)
+    EXPECT_TRUE(mission->destinationPoint->activeSelf()) << "the goal marker is shown";
+  else
+    EXPECT_EQ(mission->CurrentMissionState, Mission::MissionState::MissionCompleted);
+}
+
 INSTANTIATE_TEST_SUITE_P(Missions, CampaignScenes, ::testing::ValuesIn(kMissions),
                          [](const auto& info) { return std::string(info.param.scene); });
 
