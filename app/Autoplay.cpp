@@ -22,7 +22,7 @@ using MenuState = game::MenuManager_2::MenuState;
 // A person's pace: a beat between taps, so every screen has drawn once before the next one.
 constexpr double kTapGap = 0.4;
 // Cash videos a menu visit may ask for while saving up for a weapon.
-constexpr int kVideosPerVisit = 6;
+constexpr int kVideosPerVisit = 8;
 // Asking for a video again when nothing came back (no fill, a video that failed).
 constexpr double kVideoRetry = 4.0;
 
@@ -74,6 +74,7 @@ void Autoplay::newScene() {
   step_ = 0;
   pilot_.reset();
   restarting_ = false;
+  completeSeen_ = -1;
   if (scene_ == "2_Menu") {
     videosThisVisit_ = 0;
     videoPending_ = false;
@@ -186,6 +187,10 @@ void Autoplay::missionSelection() {
 void Autoplay::mission() {
   auto* m = engine_.findObjectOfType<game::MissionManager>();
   if (!m) return;
+  if (now() - missionStart_ > options_.maxMissionSeconds) {
+    finish(false, scene_ + " not won within " + std::to_string(static_cast<int>(options_.maxMissionSeconds)) + " s");
+    return;
+  }
   if (restarting_ && m->CurrentMissionState == MissionState::EntryScene) {
     restarting_ = false;  // the same scene loaded again: a fresh attempt
     newScene();
@@ -227,7 +232,14 @@ void Autoplay::mission() {
       return;
     case MissionState::MissionCompleted:
       pilot_.releaseAll();
-      if (now() >= waitUntil_ && shown("HUD/Complete/MenuButton")) missionOver(true);
+      // The reward shows once the screen is up; read it a beat later, as a person would.
+      if (!shown("HUD/Complete/MenuButton")) {
+        completeSeen_ = -1;
+      } else if (completeSeen_ < 0) {
+        completeSeen_ = now();
+      } else if (now() > completeSeen_ + kTapGap) {
+        missionOver(true);
+      }
       return;
   }
 }

@@ -22,7 +22,8 @@ class Autoplay {
  public:
   struct Options {
     uint32_t seed = 1;
-    double maxSimSeconds = 3600;  // gives up (a lost campaign) after this much simulated time
+    double maxSimSeconds = 3600;      // gives up (a lost campaign) after this much simulated time
+    double maxMissionSeconds = 600;   // or after this long in one mission
   };
 
   Autoplay(engine::Engine& engine, Options options);
@@ -79,7 +80,8 @@ class Autoplay {
   int rewardsTotal_ = 0;     // mission rewards shown on the completion screens
   int spent_ = 0;            // prices of the weapons bought
   double missionStart_ = 0;
-  bool restarting_ = false;  // the fail screen's restart was pressed
+  bool restarting_ = false;
+  double completeSeen_ = -1;  // when the completion screen came up  // the fail screen's restart was pressed
   bool finished_ = false;
   bool won_ = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/MultiEnemyEnabler.h"
 #include "game/mission/MissionManager.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/FPSPlayer.h"
@@ -161,6 +162,11 @@ void AutoplayPilot::play(game::MissionManager& mission) {
   bool walking = false;
   if (nearest) {
     walking = walkTo(nearest->root->transform.position(), 2, true);
+  } else if (mission.totalEnemies > 0 && findHidden(mission)) {
+    // Soldiers still to find: explore towards where they wait (a person searches the level),
+    // and where they wait did not bring them out, through the places that sound an alarm.
+    walking = walkTo(hidden_, 3, true);
+    if (!walking && findAlarm()) walking = walkTo(hidden_, 0.5f, true);
   } else if (engine::SceneObject* goal = mission.destinationPoint.get(); goal && goal->activeInHierarchy()) {
     walking = walkTo(goal->transform.position(), 0.5f, true);
   }
@@ -194,6 +200,41 @@ void AutoplayPilot::gatherTargets(game::MissionManager& mission, glm::vec3 eye) 
     t.distance = glm::distance(eye, t.aim);
     t.visible = t.distance < kShootRange && lineOfSight(eye, t.aim, t.root);
   }
+}
+
+bool AutoplayPilot::findHidden(game::MissionManager& /*mission*/) {
+  bool found = false;
+  float best = 1e9f;
+  for (auto& o : engine_.objects()) {
+    if (o->activeInHierarchy()) continue;
+    auto* e = o->getComponent<game::Enemy>();
+    if (!e || !e->isAlive) continue;
+    const glm::vec3 p = o->transform.position();
+    if (const float d = flatDistance(p, feet_); d < best) {
+      best = d;
+      hidden_ = p;
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool AutoplayPilot::findAlarm() {
+  static std::vector<game::MultiEnemyEnabler*> alarms;
+  alarms.clear();
+  engine_.findObjectsOfType(alarms);
+  float best = 1e9f;
+  bool found = false;
+  for (auto* a : alarms) {
+    if (!a->object().getComponent<engine::Collider>() || a->object().getComponent<game::Enemy>()) continue;
+    const glm::vec3 p = a->object().transform.position();
+    if (const float d = flatDistance(p, feet_); d < best) {
+      best = d;
+      hidden_ = p;
+      found = true;
+    }
+  }
+  return found;
 }
 
 bool AutoplayPilot::lineOfSight(glm::vec3 eye, glm::vec3 point, const engine::SceneObject* root) const {

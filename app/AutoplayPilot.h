@@ -52,6 +52,10 @@ class AutoplayPilot {
   void lift(Finger& f);
 
   void gatherTargets(game::MissionManager& mission, glm::vec3 eye);
+  // The nearest soldier still waiting to come out, into hidden_.
+  bool findHidden(game::MissionManager& mission);
+  // The nearest alarm volume still armed (a trigger that brings soldiers out), into hidden_.
+  bool findAlarm();
   [[nodiscard]] bool lineOfSight(glm::vec3 eye, glm::vec3 point, const engine::SceneObject* root) const;
   // Drags the look finger towards yaw/pitch (degrees); returns the remaining error in degrees.
   glm::vec2 lookTowards(float yaw, float pitch);
@@ -83,6 +87,7 @@ class AutoplayPilot {
   float dragPitchSum_ = 50, turnPitchSum_ = 10;
 
   std::vector<Target> targets_;
+  glm::vec3 hidden_{0};
   std::vector<glm::vec3> path_;
   glm::vec3 pathGoal_{1e9f};
   double pathTime_ = -1;

@@ -98,8 +98,6 @@ std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
 // The autoplay player plays the campaign; the game's own log stays quiet so that its progress
 // lines stand out. Exits 0 only when the campaign was won.
 int runAutoplay(engine::Engine& eng, const Options& o) {
-  const char* verbose = std::getenv("OUTPOST_AUTOPLAY_LOG");  // the game's log too, for debugging a run
-  engine::log::setEcho(verbose && *verbose == '1');
   Autoplay::Options ao;
   ao.seed = o.seed;
   if (o.frames >= 0) ao.maxSimSeconds = static_cast<double>(o.frames) * o.dt;
@@ -204,6 +202,10 @@ int runGame(const Options& o) {
       std::fprintf(stderr, "outpost: %s\n", e.c_str());
       return 2;
     }
+  }
+  if (o.autoplay) {
+    const char* verbose = std::getenv("OUTPOST_AUTOPLAY_LOG");  // the game's log too, for debugging a run
+    engine::log::setEcho(verbose && *verbose == '1');
   }
   if (!eng.scenes().switchTo(o.scene)) return 2;
   if (o.autoplay) return runAutoplay(eng, o);
