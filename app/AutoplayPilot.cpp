@@ -61,7 +61,7 @@ AutoplayPilot::AutoplayPilot(engine::Engine& engine, uint32_t seed) : engine_(en
 }
 
 void AutoplayPilot::reset() {
-  for (Finger* f : {&stick_, &look_, &fire_, &tap_}) {
+  for (Finger* f : {&stick_, &look_, &fire_, &tap_, &zoom_}) {
     f->down = false;
     f->pos = {0, 0};
   }
@@ -93,7 +93,7 @@ void AutoplayPilot::lift(Finger& f) {
 }
 
 void AutoplayPilot::releaseAll() {
-  for (Finger* f : {&stick_, &look_, &fire_, &tap_}) lift(*f);
+  for (Finger* f : {&stick_, &look_, &fire_, &tap_, &zoom_}) lift(*f);
   haveLast_ = false;
   fireSince_ = -1;
 }
@@ -126,6 +126,7 @@ void AutoplayPilot::play(game::MissionManager& mission) {
   if (careless_) {
     // Out in the open, not shooting back, until the soldiers have brought the player down.
     holdFire(false);
+    holdZoom(false);
     if (shoot && shoot->distance < 14) {
       const glm::vec3 d = shoot->aim - eye_;
       lookTowards(yawOf(d), pitchOf(d));
@@ -152,6 +153,7 @@ void AutoplayPilot::play(game::MissionManager& mission) {
     const glm::vec2 err = lookTowards(yawOf(d), pitchOf(d));
     const float tolerance = std::max(0.6f, std::atan(0.22f / std::max(shoot->distance, 0.5f)) * kRadToDeg);
     holdFire(std::abs(err.x) < tolerance * 1.5f && std::abs(err.y) < tolerance * 2);
+    holdZoom(shoot->distance > 8);
     if (shoot->distance > kCloseEnough)
       walkTo(shoot->root->transform.position(), kCloseEnough - 4, false);
     else
@@ -159,6 +161,7 @@ void AutoplayPilot::play(game::MissionManager& mission) {
     return;
   }
   holdFire(false);
+  holdZoom(false);
   bool walking = false;
   if (nearest) {
     walking = walkTo(nearest->root->transform.position(), 2, true);
@@ -369,6 +372,15 @@ void AutoplayPilot::holdFire(bool fire) {
   }
 }
 
+void AutoplayPilot::holdZoom(bool zoom) {
+  if (!zoom) {
+    lift(zoom_);
+    return;
+  }
+  auto* button = componentAt<kits::joystick::TouchButton>(engine_, "HUD/GamePlay/ZoomButton");
+  if (button && !zoom_.down) press(zoom_, centre(button->pixelArea()));
+}
+
 void AutoplayPilot::chooseWeapon(game::MissionManager& mission) {
   const double now = engine_.time.unscaledTime;
   if (tap_.down) {
@@ -377,9 +389,10 @@ void AutoplayPilot::chooseWeapon(game::MissionManager& mission) {
   }
   auto* weapons = mission.fps_player->getComponent<kits::fps::WeaponManager>();
   if (!weapons || now < nextTap_) return;
+  // The best gun that still has rounds (the catalogue goes up in price); the knife last.
   int best = 0;
   for (int slot = kits::fps::WeaponManager::slotCount; slot >= 2 && !best; --slot)
-    if (auto* w = weapons->weaponInSlot(slot); w && w->haveWeapon) best = slot;
+    if (auto* w = weapons->weaponInSlot(slot); w && w->haveWeapon && (w->bulletsLeft > 0 || w->ammo > 0)) best = slot;
   if (!best || weapons->currentWeapon == best) return;
   auto* button = componentAt<kits::joystick::TouchButton>(engine_, "HUD/GamePlay/NextWeaponButton");
   if (!button) return;

@@ -123,7 +123,7 @@ TEST_P(CampaignScenes, AMissionIsCompleteAndWiredToTheCampaign) {
   for (const char* path :
        {"HUD/GamePlay/HealthBar", "HUD/GamePlay/HealthText", "HUD/GamePlay/Stick", "HUD/GamePlay/FireButton",
         "HUD/GamePlay/CrouchButton", "HUD/GamePlay/NextWeaponButton", "HUD/GamePlay/FlashlightButton",
-        "HUD/GamePlay/UseWeaponButton", "HUD/GamePlay/PauseButton", "HUD/Pause/ResumeButton",
+        "HUD/GamePlay/UseWeaponButton", "HUD/GamePlay/ZoomButton", "HUD/GamePlay/PauseButton", "HUD/Pause/ResumeButton",
         "HUD/Pause/RestartButton", "HUD/Pause/MenuButton", "HUD/Fail/RestartButton", "HUD/Fail/MenuButton",
         "HUD/Complete/Reward", "HUD/Complete/NextMissionButton", "HUD/Complete/MenuButton",
         "HUD/Revive/WatchVideoButton", "HUD/Revive/GiveUpButton", "EntryCamera", "FPSController/ActionCamera",
