@@ -219,7 +219,8 @@ bool Desktop::frame(engine::Engine& eng) {
                                 ? glm::vec2(-1e6f)
                                 : glm::vec2(static_cast<float>(mx) * static_cast<float>(w) / static_cast<float>(ww),
                                             static_cast<float>(my) * static_cast<float>(h) / static_cast<float>(wh));
-  d.ui->paint(eng, w, h, pointer, (buttons & SDL_BUTTON_LMASK) != 0, eng.time.unscaledTime);
+  d.ui->paint(eng, w, h, pointer, (buttons & SDL_BUTTON_LMASK) != 0, eng.time.unscaledTime,
+              d.world->screenViewProj());
   ImGui::Render();
   glViewport(0, 0, w, h);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -1,8 +1,11 @@
 #include "app/desktop/UiLayout.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Ui.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <cmath>
 
 namespace outpost::desktop {
@@ -27,6 +30,21 @@ UiRect placeRect(const UiRect& parent, const engine::RectTransform* rt, glm::vec
   if (r.min.x > r.max.x) std::swap(r.min.x, r.max.x);
   if (r.min.y > r.max.y) std::swap(r.min.y, r.max.y);
   return r;
+}
+
+UiPose uiPose(const engine::Animator& anim) {
+  constexpr float kPop = 0.25f, kFade = 1;
+  if (!anim.isActiveAndEnabled()) return {};
+  std::string s(anim.currentStateName());
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
+  const float t = anim.stateTime();
+  if (has("fadeout")) return {1, std::min(1.0f, t / kFade)};      // darkening: the cover comes up
+  if (has("fadein")) return {1, std::max(0.0f, 1 - t / kFade)};   // the cover goes away
+  if (has("closed") || has("hidden")) return {0, -1};
+  if (has("close") || has("hide")) return {std::max(0.0f, 1 - t / kPop), -1};
+  if (has("open") || has("show")) return {std::min(1.0f, t / kPop), -1};
+  return {};
 }
 
 }  // namespace outpost::desktop

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+class Animator;
 class RectTransform;
 }
 
@@ -31,5 +32,14 @@ struct UiRect {
 // canvas scale times the scales of the ancestors; `localScale` is the child's own.
 [[nodiscard]] UiRect placeRect(const UiRect& parent, const engine::RectTransform* rt, glm::vec2 localScale,
                                float scale);
+
+// UI animations by their state: dialogs pop open and shut (the clip scales the element) and
+// fades take the picture's opacity from clear to full or back, so the state's name and time say
+// what the element looks like now. A switched-off animator plays nothing.
+struct UiPose {
+  float scale = 1;
+  float alpha = -1;  // the picture's opacity; -1: its own
+};
+[[nodiscard]] UiPose uiPose(const engine::Animator& anim);
 
 }  // namespace outpost::desktop

@@ -29,29 +29,6 @@ ImU32 rgba(glm::vec4 c) {
 
 ImVec2 iv(glm::vec2 p) { return {p.x, p.y}; }
 
-// UI animations by their state: dialogs pop open and shut (the clip scales the element) and
-// fades take the picture's opacity from clear to full or back, so the state's name and time say
-// what the element looks like now. A switched-off animator plays nothing.
-struct UiPose {
-  float scale = 1;
-  float alpha = -1;  // the picture's opacity; -1: its own
-};
-
-UiPose animatedPose(const engine::Animator& anim) {
-  constexpr float kPop = 0.25f, kFade = 1;
-  if (!anim.isActiveAndEnabled()) return {};
-  std::string s(anim.currentStateName());
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  auto has = [&](const char* w) { return s.find(w) != std::string::npos; };
-  const float t = anim.stateTime();
-  if (has("fadeout")) return {1, std::min(1.0f, t / kFade)};      // darkening: the cover comes up
-  if (has("fadein")) return {1, std::max(0.0f, 1 - t / kFade)};   // the cover goes away
-  if (has("closed") || has("hidden")) return {0, -1};
-  if (has("close") || has("hide")) return {std::max(0.0f, 1 - t / kPop), -1};
-  if (has("open") || has("show")) return {std::min(1.0f, t / kPop), -1};
-  return {};
-}
-
 bool inQuad(const glm::vec2 (&q)[4], glm::vec2 p) {
   float sign = 0;
   for (int i = 0; i < 4; ++i) {
@@ -201,7 +178,7 @@ void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float sc
   glm::vec2 localScale(o.transform.localScale.x, o.transform.localScale.y);
   UiPose pose;
   if (auto* anim = o.getComponent<engine::Animator>()) {
-    pose = animatedPose(*anim);
+    pose = uiPose(*anim);
     if (pose.scale <= 0) return;  // a closed dialog
     localScale *= pose.scale;
   }
@@ -343,8 +320,31 @@ void UiPainter::paintAds(double time) {
 
 void UiPainter::clickAd() { adnetworks::Simulation::get().closeTop(); }
 
+void UiPainter::paintWorldTexts(engine::Engine& eng, const glm::mat4& viewProj) {
+  texts_.clear();
+  eng.findObjectsOfType<engine::Text>(texts_);
+  for (engine::Text* t : texts_) {
+    if (!t->isActiveAndEnabled() || t->text.empty()) continue;
+    engine::SceneObject& o = t->object();
+    bool onCanvas = false;
+    for (engine::SceneObject* p = &o; p && !onCanvas; p = p->parent()) onCanvas = p->getComponent<engine::Canvas>();
+    if (onCanvas) continue;
+    float k = 1;
+    if (auto* anim = o.getComponent<engine::Animator>()) k = uiPose(*anim).scale;
+    const glm::vec4 clip = viewProj * glm::vec4(o.transform.position(), 1);
+    if (k <= 0 || clip.w <= 0.1f) continue;  // hidden, or behind the camera
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f) continue;
+    // Nearer is larger, as a text in the world would be.
+    const float size = std::clamp(static_cast<float>(t->fontSize) * 8 * k * height_ / 720 / clip.w, 6.0f, 120.0f);
+    const glm::vec2 at{(ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_};
+    const UiRect r{{at.x - width_, height_ - at.y - size}, {at.x + width_, height_ - at.y + size}};
+    paintText(t->text, r, size, rgba(t->color), true, false);
+  }
+}
+
 void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld,
-                      double time) {
+                      double time, const glm::mat4* viewProj) {
   dl_ = ImGui::GetBackgroundDrawList();
   if (!font_) font_ = ImGui::GetFont();
   width_ = static_cast<float>(width);
@@ -353,6 +353,8 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
   pointerHeld_ = pointerHeld;
   hits_.clear();
   guiHits_.clear();
+
+  if (viewProj) paintWorldTexts(eng, *viewProj);  // in the world, under every canvas
 
   canvases_.clear();
   eng.findObjectsOfType<engine::Canvas>(canvases_);

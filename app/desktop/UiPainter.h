@@ -21,6 +21,7 @@ namespace engine {
 class Engine;
 class SceneObject;
 class Canvas;
+class Text;
 }
 
 namespace outpost::desktop {
@@ -34,7 +35,9 @@ class UiPainter {
 
   // Between ImGui::NewFrame and ImGui::Render. `pointer` is from the top-left, in pixels; `time`
   // is the game's unscaled time (placeholder ads close by it).
-  void paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld, double time);
+  // `viewProj` is the screen camera's (null without one): texts in the world show through it.
+  void paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld, double time,
+             const glm::mat4* viewProj);
 
   // The path of the UI button a click at `p` (top-left pixels) would press ("" if none), as of
   // the last paint: the topmost picture under the pointer decides, and the button is found from
@@ -56,6 +59,7 @@ class UiPainter {
   void paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot);
   void paintText(const std::string& text, const UiRect& r, float size, unsigned color, bool center, bool wrap);
   void paintGui(engine::Engine& eng);
+  void paintWorldTexts(engine::Engine& eng, const glm::mat4& viewProj);
   void paintAds(double time);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);
   void caption(const Caption& c, glm::vec2 topLeft, glm::vec2 bottomRight, float alpha);
@@ -69,6 +73,7 @@ class UiPainter {
   bool pointerHeld_ = false;
 
   std::vector<engine::Canvas*> canvases_;
+  std::vector<engine::Text*> texts_;
   std::vector<Hit> hits_;
   std::vector<GuiHit> guiHits_;
   std::vector<size_t> guiOrder_;

@@ -269,8 +269,21 @@ WorldRenderer::~WorldRenderer() {
 void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& state, float stateTime) {
   const glm::vec3 body = stateColor(state);
   const glm::vec3 legs = body * 0.55f;
-  const glm::vec3 skin{0.86f, 0.68f, 0.52f};
+  glm::vec3 skin{0.86f, 0.68f, 0.52f};
   glm::mat4 root = worldMatrix(o);
+  // Bulkier bodies for wider capsules (the villains), and a mask of their own colour for those
+  // that are no ordinary soldier or civilian.
+  if (auto* cap = o.getComponent<engine::CapsuleCollider>()) {
+    const float wide = std::clamp(cap->radius / 0.35f, 0.8f, 1.8f);
+    root = glm::scale(root, {wide, 1, wide});
+  }
+  if (auto* r = o.getComponent<engine::MeshRenderer>();
+      r && !r->mesh.empty() && !contains(r->mesh, "soldier") && !contains(r->mesh, "civilian") &&
+      !contains(r->mesh, "player")) {
+    const auto h = static_cast<unsigned>(std::hash<std::string>{}(r->mesh));
+    skin = {0.2f + 0.6f * static_cast<float>(h & 0xff) / 255.0f, 0.15f + 0.3f * static_cast<float>((h >> 8) & 0xff) / 255.0f,
+            0.2f + 0.6f * static_cast<float>((h >> 16) & 0xff) / 255.0f};
+  }
   // Falls backwards over half a second once dying.
   if (contains(state, "die") || contains(state, "dead")) {
     const float fall = std::min(stateTime / 0.5f, 1.0f);
@@ -404,7 +417,10 @@ void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 
 }
 
 void WorldRenderer::addObject(engine::SceneObject& o, float time) {
-  if (auto* a = o.getComponent<engine::Animator>()) {
+  // A character: an animator on a body (a mesh or a collider). Animators elsewhere (a floating
+  // text, a UI dialog) animate something else.
+  if (auto* a = o.getComponent<engine::Animator>();
+      a && (o.getComponent<engine::MeshRenderer>() || o.getComponent<engine::Collider>())) {
     addCharacter(o, a->currentStateName(), a->stateTime());
     return;  // the figure stands for the whole character (its own mesh and collider)
   }
@@ -483,7 +499,7 @@ WorldRenderer::Target& WorldRenderer::target(const std::string& name) {
   return targets_.back();
 }
 
-void WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height) {
+glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height) {
   glViewport(0, 0, width, height);
   glClearColor(kSky.r, kSky.g, kSky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -580,6 +596,7 @@ void WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldO
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  return viewProj;
 }
 
 void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures& pictures) {
@@ -606,8 +623,9 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
     }
   }
   engine::Camera* c = screen ? cameraFor(*screen) : nullptr;
+  hasScreen_ = c != nullptr;
   if (c) {
-    drawCamera(*c, screen->fog, screen->fieldOfView, width, height);
+    screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, width, height);
   } else {
     // No camera renders: the screen stays black, as it does on the phone.
     glViewport(0, 0, width, height);

@@ -40,6 +40,8 @@ class WorldRenderer {
 
   // Shapes drawn in the last frame (for the frame-time report).
   [[nodiscard]] size_t drawnItems() const { return items_.size(); }
+  // The screen camera's view and projection of the last frame; null when none drew the screen.
+  [[nodiscard]] const glm::mat4* screenViewProj() const { return hasScreen_ ? &screenViewProj_ : nullptr; }
 
   enum class Blend { Opaque, Alpha, Additive };
   enum class MeshKind { Primitive, Gun, Helicopter, Vehicle, Tree, Person, Unknown };
@@ -68,7 +70,8 @@ class WorldRenderer {
   bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer);
   void addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time);
   const Mesh* levelMesh(engine::MeshCollider& c);
-  void drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height);
+  // Returns the camera's view and projection.
+  glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height);
   Target& target(const std::string& name);
 
   Meshes meshes_;
@@ -87,6 +90,8 @@ class WorldRenderer {
   std::vector<std::pair<float, size_t>> order_;  // opaque items by distance, reused
   std::vector<engine::Camera*> cameras_;
   std::vector<Target> targets_;
+  glm::mat4 screenViewProj_{1};
+  bool hasScreen_ = false;
   std::vector<std::unique_ptr<LevelMesh>> levelMeshes_;
 };
 

@@ -61,6 +61,9 @@ TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
   EXPECT_GT(ground.g, ground.b);
   EXPECT_GT(sky.b, sky.r);
 
+  // The head-shot text, a text in the world: over the soldier's head, not drawn as a figure.
+  EXPECT_GT(s.count(560, 220, 720, 275, [](const Rgb& c) { return c.r > 200 && c.g < 100 && c.b < 100; }), 100);
+
   // Level colliders (a crate), a blood decal on the ground, the goal marker's glow.
   EXPECT_GT(s.count(820, 345, 880, 400, [](const Rgb& c) { return c.r > c.g + 10 && c.g > c.b && c.luma() < 110; }), 2000)
       << "the crate";
