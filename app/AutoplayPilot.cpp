@@ -14,6 +14,7 @@
 #include "game/player/InputControl.h"
 #include "kits/fps/FPSPlayer.h"
 #include "kits/fps/WeaponManager.h"
+#include "kits/fps/WeaponPickup.h"
 #include "kits/joystick/TouchButton.h"
 #include "kits/joystick/TouchStick.h"
 #include "kits/waypoints/PathMover.h"
@@ -61,7 +62,7 @@ AutoplayPilot::AutoplayPilot(engine::Engine& engine, uint32_t seed) : engine_(en
 }
 
 void AutoplayPilot::reset() {
-  for (Finger* f : {&stick_, &look_, &fire_, &tap_, &zoom_}) {
+  for (Finger* f : {&stick_, &look_, &fire_, &tap_, &zoom_, &use_}) {
     f->down = false;
     f->pos = {0, 0};
   }
@@ -93,7 +94,7 @@ void AutoplayPilot::lift(Finger& f) {
 }
 
 void AutoplayPilot::releaseAll() {
-  for (Finger* f : {&stick_, &look_, &fire_, &tap_, &zoom_}) lift(*f);
+  for (Finger* f : {&stick_, &look_, &fire_, &tap_, &zoom_, &use_}) lift(*f);
   haveLast_ = false;
   fireSince_ = -1;
 }
@@ -114,6 +115,7 @@ void AutoplayPilot::play(game::MissionManager& mission) {
   pitch_ = pitchOf(forward);
   learnLook();
   chooseWeapon(mission);
+  takePickup();
   gatherTargets(mission, eye_);
 
   const Target* shoot = nullptr;
@@ -163,7 +165,9 @@ void AutoplayPilot::play(game::MissionManager& mission) {
   holdFire(false);
   holdZoom(false);
   bool walking = false;
-  if (nearest) {
+  if (lowOnRounds(mission) && findPickup()) {
+    walking = walkTo(hidden_, 1, true);  // a fallen soldier's rounds, before the next fight
+  } else if (nearest) {
     walking = walkTo(nearest->root->transform.position(), 2, true);
   } else if (mission.totalEnemies > 0 && findHidden(mission)) {
     // Soldiers still to find: explore towards where they wait (a person searches the level),
@@ -370,6 +374,39 @@ void AutoplayPilot::holdFire(bool fire) {
   } else if (now - fireSince_ > kTapFireEvery) {
     lift(fire_);  // a single-shot weapon fires once per press: tap again next frame
   }
+}
+
+void AutoplayPilot::takePickup() {
+  // The use button shows while the crosshair is on something to take: tap it.
+  if (use_.down) {
+    lift(use_);
+    return;
+  }
+  if (auto* button = componentAt<kits::joystick::TouchButton>(engine_, "HUD/GamePlay/UseWeaponButton"))
+    press(use_, centre(button->pixelArea()));
+}
+
+bool AutoplayPilot::lowOnRounds(game::MissionManager& mission) const {
+  auto* weapons = mission.fps_player->getComponent<kits::fps::WeaponManager>();
+  const kits::fps::Weapon* w = weapons ? weapons->current() : nullptr;
+  return w && w->usesAmmo() && w->bulletsLeft + w->ammo < w->magazineSize;
+}
+
+bool AutoplayPilot::findPickup() {
+  static std::vector<kits::fps::WeaponPickup*> pickups;
+  pickups.clear();
+  engine_.findObjectsOfType(pickups);
+  float best = 40;  // no further than a short walk
+  bool found = false;
+  for (auto* p : pickups) {
+    const glm::vec3 at = p->object().transform.position();
+    if (const float d = flatDistance(at, feet_); d < best) {
+      best = d;
+      hidden_ = at;
+      found = true;
+    }
+  }
+  return found;
 }
 
 void AutoplayPilot::holdZoom(bool zoom) {

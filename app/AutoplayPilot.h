@@ -1,5 +1,5 @@
 // The autoplay player's hands in a mission: one finger on the on-screen stick, one dragging in
-// a look area, one on the fire control, one on the sights, taps on the next-weapon button. It picks a target from
+// a look area, one on the fire control, one on the sights, taps on the next-weapon and use buttons. It picks a target from
 // what the world shows (soldiers alive, the goal marker, the villain), walks there over the
 // navigation mesh, turns to it and fires. How far a drag turns the view is not known in advance:
 // the pilot learns it from how the view answers its own drags, as a person gets used to a phone.
@@ -65,6 +65,10 @@ class AutoplayPilot {
   void stopWalking();
   void holdFire(bool fire);
   void holdZoom(bool zoom);
+  void takePickup();
+  [[nodiscard]] bool lowOnRounds(game::MissionManager& mission) const;
+  // The nearest pickup within a short walk, into hidden_.
+  bool findPickup();
   void chooseWeapon(game::MissionManager& mission);
 
   engine::Engine& engine_;
@@ -73,7 +77,7 @@ class AutoplayPilot {
   bool trace_ = false;
 
   engine::SceneObject* player_ = nullptr;  // this frame's player object
-  Finger stick_{0}, look_{1}, fire_{2}, tap_{3}, zoom_{4};
+  Finger stick_{0}, look_{1}, fire_{2}, tap_{3}, zoom_{4}, use_{5};
   bool liftedLook_ = false;  // the look finger was lifted to land again at the area's centre
 
   // The view this frame and the last one, and what the last drag was.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds, and plays Outpost: in a window where there is a display,
-# headless (a fixed frame time, no window) where there is none. Extra arguments go to the game.
+# Sets up what is missing, builds, and plays Outpost: in a window where there is a display (a
+# person plays), headless where there is none (the autoplay player plays the whole campaign,
+# at a fixed frame time, and prints its progress). Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh release
@@ -9,4 +10,4 @@ game=build/release/app/outpost
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --help 2>/dev/null | grep -q -- '--fullscreen'; then
   exec "$game" "$@"
 fi
-exec "$game" --headless "$@"
+exec "$game" --headless --autoplay "$@"
