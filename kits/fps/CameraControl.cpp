@@ -9,6 +9,7 @@
 #include "kits/fps/WeaponManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kits::fps {
 
@@ -48,7 +49,7 @@ void CameraControl::update() {
   const FPSPlayer* player = player_.get();
   const bool held = !in || (player && (player->restarting || player->menuDisplayed));
   // Finger up on the screen looks up.
-  if (!held && dt > 0 && in->lookY != 0) setPitch(pitch_ - in->lookY * lookSensitivity);
+  if (!held && dt > 0 && in->lookY != 0 && std::isfinite(in->lookY)) setPitch(pitch_ - in->lookY * lookSensitivity);
   if (const PlayerMovement* m = movement_.get()) {
     glm::vec3 p = transform().localPosition;
     p.y = std::max(0.0f, m->height() - eyeBelowTop);

@@ -250,11 +250,13 @@ void PlayerMovement::update() {
   glm::vec2 wish(0);
   bool jump = false, sprint = false, crouchHeld = false;
   if (!held) {
-    wish = {in->moveX, in->moveY};
+    // Values that are no numbers (a broken device) move nothing.
+    if (std::isfinite(in->moveX) && std::isfinite(in->moveY)) wish = {in->moveX, in->moveY};
     jump = in->jumpPress;
     sprint = in->sprintHold;
     crouchHeld = in->crouchHold;
-    if (in->lookX != 0) transform().rotate(glm::vec3(0, in->lookX * lookSensitivity, 0), engine::Space::World);
+    if (in->lookX != 0 && std::isfinite(in->lookX))
+      transform().rotate(glm::vec3(0, in->lookX * lookSensitivity, 0), engine::Space::World);
   }
   // Crouching toggles on each press (the HUD's crouch button pulses the hold).
   if (crouchHeld && !crouchWasHeld_) wantCrouch_ = !wantCrouch_;

@@ -39,7 +39,7 @@ class Weapon : public engine::Component {
   float zoomSpread = 0;     // the same while zoomed
   float drawTime = 0.4f;    // seconds after being taken out before it fires
   // ---- magazine
-  int magazineSize = 0;     // rounds a full magazine holds
+  int magazineSize = 0;     // rounds a full magazine holds; 0: it needs no rounds
   int bulletsLeft = -1;     // rounds in the magazine; below 0 in a scene: a full magazine
   float reloadTime = 2;     // seconds a reload takes
   // ---- sights: 0 has none, else the camera's field of view while zoom is held (degrees)
