@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -49,6 +50,8 @@ struct WindowRun {
   WindowRun() {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // The offscreen window never has the focus, without which SDL ignores controllers.
+    ::setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
     outpost::desktop::WindowOptions o;
     o.fixedFrameTime = 1.0 / 60;
     o.frames = 40;
@@ -164,4 +167,51 @@ TEST(InputBridge, TheFreePointerHoldsAnOnScreenControlAsAFingerWould) {
   r.play();
   EXPECT_TRUE(held);
   EXPECT_TRUE(released);
+}
+
+TEST(InputBridge, TouchesReachTheGameFromTheBottomLeftAndAControllerDrivesTheSticksAndPad) {
+  WindowRun r;
+  std::vector<engine::Touch> seen;
+  float moveX = 0, moveY = 0, lookY = 0, dpadY = 0;
+  bool jump = false;
+  SDL_Joystick* pad = nullptr;
+  r.at[2] = [&] {
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 77;
+    e.tfinger.x = 0.9f;  // screens report fractions from the top-left
+    e.tfinger.y = 0.25f;
+    SDL_PushEvent(&e);
+    // A game controller, as SDL's standard mapping sees one.
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pad = SDL_JoystickOpen(index);
+  };
+  r.at[4] = [&] {
+    seen = r.w.eng.input().touches();
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // pushed up
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY, 32767);  // pulled down
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+  };
+  r.at[7] = [&] {
+    moveX = r.w.eng.input().getAxis("Joystick Move X");
+    moveY = r.w.eng.input().getAxis("Joystick Move Y");
+    lookY = r.w.eng.input().getAxis("Joystick Look Y");
+    dpadY = r.w.eng.input().getAxis("Xbox Dpad Y");
+    jump = r.joy().getButton("Jump");
+  };
+  r.play();
+  if (pad) SDL_JoystickClose(pad);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].fingerId, 0) << "fingers are numbered from 0, as a phone does";
+  EXPECT_FLOAT_EQ(seen[0].position.x, 1152);
+  EXPECT_FLOAT_EQ(seen[0].position.y, 540) << "a quarter down from the top is three quarters up from the bottom";
+  EXPECT_FLOAT_EQ(moveX, 1);
+  EXPECT_FLOAT_EQ(moveY, 1) << "up on the stick is up for the game";
+  EXPECT_FLOAT_EQ(lookY, -1);
+  EXPECT_FLOAT_EQ(dpadY, 1);
+  EXPECT_TRUE(jump);
 }
