@@ -58,8 +58,9 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     return Look::Solid;
   }
   if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
+  if (has("lock")) return Look::Lock;
   if (has("knob") || has("thumb")) return Look::Knob;
-  if (has("stick") || has("joystick") || has("pad")) return Look::Ring;
+  if (has("stick") || has("joystick")) return Look::Ring;
   if ((has("bar") || has("health")) && (has("frame") || has("border") || has("outline") || has("back")))
     return Look::BarFrame;
   if (has("enemy") || has("blip") || has("dot") || has("villain") || has("target")) {
@@ -75,13 +76,13 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
                                              : glm::vec3(0.3f, 0.8f, 0.95f);
     return Look::Bar;
   }
-  if (has("lock") || has("padlock")) return Look::Lock;
   if (has("coin") || has("cash") || has("money") || has("gold")) return Look::Coin;
+  // A button is a button whatever it leads to ("MenuButton", "InfoButton").
+  if (has("button") || has("btn")) return Look::Button;
   if (has("frame") || has("dialog") || has("panel") || has("window") || has("description") || has("popup"))
     return Look::Frame;
   if (has("background") || has("bg") || has("splash") || has("screen") || has("menu")) return Look::Background;
-  if (has("button") || has("btn") || has("play") || has("start") || has("close") || has("back") || has("ok"))
-    return Look::Button;
+  if (has("play") || has("start") || has("close") || has("back") || has("ok")) return Look::Button;
   return Look::Plate;
 }
 
@@ -259,7 +260,7 @@ Pictures::~Pictures() {
     if (e.owned && e.picture.texture) glDeleteTextures(1, &e.picture.texture);
 }
 
-Picture Pictures::get(std::string_view name) {
+const Picture& Pictures::get(std::string_view name) {
   for (auto& e : entries_)
     if (e.name == name) return e.picture;
   Entry e{std::string(name), {}, true};

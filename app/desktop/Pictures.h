@@ -8,6 +8,7 @@
 #include "app/desktop/Gl.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,8 @@ class Pictures {
   Pictures& operator=(const Pictures&) = delete;
 
   // Made on first use; the same name always gives the same picture.
-  Picture get(std::string_view name);
+  // The reference stays good while this lives (entries never move).
+  const Picture& get(std::string_view name);
   void setRenderTexture(const std::string& name, GLuint texture);
 
  private:
@@ -52,7 +54,7 @@ class Pictures {
     Picture picture;
     bool owned = true;
   };
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
 };
 
 }  // namespace outpost::desktop

@@ -67,7 +67,7 @@ void UiPainter::image(const UiRect& r, std::string_view picture, glm::vec4 color
   const glm::vec2 a = top({r.min.x, r.max.y});  // top-left
   glm::vec2 b = top({r.max.x, r.min.y});        // bottom-right
   b.x = a.x + (b.x - a.x) * fill;               // filled from the left
-  const Picture pic = pictures_.get(picture);
+  const Picture& pic = pictures_.get(picture);
   if (!pic.texture) {
     dl_->AddRectFilled(iv(a), iv(b), rgba(color));
     return;
@@ -245,7 +245,7 @@ void UiPainter::paintGui(engine::Engine& eng) {
                      {std::max({q[0].x, q[1].x, q[2].x, q[3].x}), height_ - std::min({q[0].y, q[1].y, q[2].y, q[3].y})}};
     const bool over = inQuad(q, pointer);
     auto texture = [&](std::string_view name, glm::vec4 color) {
-      const Picture pic = pictures_.get(name);
+      const Picture& pic = pictures_.get(name);
       if (!pic.texture) return;
       const float v0 = pic.flipped ? 1.0f : 0.0f, v1 = 1 - v0;
       dl_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture)), iv(q[0]), iv(q[1]), iv(q[2]),

@@ -21,6 +21,8 @@ TEST(Pictures, NamesBecomeCaptionsWithoutTheWordsForKindsOfPicture) {
       {"Mission1Button", P::Centre, "Mission 1"},
       {"SoundOn", P::Centre, "Sound On"},
       {"HUDButton", P::Centre, "HUD"},
+      {"MenuButton", P::Centre, "Menu"},
+      {"InfoButton", P::Centre, "Info"},
       {"SettingsFrame", P::Top, "Settings"},
       {"QuitDialog", P::Top, "Quit"},
       {"PanelFrame", P::None, ""},
