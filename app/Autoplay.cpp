@@ -25,6 +25,8 @@ constexpr double kTapGap = 0.4;
 constexpr int kVideosPerVisit = 8;
 // Asking for a video again when nothing came back (no fill, a video that failed).
 constexpr double kVideoRetry = 4.0;
+// The mission (0-based) in which the player is brought down once and revived by a video.
+constexpr int kReviveMission = 1;
 
 }  // namespace
 
@@ -69,7 +71,6 @@ void Autoplay::beforeFrame() {
 }
 
 void Autoplay::newScene() {
-  sceneStart_ = now();
   waitUntil_ = now() + kTapGap;
   step_ = 0;
   pilot_.reset();
@@ -83,11 +84,9 @@ void Autoplay::newScene() {
   }
   if (missionIndex_ < static_cast<int>(missions().size()) && scene_ == missions()[missionIndex_].scene) {
     ++attempts_;
-    reviveRequests_ = 0;
     missionStart_ = now();
     // One mission lets the player be brought down, to come back through a rewarded video.
-    wantRevive_ = revives_ == 0 && missionIndex_ == 1;
-    pilot_.setCareless(wantRevive_);
+    pilot_.setCareless(revives_ == 0 && missionIndex_ == kReviveMission);
   }
 }
 
@@ -145,7 +144,6 @@ void Autoplay::menu() {
         press("Canvas/WeaponStore/PreviousButton");
       } else if (shown("Canvas/WeaponStore/BuyButton")) {
         press("Canvas/WeaponStore/BuyButton");
-        spent_ += price;
         boughtThisVisit_ = true;
         std::printf("autoplay: bought %s for $%d\n", std::string(game::kWeaponCatalogue[want].displayName).c_str(), price);
       }
@@ -218,7 +216,6 @@ void Autoplay::mission() {
       // Watch a video for an extra life; ask again if nothing came of the last request.
       if (now() >= waitUntil_ && shown("HUD/Revive/WatchVideoButton")) {
         press("HUD/Revive/WatchVideoButton");
-        ++reviveRequests_;
         waitUntil_ = now() + kVideoRetry;
       }
       return;
@@ -238,19 +235,17 @@ void Autoplay::mission() {
       } else if (completeSeen_ < 0) {
         completeSeen_ = now();
       } else if (now() > completeSeen_ + kTapGap) {
-        missionOver(true);
+        missionWon();
       }
       return;
   }
 }
 
-void Autoplay::missionOver(bool won) {
-  if (!won) return;
+void Autoplay::missionWon() {
   int reward = 0;
   if (auto* t = engine_.find("HUD/Complete/Reward")) {
     if (auto* text = t->getComponent<engine::Text>(); text && text->text.size() > 1) reward = std::atoi(text->text.c_str() + 1);
   }
-  rewardsTotal_ += reward;
   ++missionsWon_;
   auto* m = engine_.findObjectOfType<game::MissionManager>();
   const double secs = now() - missionStart_;

@@ -36,7 +36,7 @@ class Autoplay {
   // The closing summary line (missions won, cash, weapons owned, simulated and wall time).
   void printSummary() const;
 
-  // The campaign's missions in order, with the key each one's success unlocks.
+  // The campaign's missions in order, with their mission-selection buttons.
   struct MissionInfo {
     const char* scene;
     const char* button;  // mission-selection button (also names its dialog's number)
@@ -52,7 +52,7 @@ class Autoplay {
   [[nodiscard]] bool shown(const std::string& path) const;
   [[nodiscard]] double now() const;
   void newScene();
-  void missionOver(bool won);
+  void missionWon();  // the completion screen is up: note the reward, on to the menu
   [[nodiscard]] int nextPurchase() const;
 
   engine::Engine& engine_;
@@ -60,7 +60,6 @@ class Autoplay {
   AutoplayPilot pilot_;
   std::chrono::steady_clock::time_point wallStart_;
   std::string scene_;        // the scene the plan below belongs to
-  double sceneStart_ = 0;    // simulated time it came up
   double waitUntil_ = 0;     // no action before this simulated time
   int step_ = 0;             // progress through the scene's plan
   game::MissionManager::MissionState lastState_{};
@@ -68,7 +67,6 @@ class Autoplay {
   int missionsWon_ = 0;
   int attempts_ = 0;         // tries of the current mission
   int revives_ = 0;          // revives through a rewarded video, whole campaign
-  int reviveRequests_ = 0;   // videos asked for on the current revive screen
   int cashVideos_ = 0;       // cash videos credited, whole campaign
   int videosThisVisit_ = 0;  // cash videos asked for in this menu visit
   int cashBeforeVideo_ = 0;
@@ -76,9 +74,6 @@ class Autoplay {
   bool videoPending_ = false;  // a cash video was asked for and has not paid yet
   bool boughtThisVisit_ = false;
   bool playPressed_ = false;
-  bool wantRevive_ = false;  // this mission lets the player be brought down once, to revive
-  int rewardsTotal_ = 0;     // mission rewards shown on the completion screens
-  int spent_ = 0;            // prices of the weapons bought
   double missionStart_ = 0;
   bool restarting_ = false;
   double completeSeen_ = -1;  // when the completion screen came up  // the fail screen's restart was pressed
