@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <cstdio>
 #include <filesystem>
 
@@ -93,6 +95,14 @@ std::unique_ptr<Desktop> Desktop::open(const WindowOptions& options, std::string
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // touches reach the game as touches only
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL may fall back to drawing off screen, where nobody sees the game; that
+  // is only wanted when asked for (tests, recordings).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (driver && std::string_view(driver) == "offscreen" && !(asked && std::string_view(asked) == "offscreen")) {
+    error = "cannot open a window: no display (SDL_VIDEODRIVER=offscreen draws off screen on purpose)";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+
 using desktop_test::fixtures;
 using desktop_test::Rgb;
 using desktop_test::screenshot;
@@ -141,4 +143,19 @@ TEST(Window, ACameraWithItsOwnFogHidesFarThingsInItAndLeavesNearOnesClear) {
   EXPECT_LT(distance(foggy.at(940, 150), sky), distance(clear.at(940, 150), sky) / 2);
   // The soldier 7 m away hardly changes.
   EXPECT_LT(distance(foggy.at(640, 330), clear.at(640, 330)), 12);
+}
+
+TEST(Window, WithoutADisplayTheGameSaysSoAndStopsInsteadOfPlayingUnseen) {
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=/nonexistent " +
+                          std::string(OUTPOST_BINARY) + " --frames 1 --settings /nonexistent/settings.db 2>&1";
+  std::string out;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int status = ::pclose(p);
+  EXPECT_NE(WEXITSTATUS(status), 0) << out;
+  EXPECT_NE(out.find("outpost: cannot open a window"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << "it names the way to play without one";
 }
