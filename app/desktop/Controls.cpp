@@ -38,6 +38,7 @@ constexpr std::array kKeys{
     KeyBinding{SDL_SCANCODE_ESCAPE, {ActionKind::EngineKey, "Escape"}, "back / pause"},
     KeyBinding{SDL_SCANCODE_BACKSPACE, {ActionKind::EngineKey, "Escape"}, "back / pause"},
     KeyBinding{SDL_SCANCODE_TAB, {ActionKind::ReleaseMouse}, "free the mouse pointer"},
+    KeyBinding{SDL_SCANCODE_F11, {ActionKind::Fullscreen}, "full screen / window"},
 };
 
 constexpr std::array kPad{

@@ -19,6 +19,7 @@ enum class ActionKind {
   Fire,           // held: vr_Fire on press, stop_VR_Fire on release
   EngineKey,      // an engine key by name ("Escape", the phone's back key)
   ReleaseMouse,   // gives the captured mouse back
+  Fullscreen,     // switches between the window and the whole screen
 };
 
 struct Action {

@@ -220,6 +220,9 @@ bool Desktop::frame(engine::Engine& eng) {
   }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // Everything is drawn in drawable pixels (the engine's screen), also on high-density displays.
+  ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+  ImGui::GetIO().DisplayFramebufferScale = ImVec2(1, 1);
   ImGui::NewFrame();
   int mx = 0, my = 0;
   const Uint32 buttons = SDL_GetMouseState(&mx, &my);

@@ -95,6 +95,12 @@ void InputBridge::trigger(const Action& a, bool down, engine::Engine& eng) {
     case ActionKind::ReleaseMouse:
       if (down) capture(!captured_ && player(eng), eng);
       break;
+    case ActionKind::Fullscreen:
+      if (down) {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      break;
     default:
       break;  // axes and held buttons are read as levels in frame()
   }
