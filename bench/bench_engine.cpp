@@ -40,9 +40,10 @@ void BM_Dispatch(benchmark::State& state) {
   eng.step();  // first-active steps
   const long before = bench::allocations();
   for (auto _ : state) eng.lifecycle.run(engine::Step::Update);
+  const long allocs = bench::allocations() - before;  // read before the counters allocate
   state.counters["ns_per_component"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocs"] = static_cast<double>(bench::allocations() - before);
+  state.counters["allocs"] = static_cast<double>(allocs);
 }
 BENCHMARK(BM_Dispatch)->Args({10000, 0})->Args({10000, 10000});
 
