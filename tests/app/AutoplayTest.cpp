@@ -2,6 +2,8 @@
 // the same way for the same seed, and leaves the store the run implies.
 #include <gtest/gtest.h>
 
+#include "support/Program.h"
+
 #include "engine/core/Settings.h"
 #include "game/menu/WeaponCatalogue.h"
 
@@ -17,23 +19,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct Result {
-  int status;
-  std::string output;
-};
-
-Result run(const std::string& args) {
-  const std::string cmd = std::string(OUTPOST_BINARY) + " " + args + " 2>&1";
-  Result r{-1, ""};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using testing_support::Result;
+using testing_support::run;
 
 fs::path tempFile(const std::string& name) {
   return fs::temp_directory_path() / ("outpost-autoplay-" + std::to_string(::getpid()) + "-" + name);
