@@ -142,12 +142,12 @@ void Monkey::beforeFrame() {
   }
   if (chance() < kAdPreset) {
     const auto presets = adnetworks::Simulation::presetNames();
-    std::string spec(presets[rng_.range(0, static_cast<int>(presets.size()))]);
+    std::string choice(presets[rng_.range(0, static_cast<int>(presets.size()))]);
     if (chance() < 0.3f) {
       const auto network = static_cast<adnetworks::Network>(rng_.range(0, adnetworks::kNetworkCount));
-      spec = std::string(adnetworks::networkName(network)) + "=" + spec;
+      choice = std::string(adnetworks::networkName(network)) + "=" + choice;
     }
-    emit("ads " + spec);
+    emit("ads " + choice);
     ++adEvents_;
   }
   if (chance() < kAdClose) {

@@ -143,13 +143,13 @@ std::span<const std::string_view> Simulation::presetNames() {
   return names;
 }
 
-bool Simulation::applyPreset(std::string_view spec) {
+bool Simulation::applyPreset(std::string_view presets) {
   struct Step {
     std::optional<Network> network;
     Backend backend;
   };
   std::vector<Step> steps;
-  std::string_view rest = spec;
+  std::string_view rest = presets;
   while (true) {
     const auto comma = rest.find(',');
     const std::string_view item = trim(rest.substr(0, comma));
@@ -160,7 +160,7 @@ bool Simulation::applyPreset(std::string_view spec) {
       presetName = trim(item.substr(eq + 1));
       if (!step.network) {
         engine::log::error("adnetworks: unknown ad network '" + std::string(trim(item.substr(0, eq))) +
-                           "' in ad preset '" + std::string(spec) + "'");
+                           "' in ad preset '" + std::string(presets) + "'");
         return false;
       }
     }

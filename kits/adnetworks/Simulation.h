@@ -72,7 +72,7 @@ class Simulation {
   // Applies a preset by name to every network, or a comma list of them where an item may be
   // "network=preset" for one network: "nofill", "fill,unityads=skip". Applied left to right.
   // An unknown name logs one error line, changes nothing and returns false.
-  bool applyPreset(std::string_view spec);
+  bool applyPreset(std::string_view presets);
   [[nodiscard]] static std::optional<Backend> preset(std::string_view name);
   [[nodiscard]] static std::span<const std::string_view> presetNames();
 
