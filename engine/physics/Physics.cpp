@@ -27,6 +27,7 @@ Physics& Physics::of(Engine& engine) { return engine.service<Physics>(); }
 
 std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                            std::uint32_t layerMask, TriggerHits triggers) const {
+  if (rayLog_) rayLog_->push_back({origin, direction, maxDistance, layerMask, triggers});
   const auto hit = world_.raycast(origin, direction, maxDistance, layerMask, triggers);
   if (!hit) return std::nullopt;
   return RaycastHit{static_cast<Collider*>(hit->owner), hit->distance, hit->point, hit->normal};
@@ -100,10 +101,13 @@ void Physics::destroyed(Collider& c) {
 // Follows the object, and picks up edits of the collider's fields.
 void Physics::sync(Collider& c) {
   const Transform& t = c.transform();
+  glm::vec3 position, scale;
+  glm::quat rotation;
+  t.worldPose(position, rotation, scale);
   if (c.applied_.type != ShapeType::Mesh) {
     Shape shape;
     glm::vec3 offset;
-    if (c.worldShape(t.lossyScale(), shape, offset) &&
+    if (c.worldShape(scale, shape, offset) &&
         (shape.halfExtents != c.applied_.halfExtents || shape.radius != c.applied_.radius ||
          shape.height != c.applied_.height || shape.axis != c.applied_.axis || offset != c.appliedOffset_)) {
       // A new size is a new collider; a body it carried is attached again.
@@ -124,7 +128,7 @@ void Physics::sync(Collider& c) {
     world_.setLayer(c.id_, c.object().layer);
     c.appliedLayer_ = c.object().layer;
   }
-  if (!world_.isDynamic(c.id_)) world_.setTransform(c.id_, t.position(), t.rotation());
+  if (!world_.isDynamic(c.id_)) world_.setTransform(c.id_, position, rotation);
 }
 
 // --- bodies -------------------------------------------------------------------------------

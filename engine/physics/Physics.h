@@ -31,6 +31,15 @@ struct RaycastHit {
   [[nodiscard]] Rigidbody* rigidbody() const;
 };
 
+// A ray cast as the game asked for it (benchmarks replay a frame's rays on their own).
+struct RecordedRay {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f};
+  float maxDistance = 0.0f;
+  std::uint32_t layerMask = 0;
+  TriggerHits triggers = TriggerHits::Hit;
+};
+
 class Physics {
  public:
   explicit Physics(Engine& engine);
@@ -49,6 +58,9 @@ class Physics {
   // Colliders touching the sphere, appended to `out`.
   void overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
                      std::uint32_t layerMask = kAllLayers) const;
+
+  // While set, every ray cast is appended to `out` (benchmarks and tools; null stops).
+  void recordRays(std::vector<RecordedRay>* out) { rayLog_ = out; }
 
   [[nodiscard]] PhysicsWorld& world() { return world_; }
   [[nodiscard]] const PhysicsWorld& world() const { return world_; }
@@ -80,6 +92,7 @@ class Physics {
   std::vector<TriggerEntry> entries_;  // this step's, copied: callbacks may change the world
   std::vector<ColliderId> hits_;
   std::uint64_t levelVersion_ = 0;
+  std::vector<RecordedRay>* rayLog_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,71 @@
 namespace engine {
 
 namespace {
+
+// Bullet's memory. Its broadphase frees a tree node and makes a new one whenever a moving
+// collider leaves its fattened bounds, which a walking crowd does every frame. Small blocks are
+// kept on free lists by size and handed out again, so a steady frame takes nothing from the
+// heap. Installed before main, so that every Bullet block goes through it.
+namespace bulletmemory {
+constexpr std::size_t kGranule = 16;  // also the alignment every small block gets
+constexpr std::uint32_t kClasses = 16;  // small blocks: up to 256 bytes
+constexpr std::uint32_t kBig = kClasses;
+constexpr std::uint32_t kMagic = 0x6f757470;
+struct Header {  // in front of every block handed out; 16 bytes keep the block aligned
+  std::uint32_t cls;
+  std::uint32_t magic;
+  void* raw;  // big blocks: what malloc gave
+};
+static_assert(sizeof(Header) == kGranule);
+struct Free {
+  Free* next;
+};
+std::mutex mutex;
+Free* lists[kClasses] = {};
+
+void* allocate(std::size_t size, int alignment) {
+  const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : 1;
+  if (align <= kGranule && size <= kClasses * kGranule) {
+    const auto cls = static_cast<std::uint32_t>(size == 0 ? 0 : (size - 1) / kGranule);
+    void* block = nullptr;
+    {
+      std::lock_guard lock(mutex);
+      if (Free* f = lists[cls]) {
+        lists[cls] = f->next;
+        block = f;
+      }
+    }
+    if (!block) block = std::malloc(kGranule + (cls + 1) * kGranule);  // malloc's blocks are 16-aligned
+    if (!block) return nullptr;
+    auto* h = static_cast<Header*>(block);
+    *h = {cls, kMagic, block};
+    return h + 1;
+  }
+  void* raw = std::malloc(size + align + sizeof(Header));
+  if (!raw) return nullptr;
+  auto at = reinterpret_cast<std::uintptr_t>(raw) + sizeof(Header);
+  at = (at + align - 1) / align * align;
+  auto* h = reinterpret_cast<Header*>(at) - 1;
+  *h = {kBig, kMagic, raw};
+  return h + 1;
+}
+
+void release(void* p) {
+  if (!p) return;
+  Header* h = static_cast<Header*>(p) - 1;
+  if (h->magic != kMagic || h->cls > kBig) return std::free(p);  // not ours (cannot happen once installed)
+  if (h->cls == kBig) return std::free(h->raw);
+  std::lock_guard lock(mutex);
+  auto* f = reinterpret_cast<Free*>(h);
+  f->next = lists[h->cls];
+  lists[h->cls] = f;
+}
+
+const bool installed = [] {
+  btAlignedAllocSetCustomAligned(&allocate, &release);
+  return true;
+}();
+}  // namespace bulletmemory
 
 // Flags kept in btCollisionObject::getUserIndex2, read by the pair filter.
 constexpr int kFlagTrigger = 1;
@@ -394,14 +462,51 @@ void Dispatcher::near(btBroadphasePair& pair, btCollisionDispatcher& d, const bt
 struct RayGrid {
   static constexpr float kCell = 4.0f;
   static constexpr std::uint32_t kBuckets = 1u << 14;  // cells hashed into this many lists
+  static constexpr std::uint32_t kInline = 16;          // entries of a list kept in the shared block
   static constexpr int kMaxSpan = 12;                   // cells along a side before a collider is large
-  std::vector<std::vector<std::uint32_t>> buckets = std::vector<std::vector<std::uint32_t>>(kBuckets);
+  // A list is its first kInline entries in one block made with the grid, the rest in its own
+  // overflow vector: colliders walking from cell to cell never allocate, only a crowded cell
+  // does, once, the first time it is that crowded.
+  std::vector<std::uint32_t> block = std::vector<std::uint32_t>(kBuckets * kInline);
+  std::vector<std::uint32_t> sizes = std::vector<std::uint32_t>(kBuckets);
+  std::vector<std::vector<std::uint32_t>> overflow = std::vector<std::vector<std::uint32_t>>(kBuckets);
   std::vector<std::uint32_t> large;
   int bounds[4] = {0, 0, -1, -1};  // cells ever used (grows only)
 
   static int cellOf(float v) { return static_cast<int>(std::floor(v * (1.0f / kCell))); }
   static std::uint32_t bucket(int x, int z) {
     return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (kBuckets - 1);
+  }
+
+  // The list of bucket b, in order: as a vector that appends at the end and fills a removed
+  // entry's place with the last one.
+  std::uint32_t& at(std::uint32_t b, std::uint32_t i) { return i < kInline ? block[b * kInline + i] : overflow[b][i - kInline]; }
+  void push(std::uint32_t b, std::uint32_t index) {
+    if (sizes[b] < kInline) block[b * kInline + sizes[b]] = index;
+    else {
+      auto& more = overflow[b];
+      if (more.size() == more.capacity()) more.reserve(std::max<std::size_t>(16, 2 * more.capacity()));
+      more.push_back(index);
+    }
+    ++sizes[b];
+  }
+  void drop(std::uint32_t b, std::uint32_t index) {
+    const std::uint32_t n = sizes[b];
+    for (std::uint32_t i = 0; i < n; ++i) {
+      if (at(b, i) != index) continue;
+      at(b, i) = at(b, n - 1);
+      if (n - 1 >= kInline) overflow[b].pop_back();
+      --sizes[b];
+      return;
+    }
+  }
+  template <class F>
+  void each(std::uint32_t b, F&& f) const {
+    const std::uint32_t n = sizes[b];
+    const std::uint32_t* first = block.data() + b * kInline;
+    for (std::uint32_t i = 0; i < std::min(n, kInline); ++i) f(first[i]);
+    if (n > kInline)
+      for (std::uint32_t index : overflow[b]) f(index);
   }
 
   void insert(Slot& s, std::uint32_t index) {
@@ -419,7 +524,7 @@ struct RayGrid {
     s.cells[2] = x1;
     s.cells[3] = z1;
     for (int z = z0; z <= z1; ++z)
-      for (int x = x0; x <= x1; ++x) buckets[bucket(x, z)].push_back(index);
+      for (int x = x0; x <= x1; ++x) push(bucket(x, z), index);
     if (bounds[2] < bounds[0]) {
       bounds[0] = x0, bounds[1] = z0, bounds[2] = x1, bounds[3] = z1;
     } else {
@@ -431,18 +536,15 @@ struct RayGrid {
   void remove(Slot& s, std::uint32_t index) {
     if (!s.inGrid) return;
     s.inGrid = false;
-    auto drop = [index](std::vector<std::uint32_t>& list) {
-      auto it = std::find(list.begin(), list.end(), index);
-      if (it == list.end()) return;
-      *it = list.back();
-      list.pop_back();
-    };
     if (s.large) {
-      drop(large);
+      auto it = std::find(large.begin(), large.end(), index);
+      if (it == large.end()) return;
+      *it = large.back();
+      large.pop_back();
       return;
     }
     for (int z = s.cells[1]; z <= s.cells[3]; ++z)
-      for (int x = s.cells[0]; x <= s.cells[2]; ++x) drop(buckets[bucket(x, z)]);
+      for (int x = s.cells[0]; x <= s.cells[2]; ++x) drop(bucket(x, z), index);
   }
 
   // After the collider's bounds changed: listed anew only when it crossed into other cells.
@@ -1241,7 +1343,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
       float nextZ = std::fabs(d.z()) > 1e-9f ? edgeZ * invZ : BT_LARGE_FLOAT;
       const float spanX = RayGrid::kCell * invX, spanZ = RayGrid::kCell * invZ;
       for (;;) {
-        for (std::uint32_t index : g.buckets[RayGrid::bucket(x, z)]) test(index);
+        g.each(RayGrid::bucket(x, z), test);
         const float exit = std::min(nextX, nextZ);
         if (q.best <= exit) break;  // the nearest hit lies in this cell or before it
         if (nextX < nextZ) {

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 namespace {
@@ -42,6 +43,11 @@ Engine::~Engine() {
 }
 
 Engine* Engine::current() { return g_current; }
+
+size_t Engine::nextServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
 void Engine::makeCurrent() { g_current = this; }
 
 // ---------------------------------------------------------------------------------------------
@@ -131,6 +137,7 @@ void Engine::deliverPosted() {
 // ---- objects ---------------------------------------------------------------------------------
 
 SceneObject& Engine::newObject(std::string name, SceneObject* parent, bool attached) {
+  ++objectsMade_;
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
   SceneObject& o = *objects_.back();
   o.attached_ = attached;
@@ -247,8 +254,22 @@ void Engine::destroy(SceneObject& obj, float delay) {
 }
 
 void Engine::destroyNow(SceneObject& obj) {
-  // Disable, then mark the whole hierarchy; memory is freed by the sweep after the loop.
-  std::vector<SceneObject*> all{&obj};
+  // Disable, then mark the whole hierarchy; memory is freed by the sweep after the loop. The
+  // hierarchy is listed in a list kept for the next destruction (a flash ending allocates
+  // nothing); one made from a callback inside this one lists its own.
+  std::vector<SceneObject*> nested;
+  const bool outer = !destroying_;
+  std::vector<SceneObject*>& all = outer ? destroyList_ : nested;
+  destroying_ = true;
+  struct Done {
+    Engine& e;
+    bool outer;
+    ~Done() {
+      if (outer) e.destroying_ = false;
+    }
+  } done{*this, outer};
+  all.clear();
+  all.push_back(&obj);
   for (size_t i = 0; i < all.size(); ++i)
     for (auto* ch : all[i]->children_) all.push_back(ch);
   for (auto* o : all) {

@@ -80,6 +80,8 @@ class Engine {
           if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
   }
   [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+  // Objects made so far (scenes, copies of templates, code): benchmarks tell frames that copy apart.
+  [[nodiscard]] std::uint64_t objectsMade() const { return objectsMade_; }
 
   // ---- messages
   // Queued from any thread (the host activity); delivered between frames as a named message to
@@ -110,10 +112,13 @@ class Engine {
   // destroyed with the engine, after every object.
   template <class T>
   T& service() {
-    for (auto& s : services_)
-      if (s.type == typeid(T)) return *static_cast<T*>(s.ptr.get());
+    // Per-frame callers (agents, rays) reach their service by a slot of its own, not a search.
+    const size_t slot = serviceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot]) return *static_cast<T*>(serviceSlots_[slot]);
     services_.push_back({typeid(T), std::shared_ptr<void>(std::make_shared<T>(*this))});
-    return *static_cast<T*>(services_.back().ptr.get());
+    if (serviceSlots_.size() <= slot) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = services_.back().ptr.get();
+    return *static_cast<T*>(serviceSlots_[slot]);
   }
 
   // Screen and platform.
@@ -150,6 +155,13 @@ class Engine {
     std::shared_ptr<void> ptr;
   };
   std::vector<Service> services_;  // before objects_: objects go first when the engine ends
+  std::vector<void*> serviceSlots_;  // by serviceSlot<T>(): the services above, or null
+  static size_t nextServiceSlot();
+  template <class T>
+  static size_t serviceSlot() {
+    static const size_t slot = nextServiceSlot();
+    return slot;
+  }
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Input> input_;
@@ -161,6 +173,9 @@ class Engine {
     Ref<SceneObject> obj;
   };
   std::vector<TimedDestroy> timedDestroys_;
+  std::uint64_t objectsMade_ = 0;
+  std::vector<SceneObject*> destroyList_;  // destroyNow's hierarchy, kept between calls
+  bool destroying_ = false;
   bool sweepDue_ = false;
   bool quitRequested_ = false;
   // A deque: a system added while its phase runs (a kit service made on first use) neither moves

@@ -8,11 +8,6 @@ std::vector<uint32_t>& freeSlots() {
 }
 }  // namespace
 
-std::vector<uint32_t>& HandleTable::gens() {
-  static std::vector<uint32_t> g(1, 0);
-  return g;
-}
-
 Handle HandleTable::acquire() {
   auto& g = gens();
   auto& f = freeSlots();

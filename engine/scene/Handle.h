@@ -19,11 +19,16 @@ class HandleTable {
   static Handle acquire();
   static void release(Handle h);
   static bool alive(Handle h) {
-    return h.slot != 0 && h.slot < gens().size() && gens()[h.slot] == h.gen;
+    const std::vector<uint32_t>& g = gens();
+    return h.slot != 0 && h.slot < g.size() && g[h.slot] == h.gen;
   }
 
  private:
-  static std::vector<uint32_t>& gens();
+  // Inline: every reference read asks it, many times a frame.
+  static std::vector<uint32_t>& gens() {
+    static std::vector<uint32_t> g(1, 0);
+    return g;
+  }
 };
 
 // Base of everything a Ref may point to.

@@ -35,11 +35,53 @@ glm::vec3 quatToEuler(glm::quat q) {
   return e;
 }
 
+namespace {
+
+// The world position, rotation and scale of an object, composed from the root down in one walk:
+// the same arithmetic in the same order as composing each from its parent's (so the same
+// values), without walking the chain again for each of them at every level.
+struct World {
+  glm::vec3 position;
+  glm::quat rotation;
+  glm::vec3 scale;
+};
+constexpr int kMaxDepth = 64;
+
+World worldOf(const SceneObject& o) {
+  const Transform* chain[kMaxDepth];
+  int n = 0;
+  for (const SceneObject* p = &o; p; p = p->parent()) {
+    if (n == kMaxDepth) {  // deeper than any scene has: compose the top part by parts
+      const Transform& top = p->transform;
+      World w{top.position(), top.rotation(), top.lossyScale()};
+      for (int i = n - 1; i >= 0; --i) {
+        const Transform& t = *chain[i];
+        w.position = w.rotation * (w.scale * t.localPosition) + w.position;
+        w.rotation = w.rotation * t.localRotation;
+        w.scale = w.scale * t.localScale;
+      }
+      return w;
+    }
+    chain[n++] = &p->transform;
+  }
+  const Transform& root = *chain[n - 1];
+  World w{root.localPosition, root.localRotation, root.localScale};
+  for (int i = n - 2; i >= 0; --i) {
+    const Transform& t = *chain[i];
+    w.position = w.rotation * (w.scale * t.localPosition) + w.position;
+    w.rotation = w.rotation * t.localRotation;
+    w.scale = w.scale * t.localScale;
+  }
+  return w;
+}
+
+}  // namespace
+
 glm::vec3 Transform::position() const {
   const SceneObject* p = owner_.parent();
   if (!p) return localPosition;
-  const Transform& pt = p->transform;
-  return pt.rotation() * (pt.lossyScale() * localPosition) + pt.position();
+  const World w = worldOf(*p);
+  return w.rotation * (w.scale * localPosition) + w.position;
 }
 
 void Transform::setPosition(glm::vec3 world) {
@@ -48,16 +90,24 @@ void Transform::setPosition(glm::vec3 world) {
     localPosition = world;
     return;
   }
-  const Transform& pt = p->transform;
-  glm::vec3 s = pt.lossyScale();
+  const World w = worldOf(*p);
+  glm::vec3 s = w.scale;
   for (int i = 0; i < 3; ++i)
     if (s[i] == 0) s[i] = 1;
-  localPosition = (glm::inverse(pt.rotation()) * (world - pt.position())) / s;
+  localPosition = (glm::inverse(w.rotation) * (world - w.position)) / s;
 }
 
 glm::quat Transform::rotation() const {
   const SceneObject* p = owner_.parent();
-  return p ? p->transform.rotation() * localRotation : localRotation;
+  if (!p) return localRotation;
+  glm::quat r = localRotation;
+  // Composed from the root down, as rotation() of the parent times the local one.
+  const Transform* chain[kMaxDepth];
+  int n = 0;
+  for (; p && n < kMaxDepth; p = p->parent()) chain[n++] = &p->transform;
+  glm::quat w = p ? p->transform.rotation() * chain[n - 1]->localRotation : chain[n - 1]->localRotation;
+  for (int i = n - 2; i >= 0; --i) w = w * chain[i]->localRotation;
+  return w * r;
 }
 
 void Transform::setRotation(glm::quat world) {
@@ -67,7 +117,20 @@ void Transform::setRotation(glm::quat world) {
 
 glm::vec3 Transform::lossyScale() const {
   const SceneObject* p = owner_.parent();
-  return p ? p->transform.lossyScale() * localScale : localScale;
+  if (!p) return localScale;
+  const Transform* chain[kMaxDepth];
+  int n = 0;
+  for (; p && n < kMaxDepth; p = p->parent()) chain[n++] = &p->transform;
+  glm::vec3 w = p ? p->transform.lossyScale() * chain[n - 1]->localScale : chain[n - 1]->localScale;
+  for (int i = n - 2; i >= 0; --i) w = w * chain[i]->localScale;
+  return w * localScale;
+}
+
+void Transform::worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
+  const World w = worldOf(owner_);
+  position = w.position;
+  rotation = w.rotation;
+  scale = w.scale;
 }
 
 void Transform::translate(glm::vec3 delta, Space space) {
@@ -93,14 +156,16 @@ void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
 }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-  return rotation() * (lossyScale() * local) + position();
+  const World w = worldOf(owner_);
+  return w.rotation * (w.scale * local) + w.position;
 }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
-  glm::vec3 s = lossyScale();
+  const World w = worldOf(owner_);
+  glm::vec3 s = w.scale;
   for (int i = 0; i < 3; ++i)
     if (s[i] == 0) s[i] = 1;
-  return (glm::inverse(rotation()) * (world - position())) / s;
+  return (glm::inverse(w.rotation) * (world - w.position)) / s;
 }
 
 }  // namespace engine

@@ -31,6 +31,8 @@ class Transform {
   [[nodiscard]] glm::vec3 localEulerAngles() const { return quatToEuler(localRotation); }
   void setLocalEulerAngles(glm::vec3 degrees) { localRotation = eulerToQuat(degrees); }
   [[nodiscard]] glm::vec3 lossyScale() const;
+  // position(), rotation() and lossyScale() at once, in one walk up the hierarchy.
+  void worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const;
 
   [[nodiscard]] glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   [[nodiscard]] glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
