@@ -1,56 +1,54 @@
-// Mission frames with 50 and 1,000 enemy soldiers in a mix of patrol, chase and attack: the
-// frame's cost per soldier, split into engine dispatch, game logic, physics (the step and the
-// soldiers' sight rays) and navigation (with the animators), and the heap allocations per frame.
-// Only muzzle flashes may allocate; the "flashes off" runs give the guns no flash template.
+// Mission frames with 10, 100, 1,000 and 10,000 enemy soldiers in a mix of patrol, chase and
+// attack: the frame's cost per soldier, split into engine dispatch, game logic, physics (the
+// step with its triggers, and the soldiers' sight rays) and navigation, and the heap
+// allocations per frame. Only muzzle flashes may allocate; the "flashes off" runs give the guns
+// no flash template.
+//
+// The yardstick, in the same run: a plain hand-written loop doing the same work over the same
+// data without engine or game, over frames recorded after the measured ones: the colliders moved
+// as each frame moved them and the physics world stepped, the very rays the soldiers cast in that
+// frame, the crowd updated and every agent's position read. What a frame costs beyond it is the
+// engine's and the game's own ("own%"). Times on a shared machine wander; under callgrind
+// (scripts/bench.sh --instructions) the frames and the yardstick are counted in instructions.
 //
 // The level is a grid of 40 m squares. Each square holds a stand-in player (tagged "Player",
 // with a body) and twelve soldiers: four attack it from a ring of 8 m, four chase it from 22 m at
 // a crawl (so they stay chasing for the whole run) and four patrol between the square's corners.
+#include "MallocCounter.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(what)
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Callback.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/LookAtObject.h"
 #include "game/enemies/MuzzleFlashControl.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Every heap allocation of the program, the libraries' included (Bullet and Detour call malloc
-// directly): malloc itself is replaced and hands over to glibc's.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* malloc(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-void* calloc(std::size_t n, std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(n, size);
-}
-void* realloc(void* p, std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-}
 
 namespace {
 
@@ -123,16 +121,19 @@ const char* kSoldierTemplate = R"(
       - {type: TimedDestroy, destroyTime: 0.1}
 )";
 
-// Where a frame's time goes, measured by marker systems around the engine's own ones.
+// Where a frame's time goes, measured by marker systems around the engine's own ones: the
+// physics step (colliders, triggers), the per-frame steps (game logic with its sight rays),
+// navigation, the animators, and the delayed calls with the late steps.
 struct Split {
-  Clock::time_point physicsBegin, physicsEnd, navBegin, navEnd, animEnd;
-  double physics = 0, update = 0, nav = 0, anim = 0;
+  Clock::time_point physicsBegin, physicsEnd, navBegin, navEnd, animEnd, lateEnd;
+  double physics = 0, update = 0, nav = 0, anim = 0, late = 0;
   void add() {
     auto s = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
     physics += s(physicsBegin, physicsEnd);
     update += s(physicsEnd, navBegin);
     nav += s(navBegin, navEnd);
     anim += s(navEnd, animEnd);
+    late += s(animEnd, lateEnd);
   }
 };
 
@@ -159,8 +160,9 @@ struct Mission {
     engine::Navigation::of(eng);
     eng.addSystem(engine::FramePhase::AfterUpdate, [this] { split.navEnd = Clock::now(); });
     eng.service<engine::AnimatorSystem>();
-    eng.addSystem(engine::FramePhase::AfterUpdate, [this] {
-      split.animEnd = Clock::now();
+    eng.addSystem(engine::FramePhase::AfterUpdate, [this] { split.animEnd = Clock::now(); });
+    eng.addSystem(engine::FramePhase::AfterLateUpdate, [this] {
+      split.lateEnd = Clock::now();
       split.add();
     });
 
@@ -243,6 +245,120 @@ objects:
   }
 };
 
+// What one engine dispatch of a per-frame step costs: empty components, as many as a big level
+// has, stepped through the lifecycle alone. Measured once per run.
+struct Idle : engine::Component {
+  int ticks = 0;
+  void update() override { ++ticks; }
+};
+
+double dispatchSeconds() {
+  static const double each = [] {
+    engine::Engine eng;
+    const int n = 20000;
+    for (int i = 0; i < n; ++i) eng.createObject("o").addComponent<Idle>();
+    eng.step();
+    for (int i = 0; i < 20; ++i) eng.lifecycle.run(engine::Step::Update);
+    double best = 1e9;
+    for (int round = 0; round < 5; ++round) {
+      const auto t0 = Clock::now();
+      for (int i = 0; i < 20; ++i) eng.lifecycle.run(engine::Step::Update);
+      best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / (20.0 * n));
+    }
+    return best;
+  }();
+  return each;
+}
+
+// Component callbacks the engine makes in a frame (counted by the callback probe).
+long g_callbacks = 0;
+void countCallback(const engine::Component&, std::string_view) { ++g_callbacks; }
+
+// The yardstick loop's data, recorded over a run of frames: where the moving colliders stood
+// before and after each frame, the rays each frame cast, the agents of the crowd.
+struct Plain {
+  std::vector<engine::ColliderId> bodies;
+  std::vector<std::vector<engine::Pose>> poses;          // [frame + 1][body]; [0] before the first
+  std::vector<std::vector<engine::RecordedRay>> rays;    // [frame]
+  std::vector<engine::AgentId> agents;
+  std::vector<glm::vec3> positions;
+};
+
+Plain plainData(Mission& m, int frames) {
+  Plain p;
+  auto& physics = engine::Physics::of(m.eng);
+  auto& world = physics.world();
+  for (const engine::Collider* c : physics.colliders())
+    if (!c->isStatic && world.contains(c->id())) p.bodies.push_back(c->id());
+  auto poses = [&] {
+    std::vector<engine::Pose> at;
+    at.reserve(p.bodies.size());
+    for (engine::ColliderId id : p.bodies) at.push_back(world.transform(id));
+    return at;
+  };
+  p.poses.push_back(poses());
+  for (int f = 0; f < frames; ++f) {
+    p.rays.emplace_back();
+    physics.recordRays(&p.rays.back());
+    m.eng.step();
+    physics.recordRays(nullptr);
+    p.poses.push_back(poses());
+  }
+  for (auto* e : m.soldiers)
+    if (auto* a = e->getComponent<engine::NavMeshAgent>(); a && a->isActiveAndEnabled()) p.agents.push_back(a->id());
+  p.positions.resize(p.agents.size());
+  return p;
+}
+
+// The recorded frames' work done by hand, frame after frame from where the first began: the
+// colliders moved as the frame moved them and the world stepped, the frame's rays, the crowd
+// updated and every agent's position read. Seconds each frame took.
+std::vector<double> plainFrames(Mission& m, Plain& p) {
+  auto& world = engine::Physics::of(m.eng).world();
+  auto& nav = engine::Navigation::of(m.eng).world();
+  const float dt = m.eng.frameTime();
+  for (size_t b = 0; b < p.bodies.size(); ++b) world.setTransform(p.bodies[b], p.poses[0][b].position, p.poses[0][b].rotation);
+  world.step(dt);
+  std::vector<double> times;
+  int hits = 0;
+  for (size_t f = 0; f < p.rays.size(); ++f) {
+    const auto t0 = Clock::now();
+    const auto& at = p.poses[f + 1];
+    for (size_t b = 0; b < p.bodies.size(); ++b) world.setTransform(p.bodies[b], at[b].position, at[b].rotation);
+    world.step(dt);
+    for (const auto& ray : p.rays[f])
+      hits += world.raycast(ray.origin, ray.direction, ray.maxDistance, ray.layerMask, ray.triggers).has_value();
+    nav.update(dt);
+    for (size_t i = 0; i < p.agents.size(); ++i) p.positions[i] = nav.position(p.agents[i]);
+    times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
+  benchmark::DoNotOptimize(hits);
+  benchmark::DoNotOptimize(p.positions.data());
+  return times;
+}
+
+// The recorded rays alone, cast by hand (the sight rays' share of the game's step): seconds per
+// frame, the fastest of a few passes.
+double raysOnly(Mission& m, const Plain& p) {
+  auto& world = engine::Physics::of(m.eng).world();
+  double best = 1e9;
+  int hits = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto t0 = Clock::now();
+    for (const auto& frame : p.rays)
+      for (const auto& ray : frame)
+        hits += world.raycast(ray.origin, ray.direction, ray.maxDistance, ray.layerMask, ray.triggers).has_value();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / static_cast<double>(p.rays.size()));
+  }
+  benchmark::DoNotOptimize(hits);
+  return best;
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 void BM_MissionFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool flashes = state.range(1) != 0;
@@ -252,44 +368,83 @@ void BM_MissionFrame(benchmark::State& state) {
   const size_t objects0 = m.eng.objects().size();
   long allocs = 0;
   size_t flashObjects = 0;
-  double total = 0;
+  std::vector<double> frames;
+  frames.reserve(static_cast<size_t>(state.max_iterations));
+  // Under callgrind (scripts/bench.sh --instructions) the frames and the yardstick are counted
+  // apart: instruction counts repeat on a busy machine where times do not.
+  const std::string tag = std::to_string(n) + (flashes ? " flashes" : "");
+  const bool trace = std::getenv("OUTPOST_TRACE_HEAP") != nullptr;  // see MallocCounter.h
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
   for (auto _ : state) {
-    const long a0 = g_allocations.load(std::memory_order_relaxed);
+    bench::g_traceHeap = trace;
+    const long a0 = bench::heapAllocations();
     const auto t0 = Clock::now();
     m.eng.step();
-    total += std::chrono::duration<double>(Clock::now() - t0).count();
-    allocs += g_allocations.load(std::memory_order_relaxed) - a0;
+    frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    allocs += bench::heapAllocations() - a0;
+    bench::g_traceHeap = false;
     flashObjects += m.eng.objects().size() - std::min(m.eng.objects().size(), objects0);
   }
-  const double frames = static_cast<double>(state.iterations());
-  const double perSoldier = 1e6 / (frames * n);  // microseconds per soldier and frame
+  const std::string framesPart = "frames " + tag + " x" + std::to_string(state.iterations());
+  CALLGRIND_DUMP_STATS_AT(framesPart.c_str());
+  const double count = static_cast<double>(state.iterations());
+  const auto split = m.split;
+  const auto rays = physics.world().raycastCount() - rays0;
   const auto mix = m.mix();
-  state.counters["us/soldier"] = total * perSoldier;
-  state.counters["physics"] = m.split.physics * perSoldier;
-  state.counters["update"] = m.split.update * perSoldier;
-  state.counters["nav"] = m.split.nav * perSoldier;
-  state.counters["anim"] = m.split.anim * perSoldier;
-  state.counters["rays/frame"] = static_cast<double>(physics.world().raycastCount() - rays0) / frames;
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / frames;
-  state.counters["flashes live"] = static_cast<double>(flashObjects) / frames;
-  state.counters["update comps"] = static_cast<double>(m.eng.lifecycle.count(engine::Step::Update));
+
+  // Dispatches in one more frame, then the yardstick over that frame's rays.
+  g_callbacks = 0;
+  engine::setCallbackProbe(countCallback);
+  m.eng.step();
+  engine::setCallbackProbe(nullptr);
+  const long callbacks = g_callbacks;
+  const int recorded = n >= 10000 ? 10 : 40;
+  Plain p = plainData(m, recorded);
+  CALLGRIND_ZERO_STATS;
+  const std::vector<double> plainTimes = plainFrames(m, p);
+  const std::string plainPart = "plain " + tag + " x" + std::to_string(recorded);
+  CALLGRIND_DUMP_STATS_AT(plainPart.c_str());
+  CALLGRIND_STOP_INSTRUMENTATION;
+  const double plain = median(plainTimes);
+  const double sightRays = raysOnly(m, p);
+
+  // Per soldier and frame, in microseconds. The frame's own figure is the median frame (the
+  // machine is shared); the phases are means over the frames.
+  const double frame = median(frames);
+  const double us = 1e6 / n;
+  const double physicsStep = split.physics / count, step = split.update / count, navigation = split.nav / count;
+  const double dispatch = static_cast<double>(callbacks) * dispatchSeconds();
+  const double game = std::max(0.0, step + (split.late / count) - sightRays - dispatch);
+  state.counters["us/soldier"] = frame * us;
+  state.counters["physics"] = (physicsStep + sightRays) * us;
+  state.counters["nav"] = navigation * us;
+  state.counters["game"] = game * us;
+  state.counters["dispatch"] = dispatch * us;
+  state.counters["engine"] = std::max(0.0, frame - physicsStep - sightRays - navigation - game) * us;
+  state.counters["plain"] = plain * us;
+  state.counters["own%"] = 100.0 * std::max(0.0, frame - plain) / frame;
+  state.counters["rays/frame"] = static_cast<double>(rays) / count;
+  state.counters["allocs/frame"] = static_cast<double>(allocs) / count;
+  state.counters["flashes live"] = static_cast<double>(flashObjects) / count;
   state.counters["patrol"] = mix.patrol;
   state.counters["chase"] = mix.chase;
   state.counters["attack"] = mix.attack;
 }
-BENCHMARK(BM_MissionFrame)
-    ->ArgsProduct({{50, 1000}, {0, 1}})
-    ->ArgNames({"soldiers", "flashes"})
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
+// Frames per run: OUTPOST_BENCH_FRAMES (default 300; a smoke test or a callgrind run takes few).
+int missionFrames() {
+  const char* env = std::getenv("OUTPOST_BENCH_FRAMES");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 300;
+}
+const auto* registered = benchmark::RegisterBenchmark("BM_MissionFrame", BM_MissionFrame)
+                             ->ArgsProduct({{10, 100, 1000, 10000}, {0, 1}})
+                             ->ArgNames({"soldiers", "flashes"})
+                             ->Iterations(missionFrames())
+                             ->Unit(benchmark::kMillisecond);
 
 // The engine's share of the update step: the same number of live per-frame components as the
 // soldiers have, each doing nothing.
-struct Idle : engine::Component {
-  int ticks = 0;
-  void update() override { ++ticks; }
-};
-
 void BM_DispatchOnly(benchmark::State& state) {
   engine::log::setEcho(false);
   const int n = static_cast<int>(state.range(0));

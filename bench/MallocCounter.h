@@ -1,0 +1,48 @@
+// Counts every heap allocation of the program, the libraries' included (Bullet and Detour call
+// malloc directly): malloc, calloc and realloc themselves are replaced and hand over to glibc's.
+// While bench::g_traceHeap is set, each allocation also prints its call stack on standard error
+// (addr2line -f -C -e PROGRAM ADDRESS names the frames): how an allocating frame is found.
+// Include in exactly one source of a benchmark program (not together with AllocCounter.h).
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include <execinfo.h>
+#include <unistd.h>
+
+namespace bench {
+inline std::atomic<long> g_heapAllocations{0};
+inline bool g_traceHeap = false;
+inline long heapAllocations() { return g_heapAllocations.load(std::memory_order_relaxed); }
+inline void countHeap() {
+  g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
+  static thread_local bool inTrace = false;  // backtrace() may allocate the first time
+  if (!g_traceHeap || inTrace) return;
+  inTrace = true;
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  backtrace_symbols_fd(frames, n, 2);
+  if (write(2, "----\n", 5) < 0) {
+  }
+  inTrace = false;
+}
+}  // namespace bench
+
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* malloc(std::size_t n) {
+  bench::countHeap();
+  return __libc_malloc(n);
+}
+void* calloc(std::size_t n, std::size_t size) {
+  bench::countHeap();
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, std::size_t n) {
+  bench::countHeap();
+  return __libc_realloc(p, n);
+}
+}
