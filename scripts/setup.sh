@@ -13,6 +13,7 @@ packages=(
   libgl1-mesa-dri libegl1 libegl-mesa0 zlib1g-dev
   openjdk-17-jdk-headless
   clang libclang-rt-14-dev
+  valgrind python3
 )
 missing=()
 for p in "${packages[@]}"; do
