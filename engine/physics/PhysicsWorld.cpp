@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -41,11 +42,8 @@ struct Header {  // in front of every block handed out; 16 bytes keep the block 
   void* raw;  // big blocks: what malloc gave
 };
 static_assert(sizeof(Header) == kGranule);
-struct Free {
-  Free* next;
-};
 std::mutex mutex;
-Free* lists[kClasses] = {};
+void* lists[kClasses] = {};  // each free block holds the next one's address in its first bytes
 
 void* allocate(std::size_t size, int alignment) {
   const std::size_t align = alignment > 0 ? static_cast<std::size_t>(alignment) : 1;
@@ -54,8 +52,8 @@ void* allocate(std::size_t size, int alignment) {
     void* block = nullptr;
     {
       std::lock_guard lock(mutex);
-      if (Free* f = lists[cls]) {
-        lists[cls] = f->next;
+      if (void* f = lists[cls]) {
+        std::memcpy(&lists[cls], f, sizeof(void*));
         block = f;
       }
     }
@@ -79,10 +77,10 @@ void release(void* p) {
   Header* h = static_cast<Header*>(p) - 1;
   if (h->magic != kMagic || h->cls > kBig) return std::free(p);  // not ours (cannot happen once installed)
   if (h->cls == kBig) return std::free(h->raw);
+  const std::uint32_t cls = h->cls;  // the free-list link overwrites the header
   std::lock_guard lock(mutex);
-  auto* f = reinterpret_cast<Free*>(h);
-  f->next = lists[h->cls];
-  lists[h->cls] = f;
+  std::memcpy(static_cast<void*>(h), &lists[cls], sizeof(void*));
+  lists[cls] = h;
 }
 
 const bool installed = [] {
