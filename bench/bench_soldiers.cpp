@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -123,17 +124,19 @@ const char* kSoldierTemplate = R"(
 
 // Where a frame's time goes, measured by marker systems around the engine's own ones: the
 // physics step (colliders, triggers), the per-frame steps (game logic with its sight rays),
-// navigation, the animators, and the delayed calls with the late steps.
+// navigation, the animators, and the delayed calls with the late steps. One entry per frame.
+struct Phases {
+  double physics = 0, update = 0, nav = 0, anim = 0, late = 0;
+};
 struct Split {
   Clock::time_point physicsBegin, physicsEnd, navBegin, navEnd, animEnd, lateEnd;
-  double physics = 0, update = 0, nav = 0, anim = 0, late = 0;
+  std::vector<Phases> frames;
+  bool recording = false;
   void add() {
+    if (!recording) return;
     auto s = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    physics += s(physicsBegin, physicsEnd);
-    update += s(physicsEnd, navBegin);
-    nav += s(navBegin, navEnd);
-    anim += s(navEnd, animEnd);
-    late += s(animEnd, lateEnd);
+    frames.push_back({s(physicsBegin, physicsEnd), s(physicsEnd, navBegin), s(navBegin, navEnd), s(navEnd, animEnd),
+                      s(animEnd, lateEnd)});
   }
 };
 
@@ -225,7 +228,6 @@ objects:
     for (size_t i = 0; i < soldiers.size(); ++i)
       if (i % kPerCell % 3 != 2) soldiers[i]->onPlayerSeen();
     for (int i = 0; i < 120; ++i) eng.step();  // into the steady mix
-    split = {};
   }
   ~Mission() { engine::setHost(nullptr); }
 
@@ -359,63 +361,127 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_MissionFrame(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const bool flashes = state.range(1) != 0;
+// One run of the level: its frames (timed one by one, split into phases, allocations counted),
+// then the yardstick over frames recorded right after them.
+struct Run {
+  std::vector<double> frames, plain;
+  std::vector<Phases> phases;
+  long allocs = 0;
+  size_t flashObjects = 0;
+  std::uint64_t rays = 0;
+  long callbacks = 0;
+  double sightRays = 0;
+  Mission::Mix mix;
+};
+
+// Times on a shared machine: a frame of a few milliseconds is often hit by another process or an
+// interrupt. The level is deterministic (frame i does the same work in every run), so the level
+// is run several times over (OUTPOST_BENCH_RUNS, default 5, 3 at 10,000 soldiers) and each
+// frame's fastest run is taken, for the frames, their phases and the yardstick alike.
+int missionRuns(int soldiers) {
+  const char* env = std::getenv("OUTPOST_BENCH_RUNS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : soldiers >= 10000 ? 3 : 5;
+}
+
+Run runLevel(int n, bool flashes, int frameCount, benchmark::State* state) {
+  Run r;
   Mission m(n, flashes);
   auto& physics = engine::Physics::of(m.eng);
   const auto rays0 = physics.world().raycastCount();
   const size_t objects0 = m.eng.objects().size();
-  long allocs = 0;
-  size_t flashObjects = 0;
-  std::vector<double> frames;
-  frames.reserve(static_cast<size_t>(state.max_iterations));
-  // Under callgrind (scripts/bench.sh --instructions) the frames and the yardstick are counted
-  // apart: instruction counts repeat on a busy machine where times do not.
-  const std::string tag = std::to_string(n) + (flashes ? " flashes" : "");
+  r.frames.reserve(static_cast<size_t>(frameCount));
+  m.split.frames.reserve(static_cast<size_t>(frameCount));
+  m.split.recording = true;
   const bool trace = std::getenv("OUTPOST_TRACE_HEAP") != nullptr;  // see MallocCounter.h
-  CALLGRIND_START_INSTRUMENTATION;
-  CALLGRIND_ZERO_STATS;
-  for (auto _ : state) {
+  auto frame = [&] {
     bench::g_traceHeap = trace;
     const long a0 = bench::heapAllocations();
     const auto t0 = Clock::now();
     m.eng.step();
-    frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-    allocs += bench::heapAllocations() - a0;
+    r.frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    r.allocs += bench::heapAllocations() - a0;
     bench::g_traceHeap = false;
-    flashObjects += m.eng.objects().size() - std::min(m.eng.objects().size(), objects0);
+    r.flashObjects += m.eng.objects().size() - std::min(m.eng.objects().size(), objects0);
+  };
+  // Under callgrind (scripts/bench.sh) the first run's frames and its yardstick are counted apart:
+  // instruction counts repeat on a busy machine where times do not.
+  const std::string tag = std::to_string(n) + (flashes ? " flashes" : "");
+  if (state) {
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    for (auto _ : *state) frame();
+    const std::string part = "frames " + tag + " x" + std::to_string(state->iterations());
+    CALLGRIND_DUMP_STATS_AT(part.c_str());
+  } else {
+    for (int i = 0; i < frameCount; ++i) frame();
   }
-  const std::string framesPart = "frames " + tag + " x" + std::to_string(state.iterations());
-  CALLGRIND_DUMP_STATS_AT(framesPart.c_str());
-  const double count = static_cast<double>(state.iterations());
-  const auto split = m.split;
-  const auto rays = physics.world().raycastCount() - rays0;
-  const auto mix = m.mix();
+  m.split.recording = false;
+  r.phases = std::move(m.split.frames);
+  r.rays = physics.world().raycastCount() - rays0;
+  r.mix = m.mix();
 
-  // Dispatches in one more frame, then the yardstick over that frame's rays.
+  // Dispatches in one more frame, then the yardstick over the frames after it.
   g_callbacks = 0;
   engine::setCallbackProbe(countCallback);
   m.eng.step();
   engine::setCallbackProbe(nullptr);
-  const long callbacks = g_callbacks;
+  r.callbacks = g_callbacks;
   const int recorded = n >= 10000 ? 10 : 40;
   Plain p = plainData(m, recorded);
-  CALLGRIND_ZERO_STATS;
-  const std::vector<double> plainTimes = plainFrames(m, p);
-  const std::string plainPart = "plain " + tag + " x" + std::to_string(recorded);
-  CALLGRIND_DUMP_STATS_AT(plainPart.c_str());
-  CALLGRIND_STOP_INSTRUMENTATION;
-  const double plain = median(plainTimes);
-  const double sightRays = raysOnly(m, p);
+  if (state) CALLGRIND_ZERO_STATS;
+  r.plain = plainFrames(m, p);
+  if (state) {
+    const std::string part = "plain " + tag + " x" + std::to_string(recorded);
+    CALLGRIND_DUMP_STATS_AT(part.c_str());
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+  r.sightRays = raysOnly(m, p);
+  return r;
+}
 
-  // Per soldier and frame, in microseconds. The frame's own figure is the median frame (the
-  // machine is shared); the phases are means over the frames.
-  const double frame = median(frames);
+// Each frame's fastest run.
+std::vector<double> fastest(const std::vector<Run>& runs, std::vector<double> Run::*times) {
+  std::vector<double> best = runs.front().*times;
+  for (const Run& r : runs)
+    for (size_t i = 0; i < best.size() && i < (r.*times).size(); ++i) best[i] = std::min(best[i], (r.*times)[i]);
+  return best;
+}
+double fastestMean(const std::vector<Run>& runs, double Phases::*phase) {
+  const auto& first = runs.front().phases;
+  double total = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    double best = first[i].*phase;
+    for (const Run& r : runs)
+      if (i < r.phases.size()) best = std::min(best, r.phases[i].*phase);
+    total += best;
+  }
+  return first.empty() ? 0 : total / static_cast<double>(first.size());
+}
+
+void BM_MissionFrame(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool flashes = state.range(1) != 0;
+  std::vector<Run> runs;
+  runs.push_back(runLevel(n, flashes, static_cast<int>(state.max_iterations), &state));
+  const int frameCount = static_cast<int>(runs.front().frames.size());
+  for (int i = 1; i < missionRuns(n); ++i) runs.push_back(runLevel(n, flashes, frameCount, nullptr));
+  const Run& first = runs.front();
+  bool same = true;
+  for (const Run& r : runs) same = same && r.rays == first.rays && r.callbacks == first.callbacks;
+
+  // Per soldier and frame, in microseconds: the median of each frame's fastest run for the frame
+  // and the yardstick; the phases are means of each frame's fastest run.
+  const double frame = median(fastest(runs, &Run::frames));
+  const double plain = median(fastest(runs, &Run::plain));
+  double sightRays = first.sightRays;
+  for (const Run& r : runs) sightRays = std::min(sightRays, r.sightRays);
   const double us = 1e6 / n;
-  const double physicsStep = split.physics / count, step = split.update / count, navigation = split.nav / count;
-  const double dispatch = static_cast<double>(callbacks) * dispatchSeconds();
-  const double game = std::max(0.0, step + (split.late / count) - sightRays - dispatch);
+  const double physicsStep = fastestMean(runs, &Phases::physics), step = fastestMean(runs, &Phases::update);
+  const double navigation = fastestMean(runs, &Phases::nav), late = fastestMean(runs, &Phases::late);
+  const double dispatch = static_cast<double>(first.callbacks) * dispatchSeconds();
+  const double game = std::max(0.0, step + late - sightRays - dispatch);
+  const double count = static_cast<double>(frameCount);
   state.counters["us/soldier"] = frame * us;
   state.counters["physics"] = (physicsStep + sightRays) * us;
   state.counters["nav"] = navigation * us;
@@ -424,12 +490,14 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["engine"] = std::max(0.0, frame - physicsStep - sightRays - navigation - game) * us;
   state.counters["plain"] = plain * us;
   state.counters["own%"] = 100.0 * std::max(0.0, frame - plain) / frame;
-  state.counters["rays/frame"] = static_cast<double>(rays) / count;
-  state.counters["allocs/frame"] = static_cast<double>(allocs) / count;
-  state.counters["flashes live"] = static_cast<double>(flashObjects) / count;
-  state.counters["patrol"] = mix.patrol;
-  state.counters["chase"] = mix.chase;
-  state.counters["attack"] = mix.attack;
+  state.counters["rays/frame"] = static_cast<double>(first.rays) / count;
+  state.counters["allocs/frame"] = static_cast<double>(first.allocs) / count;
+  state.counters["flashes live"] = static_cast<double>(first.flashObjects) / count;
+  state.counters["runs"] = static_cast<double>(runs.size());
+  state.counters["patrol"] = first.mix.patrol;
+  state.counters["chase"] = first.mix.chase;
+  state.counters["attack"] = first.mix.attack;
+  if (!same) state.SetLabel("runs differ");
 }
 // Frames per run: OUTPOST_BENCH_FRAMES (default 300; a smoke test or a callgrind run takes few).
 int missionFrames() {
