@@ -46,7 +46,10 @@ void Animator::onEnable() {
   system_ = &engine().service<AnimatorSystem>();
   system_->add(*this);
 }
-void Animator::onDisable() { engine().service<AnimatorSystem>().remove(*this); }
+void Animator::onDisable() {
+  foldTime();
+  engine().service<AnimatorSystem>().remove(*this);
+}
 // A switch-off whose callback failed still must not leave the system ticking freed memory.
 Animator::~Animator() {
   if (system_) system_->remove(*this);
@@ -122,7 +125,10 @@ int Animator::paramFor(std::string_view name) {
 }
 
 void Animator::setInteger(std::string_view name, int value) {
-  if (int i = paramFor(name); i >= 0) params_[i].value = value;
+  const int i = paramFor(name);
+  if (i < 0 || params_[i].value == value) return;
+  params_[i].value = value;
+  markDue();
 }
 
 int Animator::getInteger(std::string_view name) const {
@@ -144,7 +150,25 @@ void Animator::play(std::string_view state) {
 void Animator::enter(int state) {
   current_ = state;
   stateTime_ = 0;
+  if (ticking_) since_ = system_->clock_;
   ++transitionCount_;
+  markDue();  // the new state's own rules may hold
+}
+
+float Animator::stateTime() const {
+  return ticking_ ? stateTime_ + static_cast<float>((system_->clock_ - since_) * speed) : stateTime_;
+}
+
+void Animator::foldTime() {
+  if (!ticking_) return;
+  stateTime_ = stateTime();
+  since_ = system_->clock_;
+}
+
+void Animator::markDue() {
+  if (!ticking_ || due_) return;  // switching on marks it due
+  due_ = true;
+  system_->due_.push_back(this);
 }
 
 bool Animator::holds(const Rule& r) const {
@@ -158,31 +182,49 @@ bool Animator::holds(const Rule& r) const {
   return false;
 }
 
-void Animator::tick(float dt) {
-  stateTime_ += dt * speed;
-  if (current_ < 0) return;
+bool Animator::evaluate() {
+  if (current_ < 0) return false;
   for (auto& r : rules_)
-    if (r.from < 0 && r.to != current_ && holds(r)) return enter(r.to);
+    if (r.from < 0 && r.to != current_ && holds(r)) return enter(r.to), true;
   for (auto& r : rules_)
-    if (r.from == current_ && holds(r)) return enter(r.to);
+    if (r.from == current_ && holds(r)) return enter(r.to), true;
+  return false;
 }
 
 // ---- system ----------------------------------------------------------------------------------
 
 AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
   live_.reserve(64);
+  due_.reserve(64);
   engine_.addSystem(FramePhase::AfterUpdate, [this] { step(); });
 }
 
 void AnimatorSystem::add(Animator& a) {
-  if (std::find(live_.begin(), live_.end(), &a) == live_.end()) live_.push_back(&a);
+  if (a.ticking_) return;
+  live_.push_back(&a);
+  a.system_ = this;
+  a.ticking_ = true;
+  a.since_ = clock_;
+  a.markDue();  // parameters may have changed while it was off
 }
 
-void AnimatorSystem::remove(Animator& a) { std::erase(live_, &a); }
+void AnimatorSystem::remove(Animator& a) {
+  if (!a.ticking_) return;
+  std::erase(live_, &a);
+  if (a.due_) std::erase(due_, &a);
+  a.due_ = false;
+  a.ticking_ = false;
+}
 
+// Time first, then the rules: a state entered in this step starts at time 0.
 void AnimatorSystem::step() {
-  const float dt = engine_.time.deltaTime;
-  for (Animator* a : live_) a->tick(dt);
+  clock_ += engine_.time.deltaTime;
+  size_t kept = 0;
+  for (Animator* a : due_) {
+    if (a->evaluate()) due_[kept++] = a;  // a chain of rules goes on next step
+    else a->due_ = false;
+  }
+  due_.resize(kept);
 }
 
 }  // namespace engine

@@ -13,6 +13,11 @@
 // name or "Any". Transitions are evaluated once per frame after the per-frame steps, at most one
 // per animator and frame: the first "Any" rule that leads elsewhere, then the current state's own
 // rules in scene order. A switched-off animator keeps its state and pose and evaluates nothing.
+//
+// A frame costs nothing for an animator whose parameters and state did not change: the rules
+// depend on nothing else, so only animators with a change are evaluated (until a frame fires no
+// rule), and the state time is read from the system's clock. A change of `speed` counts from the
+// state's entry or the animator's switch-on, whichever came last.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -52,16 +57,15 @@ class Animator : public Component {
   [[nodiscard]] const std::string& currentStateName() const;
   [[nodiscard]] bool isInState(std::string_view name) const { return currentStateName() == name; }
   // Seconds (scaled by `speed`) since the current state was entered.
-  [[nodiscard]] float stateTime() const { return stateTime_; }
+  [[nodiscard]] float stateTime() const;
   // States entered since creation, the default one included (tests read it).
   [[nodiscard]] int transitionCount() const { return transitionCount_; }
   // Enters a state at once (-1 if unknown: nothing changes).
   void play(std::string_view state);
 
-  // One evaluation step; the animation system calls it after the per-frame steps.
-  void tick(float dt);
 
  private:
+  friend class AnimatorSystem;
   AnimatorSystem* system_ = nullptr;  // where it ticks while enabled
   enum class Op : uint8_t { Eq, Ne, Lt, Gt };
   struct Param {
@@ -81,6 +85,9 @@ class Animator : public Component {
   void parseRule(const std::string& text);
   void enter(int state);
   [[nodiscard]] bool holds(const Rule& r) const;
+  bool evaluate();   // fires at most one rule; true if one fired
+  void markDue();    // something the rules read changed: evaluate at the next step
+  void foldTime();   // brings stateTime_ up to the system's clock
 
   std::vector<Param> params_;
   std::vector<Rule> rules_;
@@ -88,7 +95,10 @@ class Animator : public Component {
   bool openParams_ = true;
   bool built_ = false;
   int current_ = -1;
-  float stateTime_ = 0;
+  float stateTime_ = 0;  // up to since_
+  double since_ = 0;     // the system's clock when stateTime_ was last brought up to date
+  bool ticking_ = false; // in the system's live list
+  bool due_ = false;     // in the system's list of animators to evaluate
   int transitionCount_ = 0;
 };
 
@@ -100,10 +110,15 @@ class AnimatorSystem {
   void remove(Animator& a);
   void step();
   [[nodiscard]] size_t size() const { return live_.size(); }
+  // Scaled game time summed over the steps: state times are read from it.
+  [[nodiscard]] double clock() const { return clock_; }
 
  private:
+  friend class Animator;
   Engine& engine_;
   std::vector<Animator*> live_;
+  std::vector<Animator*> due_;  // those whose rules may fire
+  double clock_ = 0;
 };
 
 }  // namespace engine

@@ -68,3 +68,44 @@ objects:
   EXPECT_EQ(a->getInteger("CurrentState"), 2);
   EXPECT_EQ(a->currentStateName(), "");
 }
+
+// Only animators with a change are evaluated; a chain of rules still fires one rule per frame
+// with nothing set in between, and the state time runs on, frozen while switched off.
+TEST(Animator, ChainsFireOnePerFrameAndStateTimeRunsWithoutEvaluation) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Door
+    components:
+      - type: Animator
+        parameters: [open]
+        states: [Shut, Opening, Open]
+        speed: 2
+        transitions: ["Shut -> Opening: open == 1", "Opening -> Open: open == 1"]
+)"));
+  auto* a = w.get<engine::Animator>("Door");
+  const float dt = w.eng.frameTime();
+  w.frames(10);
+  EXPECT_EQ(a->currentStateName(), "Shut");
+  EXPECT_NEAR(a->stateTime(), 10 * dt * 2, 1e-4);
+
+  a->setInteger("open", 1);
+  w.frames(1);
+  EXPECT_EQ(a->currentStateName(), "Opening");
+  EXPECT_FLOAT_EQ(a->stateTime(), 0);
+  w.frames(1);
+  EXPECT_EQ(a->currentStateName(), "Open");
+  const int entered = a->transitionCount();
+  w.frames(30);
+  EXPECT_EQ(a->transitionCount(), entered);
+  EXPECT_NEAR(a->stateTime(), 30 * dt * 2, 1e-4);
+
+  a->setEnabled(false);
+  w.frames(30);
+  EXPECT_NEAR(a->stateTime(), 30 * dt * 2, 1e-4);
+  a->setEnabled(true);
+  a->play("Shut");
+  w.frames(1);
+  EXPECT_EQ(a->currentStateName(), "Opening");  // its rule still holds
+  EXPECT_FLOAT_EQ(a->stateTime(), 0);
+}
