@@ -11,17 +11,24 @@
 
 namespace engine {
 
-class SceneObject : public Tracked {
+// Cache-line aligned, with the transform and the parent link in the first line: a world-pose walk
+// up the hierarchy (colliders follow their objects, rays start at eyes) reads one line per level.
+class alignas(64) SceneObject : public Tracked {
  public:
   SceneObject(Engine& engine, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
 
+  Transform transform{*this};
+
+ private:
+  SceneObject* parent_ = nullptr;
+
+ public:
   std::string name;
   std::string tag = "Untagged";
   int layer = 0;
-  Transform transform{*this};
 
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -84,7 +91,6 @@ class SceneObject : public Tracked {
   void adopt(std::unique_ptr<Component> c, const ClassInfo& info);
 
   Engine& engine_;
-  SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
