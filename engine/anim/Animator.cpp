@@ -126,7 +126,9 @@ int Animator::paramFor(std::string_view name) {
 
 void Animator::setInteger(std::string_view name, int value) {
   const int i = paramFor(name);
-  if (i < 0 || params_[i].value == value) return;
+  if (i < 0) return;
+  ++writes_;
+  if (params_[i].value == value) return;
   params_[i].value = value;
   markDue();
 }

@@ -52,6 +52,8 @@ class Animator : public Component {
   void setInteger(std::string_view name, int value);
   [[nodiscard]] int getInteger(std::string_view name) const;
   [[nodiscard]] bool hasParameter(std::string_view name) const;
+  // Counts setInteger calls that reached a parameter (a caller can tell nobody wrote since).
+  [[nodiscard]] std::uint32_t parameterWrites() const { return writes_; }
 
   // The current state of the first layer ("" when the animator has no states).
   [[nodiscard]] const std::string& currentStateName() const;
@@ -100,6 +102,7 @@ class Animator : public Component {
   bool ticking_ = false; // in the system's live list
   bool due_ = false;     // in the system's list of animators to evaluate
   int transitionCount_ = 0;
+  std::uint32_t writes_ = 0;
 };
 
 // Every live animator of an engine, stepped once per frame after the per-frame steps.

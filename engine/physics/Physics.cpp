@@ -128,7 +128,7 @@ void Physics::sync(Collider& c) {
     world_.setLayer(c.id_, c.object().layer);
     c.appliedLayer_ = c.object().layer;
   }
-  if (!world_.isDynamic(c.id_)) world_.setTransform(c.id_, position, rotation);
+  world_.follow(c.id_, position, rotation);
 }
 
 // --- bodies -------------------------------------------------------------------------------

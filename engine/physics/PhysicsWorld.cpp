@@ -1046,6 +1046,11 @@ void PhysicsWorld::removeCollider(ColliderId id) {
 
 bool PhysicsWorld::contains(ColliderId id) const noexcept { return impl_->get(id) != nullptr; }
 
+void PhysicsWorld::follow(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
+  const Slot* s = impl_->get(id);
+  if (s && !(s->body && !s->kinematic)) setTransform(id, position, rotation);
+}
+
 void PhysicsWorld::setTransform(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
   Slot* s = impl_->get(id);
   if (!s || (s->pose.position == position && s->pose.rotation == rotation)) return;

@@ -125,6 +125,8 @@ class PhysicsWorld {
   // The owner's world transform; the shape follows with its centre offset. A collider whose
   // transform is unchanged costs nothing, so callers may set every collider every step.
   void setTransform(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
+  // setTransform for a collider that no dynamic body carries (a dynamic one moves by itself).
+  void follow(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
   [[nodiscard]] Pose transform(ColliderId id) const;  // the owner's pose (dynamic bodies move it)
 
   // A disabled collider is out of the world: no hits, no overlaps, no entries. Enabling it again

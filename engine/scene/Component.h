@@ -39,8 +39,8 @@ class Component : public Tracked {
   virtual void onDestroy() {}
 
   [[nodiscard]] SceneObject& object() const { return *object_; }
-  [[nodiscard]] Transform& transform() const;
-  [[nodiscard]] Engine& engine() const;
+  [[nodiscard]] inline Transform& transform() const;  // defined with SceneObject
+  [[nodiscard]] inline Engine& engine() const;
   [[nodiscard]] bool enabled() const { return enabled_; }
   void setEnabled(bool on);
   [[nodiscard]] bool isActiveAndEnabled() const { return live_; }

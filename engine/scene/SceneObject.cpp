@@ -9,8 +9,6 @@ namespace engine {
 SceneObject::SceneObject(Engine& engine, std::string n) : name(std::move(n)), engine_(engine) {}
 SceneObject::~SceneObject() = default;
 
-Transform& Component::transform() const { return object_->transform; }
-Engine& Component::engine() const { return object_->engine(); }
 
 void Component::setEnabled(bool on) {
   if (enabled_ == on || destroyed_) return;

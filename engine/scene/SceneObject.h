@@ -100,6 +100,9 @@ class alignas(64) SceneObject : public Tracked {
   bool destroyed_ = false;  // destruction is due; swept at the end of the frame
 };
 
+inline Transform& Component::transform() const { return object_->transform; }
+inline Engine& Component::engine() const { return object_->engine(); }
+
 template <class T>
 T* Component::getComponent() const {
   return object_->getComponent<T>();

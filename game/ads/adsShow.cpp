@@ -1,5 +1,6 @@
 #include "game/ads/adsShow.h"
 
+#include "engine/scene/SceneObject.h"
 #include "game/ads/AdIdentifiers.h"
 #include "game/ads/AdsManager.h"
 

@@ -43,7 +43,11 @@ void CharacterAnimation::apply(int state, const AnimationTable& table) {
     return;
   }
   if (auto* a = myAnimator.get()) {
+    if (a == setOn_ && value == setValue_ && a->parameterWrites() == setAtWrites_) return;
     a->setInteger(table.parameter, value);
+    setOn_ = a;
+    setValue_ = value;
+    setAtWrites_ = a->parameterWrites();
   } else if (!reported_) {
     reported_ = true;
     engine::log::warning(std::string(className()) + " on '" + object().name + "': no Animator to play on");
