@@ -11,9 +11,11 @@
 
 namespace engine {
 
-// Cache-line aligned, with the transform and the parent link in the first line: a world-pose walk
-// up the hierarchy (colliders follow their objects, rays start at eyes) reads one line per level.
-class alignas(64) SceneObject : public Tracked {
+// The transform and the parent link come first, within 64 bytes: a world-pose walk up the
+// hierarchy (colliders follow their objects, rays start at eyes) reads one or two cache lines per
+// level. (Aligning objects to cache lines was tried: aligned allocation spreads them over more
+// memory, and 10,000 soldiers ran slower.)
+class SceneObject : public Tracked {
  public:
   SceneObject(Engine& engine, std::string name);
   ~SceneObject();
