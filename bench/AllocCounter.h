@@ -1,6 +1,8 @@
 // Counts heap allocations: include in exactly one benchmark source per program.
 #pragma once
 
+#include "engine/scene/ObjectMemory.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,7 +12,10 @@
 
 namespace bench {
 inline std::atomic<long> g_allocations{0};
-inline long allocations() { return g_allocations.load(std::memory_order_relaxed); }
+// Scene objects and components come from their own chunks (engine/scene/ObjectMemory.h): counted too.
+inline long allocations() {
+  return g_allocations.load(std::memory_order_relaxed) + engine::objectmemory::blocksHandedOut();
+}
 }  // namespace bench
 
 void* operator new(std::size_t n) {

@@ -8,13 +8,18 @@
 #include <atomic>
 #include <cstddef>
 
+#include "engine/scene/ObjectMemory.h"
+
 #include <execinfo.h>
 #include <unistd.h>
 
 namespace bench {
 inline std::atomic<long> g_heapAllocations{0};
 inline bool g_traceHeap = false;
-inline long heapAllocations() { return g_heapAllocations.load(std::memory_order_relaxed); }
+// Scene objects and components come from their own chunks (engine/scene/ObjectMemory.h): counted too.
+inline long heapAllocations() {
+  return g_heapAllocations.load(std::memory_order_relaxed) + engine::objectmemory::blocksHandedOut();
+}
 inline void countHeap() {
   g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
   static thread_local bool inTrace = false;  // backtrace() may allocate the first time

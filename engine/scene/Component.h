@@ -5,6 +5,7 @@
 
 #include "engine/scene/ClassInfo.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/ObjectMemory.h"
 
 #include <cstdint>
 #include <string_view>
@@ -24,6 +25,9 @@ class Component : public Tracked {
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+  // Components live side by side with their objects (see ObjectMemory.h).
+  static void* operator new(std::size_t size) { return objectmemory::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { objectmemory::release(block, size); }
 
   // Lifecycle steps.
   virtual void awake() {}          // when created (the object's first activation)

@@ -21,6 +21,8 @@ class SceneObject : public Tracked {
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
+  static void* operator new(std::size_t size) { return objectmemory::allocate(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { objectmemory::release(block, size); }
 
   Transform transform{*this};
 
