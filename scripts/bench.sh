@@ -35,7 +35,7 @@ echo "bench: the headless campaign (outpost --autoplay)" >&2
 build/release/app/outpost --autoplay >"$out/campaign.txt" 2>&1 || true
 if ((!quick)) && command -v valgrind >/dev/null; then
   echo "bench: instruction counts of the soldier frames (callgrind, a few minutes)" >&2
-  OUTPOST_BENCH_FRAMES=20 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.%p" \
+  OUTPOST_BENCH_FRAMES=20 OUTPOST_BENCH_RUNS=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.%p" \
     "$bin/bench_soldiers" --benchmark_filter="BM_MissionFrame/soldiers:($sizes)/flashes:0" >/dev/null 2>&1 || true
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
