@@ -144,7 +144,11 @@ void Transform::rotate(glm::vec3 degrees, Space space) {
 }
 
 void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
-  glm::vec3 fwd = target - position();
+  // The parent's world pose is composed once, for the position and for the new local rotation.
+  const SceneObject* p = owner_.parent();
+  const World pw = p ? worldOf(*p) : World{glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1)};
+  const glm::vec3 at = p ? pw.rotation * (pw.scale * localPosition) + pw.position : localPosition;
+  glm::vec3 fwd = target - at;
   if (glm::dot(fwd, fwd) < 1e-12f) return;
   fwd = glm::normalize(fwd);
   glm::vec3 right = glm::cross(worldUp, fwd);
@@ -152,7 +156,8 @@ void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
   if (glm::dot(right, right) < 1e-12f) right = glm::vec3(1, 0, 0);
   right = glm::normalize(right);
   const glm::vec3 up = glm::cross(fwd, right);
-  setRotation(glm::quat_cast(glm::mat3(right, up, fwd)));
+  const glm::quat world = glm::quat_cast(glm::mat3(right, up, fwd));
+  localRotation = p ? glm::inverse(pw.rotation) * world : world;
 }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
