@@ -42,7 +42,7 @@ Pool& pool() {
 }
 
 // A chunk aligned to its size, so the kernel can back it with one huge page.
-char* newChunk() {
+[[maybe_unused]] char* newChunk() {
   void* raw = mmap(nullptr, 2 * kChunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) return nullptr;
   const auto begin = reinterpret_cast<std::uintptr_t>(raw);
