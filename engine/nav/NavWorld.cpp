@@ -898,6 +898,14 @@ glm::vec3 NavWorld::velocity(AgentId id) const {
   return ag ? gl(ag->vel) : glm::vec3(0.0f);
 }
 
+NavWorld::Motion NavWorld::motion(AgentId id) const {
+  const AgentSlot* a = impl_->get(id);
+  if (!a || a->crowd < 0) return {};
+  const dtCrowdAgent* ag = impl_->agentOf(*a);
+  if (!ag) return {true, a->position, glm::vec3(0.0f)};
+  return {true, gl(ag->npos), gl(ag->vel)};
+}
+
 void NavWorld::setPosition(AgentId id, const glm::vec3& position) {
   Impl& w = *impl_;
   AgentSlot* a = w.get(id);

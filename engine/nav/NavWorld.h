@@ -134,6 +134,12 @@ class NavWorld {
 
   [[nodiscard]] glm::vec3 position(AgentId id) const;
   [[nodiscard]] glm::vec3 velocity(AgentId id) const;
+  // isOnNavMesh, position and velocity at once (what an owner reads back after each update).
+  struct Motion {
+    bool onMesh = false;
+    glm::vec3 position{0.0f}, velocity{0.0f};
+  };
+  [[nodiscard]] Motion motion(AgentId id) const;
   // Moves the agent to where its owner was put, sliding along the mesh (not through walls).
   void setPosition(AgentId id, const glm::vec3& position);
   // Puts the agent at the mesh point nearest to `position`, dropping its path.

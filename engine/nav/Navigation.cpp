@@ -75,14 +75,15 @@ void Navigation::afterUpdate() {
   }
   world_.update(dt);
   for (NavMeshAgent* a : agents_) {
-    if (!world_.isOnNavMesh(a->id_)) continue;
+    const NavWorld::Motion m = world_.motion(a->id_);
+    if (!m.onMesh) continue;
     Transform& t = a->transform();
     if (a->updatePosition) {
-      t.setPosition(world_.position(a->id_));
+      t.setPosition(m.position);
       a->written_ = t.position();
       a->hasWritten_ = true;
     }
-    const glm::vec3 v = world_.velocity(a->id_);
+    const glm::vec3 v = m.velocity;
     if (a->updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
       // Turn about the vertical towards the walking direction, at most angularSpeed.
       const glm::vec3 f = t.forward();

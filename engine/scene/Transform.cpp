@@ -69,8 +69,10 @@ World worldOf(const SceneObject& o) {
   for (int i = n - 2; i >= 0; --i) {
     const Transform& t = *chain[i];
     w.position = w.rotation * (w.scale * t.localPosition) + w.position;
-    w.rotation = w.rotation * t.localRotation;
-    w.scale = w.scale * t.localScale;
+    // Most children are neither turned nor scaled against their parent; composing with the
+    // identity would give the same values (up to the sign of a zero).
+    if (t.localRotation != glm::quat(1, 0, 0, 0)) w.rotation = w.rotation * t.localRotation;
+    if (t.localScale != glm::vec3(1)) w.scale = w.scale * t.localScale;
   }
   return w;
 }
