@@ -15,12 +15,13 @@ namespace engine {
 // hierarchy (colliders follow their objects, rays start at eyes) reads one or two cache lines per
 // level. (Aligning objects to cache lines was tried: aligned allocation spreads them over more
 // memory, and 10,000 soldiers ran slower.)
-class SceneObject : public Tracked {
+class SceneObject final : public Tracked {
  public:
   SceneObject(Engine& engine, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
+  // From the object chunks; final, so that the size given back is always this class's.
   static void* operator new(std::size_t size) { return objectmemory::allocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { objectmemory::release(block, size); }
 
