@@ -1,5 +1,7 @@
 #include "engine/physics/Contact.h"
 
+#include "engine/physics/ConvexSearch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,30 +12,14 @@ namespace {
 
 constexpr float kTouching = 1e-5f;  // closer than this the shapes count as meeting
 
-// The t in [0, 1] where a convex function of t is least (golden-section search).
+using detail::boxDistance2;
+
+// The t in [0, 1] where a convex function of t is least.
 template <class F>
 float argminConvex(F f) {
-  constexpr float kGolden = 0.618033988749895f;
-  float lo = 0.0f, hi = 1.0f;
-  float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-  float f1 = f(x1), f2 = f(x2);
-  for (int i = 0; i < 40 && hi - lo > 1e-6f; ++i) {
-    if (f1 < f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - kGolden * (hi - lo);
-      f1 = f(x1);
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + kGolden * (hi - lo);
-      f2 = f(x2);
-    }
-  }
+  float bestF;
+  float best = detail::goldenSection(f, 1e-6f, bestF);
   // The ends are not probed by the search; a capsule standing on something touches at one.
-  float best = f1 < f2 ? x1 : x2, bestF = std::min(f1, f2);
   if (const float f0 = f(0.0f); f0 <= bestF) { best = 0.0f; bestF = f0; }
   if (f(1.0f) < bestF) best = 1.0f;
   return best;
@@ -50,15 +36,6 @@ bool fromClosest(const glm::vec3& p, const glm::vec3& q, float radius, float ski
   out.point = q;
   out.edge = false;
   return true;
-}
-
-float boxDistance2(const glm::vec3& p, const glm::vec3& half) {
-  float d = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    const float e = std::fabs(p[i]) - half[i];
-    if (e > 0.0f) d += e * e;
-  }
-  return d;
 }
 
 }  // namespace

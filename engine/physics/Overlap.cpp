@@ -1,5 +1,7 @@
 #include "engine/physics/Overlap.h"
 
+#include "engine/physics/ConvexSearch.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,40 +12,15 @@ namespace {
 
 constexpr float kParallel = 1e-6f;  // keeps near-parallel edge axes from reporting false gaps
 
-float boxDistance2(const glm::vec3& p, const glm::vec3& half) {
-  float d = 0.0f;
-  for (int i = 0; i < 3; ++i) {
-    const float e = std::fabs(p[i]) - half[i];
-    if (e > 0.0f) d += e * e;
-  }
-  return d;
-}
+using detail::boxDistance2;
 
 // Whether a convex function of t on [0, 1] dips to `limit` or below.
 template <class F>
 bool minimumAtMost(F f, float limit) {
   if (f(0.0f) <= limit || f(1.0f) <= limit) return true;
-  constexpr float kGolden = 0.618033988749895f;
-  float lo = 0.0f, hi = 1.0f;
-  float x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
-  float f1 = f(x1), f2 = f(x2);
-  for (int i = 0; i < 40 && hi - lo > 1e-7f; ++i) {
-    if (f1 <= limit || f2 <= limit) return true;
-    if (f1 < f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - kGolden * (hi - lo);
-      f1 = f(x1);
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + kGolden * (hi - lo);
-      f2 = f(x2);
-    }
-  }
-  return std::min(f1, f2) <= limit;
+  float least;
+  detail::goldenSection(f, 1e-7f, least, limit);
+  return least <= limit;
 }
 
 }  // namespace

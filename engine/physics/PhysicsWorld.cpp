@@ -579,6 +579,25 @@ struct PhysicsWorld::Impl {
   std::uint32_t rayStamp = 0;
   std::uint64_t steps = 0;  // steps made so far
 
+  // Puts a slot's collider at a new pose (nothing when the pose is unchanged or not finite).
+  void place(Slot& s, std::uint32_t index, const glm::vec3& position, const glm::quat& rotation) {
+    if (s.pose.position == position && s.pose.rotation == rotation) return;
+    if (!finite(position) || !std::isfinite(rotation.w + rotation.x + rotation.y + rotation.z)) return;
+    s.pose = {position, rotation};
+    btCollisionObject* o = s.object.get();
+    const btTransform t = shapeTransform(s);
+    o->setWorldTransform(t);
+    if (s.body && !s.kinematic) {  // a teleport
+      o->setInterpolationWorldTransform(t);
+      o->activate(true);
+    }
+    s.movedAt = steps + 1;
+    if (s.inWorld) {
+      world.updateSingleAabb(o);
+      grid.update(s, index);
+    }
+  }
+
   Impl() {
     dispatcher.slots = &slots;
     dispatcher.before = &pairs;
@@ -1047,27 +1066,11 @@ void PhysicsWorld::removeCollider(ColliderId id) {
 bool PhysicsWorld::contains(ColliderId id) const noexcept { return impl_->get(id) != nullptr; }
 
 void PhysicsWorld::follow(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
-  const Slot* s = impl_->get(id);
-  if (s && !(s->body && !s->kinematic)) setTransform(id, position, rotation);
+  if (Slot* s = impl_->get(id); s && !(s->body && !s->kinematic)) impl_->place(*s, id.index, position, rotation);
 }
 
 void PhysicsWorld::setTransform(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
-  Slot* s = impl_->get(id);
-  if (!s || (s->pose.position == position && s->pose.rotation == rotation)) return;
-  if (!finite(position) || !std::isfinite(rotation.w + rotation.x + rotation.y + rotation.z)) return;
-  s->pose = {position, rotation};
-  btCollisionObject* o = s->object.get();
-  const btTransform t = shapeTransform(*s);
-  o->setWorldTransform(t);
-  if (s->body && !s->kinematic) {  // a teleport
-    o->setInterpolationWorldTransform(t);
-    o->activate(true);
-  }
-  s->movedAt = impl_->steps + 1;
-  if (s->inWorld) {
-    impl_->world.updateSingleAabb(o);
-    impl_->grid.update(*s, id.index);
-  }
+  if (Slot* s = impl_->get(id)) impl_->place(*s, id.index, position, rotation);
 }
 
 Pose PhysicsWorld::transform(ColliderId id) const {

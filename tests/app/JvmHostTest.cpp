@@ -1,36 +1,24 @@
 // outpost --host jvm: the Java host runs in the game's process; the game's controls reach it
 // through JNI and its answer comes back into the game.
 #ifdef OUTPOST_HAS_JNI
+#include "support/Program.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string output;
-};
+using testing_support::Result;
 
 // Runs outpost with `args` (and environment settings `env` before it), with a settings file of
 // its own.
 Result run(const std::string& args, const std::string& env = "") {
   const std::string db = (std::filesystem::temp_directory_path() / ("outpost-jvm-" + std::to_string(::getpid()) + ".db")).string();
   std::filesystem::remove(db);
-  const std::string cmd = env + " " + OUTPOST_BINARY + " " + args + " --settings " + db + " 2>&1";
-  Result r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  Result r = testing_support::run(args + " --settings " + db, env);
   std::filesystem::remove(db);
   return r;
 }

@@ -13,8 +13,9 @@ struct Result {
   std::string output;  // standard output and standard error
 };
 
-inline Result run(const std::string& args) {
-  const std::string cmd = std::string(OUTPOST_BINARY) + " " + args + " 2>&1";
+// `env` (variable settings such as "A=1 B=2") goes before the program.
+inline Result run(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + (env.empty() ? "" : " ") + OUTPOST_BINARY + " " + args + " 2>&1";
   Result r{-1, ""};
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;

@@ -1,10 +1,9 @@
 // The stored settings: durable writes, a killed writer, damaged and unopenable stores.
+#include "support/StoreIntegrity.h"
 #include "support/World.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
-
-#include <sqlite3.h>
 
 #include <csignal>
 #include <filesystem>
@@ -43,20 +42,7 @@ TEST(Settings, WritesAreVisibleAtOnceAndSurviveAReopen) {
   fs::remove_all(dir);
 }
 
-namespace {
-std::string integrity(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return verdict;
-}
-}  // namespace
+using testing_support::integrity;
 
 // A writer of progress, cash and weapons killed at random moments, 200 times: the store always
 // opens, passes the integrity check, and every key holds its last written value or the one

@@ -1,6 +1,7 @@
 // The stored settings when the disk refuses writes (full, failing): each failure is one clear
 // message, the store keeps its last good values intact, and the refused values follow once the
 // disk takes writes again.
+#include "support/StoreIntegrity.h"
 #include "support/World.h"
 
 #include "engine/core/Settings.h"
@@ -10,6 +11,8 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+using testing_support::integrity;
 
 namespace {
 
@@ -91,19 +94,6 @@ struct FaultVfs {
     sqlite3_vfs_unregister(&vfs);
   }
 };
-
-std::string integrity(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return verdict;
-}
 
 struct WriteFault {
   int code;

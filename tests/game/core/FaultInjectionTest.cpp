@@ -1,19 +1,20 @@
 // The whole game with one component callback in a hundred failing: 100,000 frames through every
 // scene of the build list. Nothing aborts, each failure is one log line, and the stored settings
 // end as they began, as they do in the same run without failures.
+#include "support/StoreIntegrity.h"
 #include "support/World.h"
 
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/Callback.h"
 
-#include <sqlite3.h>
-
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
+
+using testing_support::integrity;
 
 namespace {
 
@@ -24,19 +25,6 @@ int g_injected = 0;
 
 void injectOnePercent(const engine::Component&, std::string_view) {
   if (g_faultRng.value() < 0.01f) throw std::runtime_error("injected fault " + std::to_string(++g_injected));
-}
-
-std::string integrity(const std::string& path) {
-  sqlite3* db = nullptr;
-  std::string verdict = "cannot open";
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return verdict;
 }
 
 using Stored = std::vector<std::pair<std::string, int>>;
