@@ -75,19 +75,24 @@ void Gui::rotateAroundPivot(float degrees, glm::vec2 pivot) {
 
 void Gui::scale(glm::vec2 s) { matrix = matrix * glm::mat3(s.x, 0, 0, 0, s.y, 0, 0, 0, 1); }
 
+void Gui::resetState() {
+  color = {1, 1, 1, 1};
+  depth = 0;
+  matrix = glm::mat3(1);
+}
+
 void Gui::runPasses() {
   Lifecycle& lc = engine_.lifecycle;
   if (lc.count(Step::Gui) == 0) {
     draws_.clear();
     return;
   }
+  // Colour, depth and matrix belong to the GUI step that sets them: each component's step
+  // starts fresh, so a turned radar or a fading overlay cannot leak into the next one.
   auto pass = [&](GuiEvent e) {
     event_ = e;
-    color = {1, 1, 1, 1};
-    depth = 0;
-    matrix = glm::mat3(1);
     ++passCount_;
-    lc.run(Step::Gui);
+    lc.run(Step::Gui, [](void* g) { static_cast<Gui*>(g)->resetState(); }, this);
   };
   pass(GuiEvent::Layout);
   for (glm::vec2 c : engine_.input().clicks()) {

@@ -78,6 +78,7 @@ class Gui {
   }
 
   GuiSkin skin;
+  // Colour, depth and matrix start fresh for each component's GUI step.
   Color color{1, 1, 1, 1};
   int depth = 0;           // lower is in front
   glm::mat3 matrix{1};
@@ -95,6 +96,7 @@ class Gui {
  private:
   void record(GuiDraw::Kind kind, const GuiRect& r, std::string_view text, std::string_view texture,
               std::string_view material, const GuiStyle* style);
+  void resetState();
   [[nodiscard]] glm::vec2 toLocal(glm::vec2 screen) const;
   [[nodiscard]] bool released(const GuiRect& r) const {
     return event_ == GuiEvent::MouseUp && r.contains(toLocal(pointer_));

@@ -62,7 +62,7 @@ void Lifecycle::runStarts() {
   startsRunning_.clear();
 }
 
-void Lifecycle::run(Step step) {
+void Lifecycle::run(Step step, void (*beforeEach)(void*), void* context) {
   const int i = static_cast<int>(step);
   if (dirty_[i]) compact(i);
   auto& v = lists_[i];
@@ -70,7 +70,9 @@ void Lifecycle::run(Step step) {
   if (g_callbackProbe) {
     for (size_t k = 0; k < n; ++k) {
       Component* c = v[k];
-      if (c && c->started_) runCallback(*c, kNameOf[i], [c, step] { call(*c, step); });
+      if (!c || !c->started_) continue;
+      if (beforeEach) beforeEach(context);
+      runCallback(*c, kNameOf[i], [c, step] { call(*c, step); });
     }
     return;
   }
@@ -90,7 +92,10 @@ void Lifecycle::run(Step step) {
           break;
         default:
           for (; k < n; ++k)
-            if (Component* c = v[k]; c && c->started_) c->onGUI();
+            if (Component* c = v[k]; c && c->started_) {
+              if (beforeEach) beforeEach(context);
+              c->onGUI();
+            }
           break;
       }
     } catch (...) {

@@ -20,7 +20,8 @@ class Lifecycle {
   void remove(Component& c);   // when it stops being live
   void queueStart(Component& c);
   void runStarts();
-  void run(Step step);
+  // beforeEach runs before every component's step (the GUI starts each one with fresh state).
+  void run(Step step, void (*beforeEach)(void*) = nullptr, void* context = nullptr);
   [[nodiscard]] size_t count(Step step) const { return lists_[static_cast<int>(step)].size(); }
 
  private:

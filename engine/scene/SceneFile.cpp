@@ -68,7 +68,7 @@ struct Parser {
     for (auto& [key, val] : v.map) {
       if (key == "name" || key == "template") continue;
       if (key == "tag") { scalarKey(val, path + ".tag", readString, out.tag); out.hasTag = true; }
-      else if (key == "layer") scalarKey(val, path + ".layer", readInt, out.layer);
+      else if (key == "layer") { scalarKey(val, path + ".layer", readInt, out.layer); out.hasLayer = true; }
       else if (key == "active") { scalarKey(val, path + ".active", readBool, out.active); out.hasActive = true; }
       else if (key == "set") {
         if (out.templateName.empty()) { fault(val.line, path, "'set' is for template instances"); continue; }
@@ -250,11 +250,19 @@ struct Builder : LoadContext {
     SceneObject& o = make(t->root, parent, parentPath, t->file, nullptr, true, depth + 1);
     o.name = d.name;
     if (d.hasTag) o.tag = d.tag;
+    if (d.hasLayer) o.layer = d.layer;
     if (d.hasActive) o.setActive(d.active);
     if (d.hasPosition) o.transform.localPosition = d.position;
     if (d.hasRotation) o.transform.localRotation = d.rotation;
     if (d.hasScale) o.transform.localScale = d.scale;
     if (d.persistent && !parent) engine.dontDestroyOnLoad(o);
+    // Components listed on the instance join the template's; their values are the scene's,
+    // with the instance tried first, as for 'set'.
+    for (const ComponentDesc& cd : d.components) {
+      Component& c = o.addComponent(*cd.cls);
+      c.setEnabled(cd.enabled);
+      for (auto& [field, value] : cd.fields) pending.push_back({&c, field, &value, path, &file, &o});
+    }
     for (auto& ov : d.overrides) {
       SceneObject* target = ov.target.empty() ? &o : o.findChild(ov.target);
       const std::string where = path + (ov.target.empty() ? "" : "/" + ov.target) + "/" + ov.component + "." + ov.field;

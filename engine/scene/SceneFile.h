@@ -49,7 +49,7 @@ struct ObjectDesc {
     SceneValue value;
   };
   std::vector<Override> overrides;
-  bool hasName = false, hasTag = false, hasActive = false;
+  bool hasName = false, hasTag = false, hasLayer = false, hasActive = false;
   bool hasPosition = false, hasRotation = false, hasScale = false;
 };
 

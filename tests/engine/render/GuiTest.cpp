@@ -30,9 +30,29 @@ class GuiProbe : public engine::Component {
   }
 };
 
+// Leaves the GUI half clear, behind everything and turned, as a radar or a fade does.
+class GuiStateLeaver : public engine::Component {
+ public:
+  void onGUI() override {
+    auto& g = engine().gui();
+    g.color.a = 0.5f;
+    g.depth = -1;
+    g.rotateAroundPivot(30, {50, 50});
+    g.drawTexture({0, 0, 10, 10}, "Radar");
+  }
+};
+
+// Draws with whatever state its step starts with.
+class GuiStateReader : public engine::Component {
+ public:
+  void onGUI() override { engine().gui().drawTexture({0, 0, 10, 10}, "Stick"); }
+};
+
 }  // namespace
 
 OUTPOST_COMPONENT(GuiProbe)
+OUTPOST_COMPONENT(GuiStateLeaver)
+OUTPOST_COMPONENT(GuiStateReader)
 
 TEST(Gui, TapsPressButtonsWhenTheFingerLiftsInsideCountingFromTheBottom) {
   struct Case {
@@ -93,4 +113,18 @@ objects:
       "Bad", "objects:\n  - {name: Q, components: [{type: GuiProbe, icon: {name: E, colour: red}}]}\n", faults));
   EXPECT_FALSE(w.eng.scenes().switchTo("Bad"));
   EXPECT_TRUE(w.log.has("Bad.yaml:2: Q/GuiProbe.icon: unknown texture key 'colour' (name, size)"));
+}
+
+TEST(Gui, EachComponentsStepStartsWithFreshColourDepthAndMatrix) {
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: A, components: [{type: GuiStateLeaver}]}\n"
+                     "  - {name: B, components: [{type: GuiStateReader}, {type: GuiStateLeaver}]}\n"));
+  w.frames(2);
+  const auto& d = w.eng.gui().draws();
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_EQ(d[1].texture, "Stick");
+  EXPECT_EQ(d[1].color, engine::Color(1, 1, 1, 1)) << "the colour of the step before leaked";
+  EXPECT_EQ(d[1].depth, 0) << "the depth of the step before leaked";
+  EXPECT_EQ(d[1].matrix, glm::mat3(1)) << "the matrix of the step before leaked";
+  EXPECT_EQ(d[2].matrix, d[0].matrix) << "a turn is not turned again by the one before it";
 }

@@ -19,6 +19,14 @@ class Linker : public engine::Component {
 };
 OUTPOST_COMPONENT(Linker)
 
+// A component a scene adds to one template instance only.
+class Extra : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> target;
+  static void describe(engine::ClassBuilder<Extra>& c) { c.field("target", &Extra::target); }
+};
+OUTPOST_COMPONENT(Extra)
+
 const char* kScene = R"(
 templates:
   - name: Soldier
@@ -94,4 +102,33 @@ objects:
   EXPECT_TRUE(w.log.has("Bad.yaml:9: Y/Linker.nope: unknown field"));
   EXPECT_TRUE(w.log.has("Bad.yaml:10: Y/NoChild/Linker.hp: the instance has no child 'NoChild'"));
   EXPECT_TRUE(w.log.has("Bad.yaml:11: Y/Camera.fieldOfView: no such component on that object"));
+}
+
+TEST(Templates, AnInstanceKeepsTheComponentsAndLayerItLists) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+templates:
+  - name: Soldier
+    children: [{name: Gun}]
+    components: [{type: Linker, hp: 100}]
+objects:
+  - name: Manager
+  - name: A
+    template: Soldier
+    layer: 9
+    components:
+      - {type: Extra, target: Gun}
+      - {type: Extra, target: Manager, enabled: false}
+)"));
+  engine::SceneObject* a = w.find("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->layer, 9);
+  EXPECT_EQ(a->getComponent<Linker>()->hp, 100) << "the template's own component stays";
+  std::vector<Extra*> extras;
+  for (auto& c : a->components())
+    if (auto* e = dynamic_cast<Extra*>(c.get())) extras.push_back(e);
+  ASSERT_EQ(extras.size(), 2u) << "components listed on an instance were dropped";
+  EXPECT_EQ(extras[0]->target.get(), w.find("A/Gun")) << "paths resolve inside the instance first";
+  EXPECT_EQ(extras[1]->target.get(), w.find("Manager"));
+  EXPECT_FALSE(extras[1]->enabled());
 }
