@@ -10,6 +10,7 @@
 #include "game/menu/WeaponStore.h"
 #include "game/mission/MissionManager.h"
 #include "kits/fps/FPSPlayer.h"
+#include "game/core/StoredKeys.h"
 
 #include <cstdio>
 
@@ -100,7 +101,7 @@ int Autoplay::nextPurchase() const {
 void Autoplay::menu() {
   auto* menu = engine_.findObjectOfType<game::MenuManager_2>();
   if (!menu || menu->currentMenuState == MenuState::Loading) return;
-  const int cash = engine::settings().getInt("TOTAL_CASH", 0);
+  const int cash = game::keys::TotalCash.read();
   if (videoPending_) {
     if (cash > cashBeforeVideo_) {
       ++cashVideos_;
@@ -252,7 +253,7 @@ void Autoplay::missionWon() {
   std::printf("Mission %d %s: won in %.1f s (attempt %d), health %d%%, reward $%d, cash $%d\n", missionIndex_ + 1,
               scene_.c_str(), secs, attempts_,
               m && m->playerHealthScript ? static_cast<int>(m->playerHealthScript->hitPoints / 10) : 0, reward,
-              engine::settings().getInt("TOTAL_CASH", 0));
+              game::keys::TotalCash.read());
   std::fflush(stdout);
   attempts_ = 0;
   ++missionIndex_;
@@ -277,7 +278,7 @@ void Autoplay::printSummary() const {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
   std::printf("Campaign %s: %d of %zu missions won, cash $%d, weapons owned: %s; revives %d, cash videos %d; "
               "simulated %.1f s, wall %.1f s\n",
-              won_ ? "won" : "lost", missionsWon_, missions().size(), engine::settings().getInt("TOTAL_CASH", 0),
+              won_ ? "won" : "lost", missionsWon_, missions().size(), game::keys::TotalCash.read(),
               owned.c_str(), revives_, cashVideos_, now(), wall);
   std::fflush(stdout);
 }

@@ -9,6 +9,7 @@
 #include "game/menu/MenuManager_2.h"
 #include "game/mission/MissionManager.h"
 #include "kits/adnetworks/Simulation.h"
+#include "game/core/StoredKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -263,7 +264,7 @@ bool Monkey::afterFrame() {
     failure_ = at + what;
     return false;
   };
-  const int cash = engine::settings().getInt("TOTAL_CASH", 0);
+  const int cash = game::keys::TotalCash.read();
   if (cash < 0) return broken("TOTAL_CASH is " + std::to_string(cash));
   std::vector<game::MissionManager*> missions;
   engine_.findObjectsOfType(missions);

@@ -17,15 +17,6 @@
 namespace engine {
 namespace {
 
-struct VerbEntry {
-  int arity;
-  ScriptVerb handler;
-};
-std::map<std::string, VerbEntry, std::less<>>& verbs() {
-  static std::map<std::string, VerbEntry, std::less<>> v;
-  return v;
-}
-
 // Words separated by blanks; "double quotes" keep blanks inside a word.
 bool splitWords(const std::string& line, std::vector<std::string>& out) {
   out.clear();
@@ -69,10 +60,83 @@ bool toPhase(const std::string& s, TouchPhase& p) {
   return false;
 }
 
+bool isNumber(const std::string& s) {
+  float f = 0;
+  return toFloat(s, f);
+}
+float number(const std::string& s) {
+  float f = 0;
+  toFloat(s, f);
+  return f;
+}
+bool isUpOrDown(const std::string& s) { return s == "down" || s == "up"; }
+
+// The engine's own verbs. Each checks its words when the script is read, so its action can take
+// them as read.
+std::vector<InputVerb> engineVerbs() {
+  using Words = const std::vector<std::string>&;
+  auto fault = [](bool ok, const char* what) { return std::string(ok ? "" : what); };
+  return {
+      {"key", 1, nullptr, [](Engine& e, Words a) { e.input().tapKey(a[0]); }},
+      {"keydown", 1, nullptr, [](Engine& e, Words a) { e.input().setKey(a[0], true); }},
+      {"keyup", 1, nullptr, [](Engine& e, Words a) { e.input().setKey(a[0], false); }},
+      {"press", 1, nullptr, [](Engine& e, Words a) { e.input().pressControl(a[0]); }},
+      {"axis", 2, [=](Words a) { return fault(isNumber(a[1]), "axis value must be a number"); },
+       [](Engine& e, Words a) { e.input().setAxis(a[0], number(a[1])); }},
+      {"button", 2, [=](Words a) { return fault(isUpOrDown(a[1]), "button state is down or up"); },
+       [](Engine& e, Words a) { e.input().setButton(a[0], a[1] == "down"); }},
+      {"touch", 4,
+       [=](Words a) {
+         int finger = 0;
+         TouchPhase phase;
+         return fault(toInt(a[0], finger) && toPhase(a[1], phase) && isNumber(a[2]) && isNumber(a[3]),
+                      "touch FINGER began|moved|stationary|ended|cancelled X Y");
+       },
+       [](Engine& e, Words a) {
+         int finger = 0;
+         TouchPhase phase = TouchPhase::Began;
+         toInt(a[0], finger);
+         toPhase(a[1], phase);
+         e.input().setTouch(finger, phase, {number(a[2]), number(a[3])});
+       }},
+      {"click", 2, [=](Words a) { return fault(isNumber(a[0]) && isNumber(a[1]), "click X Y"); },
+       [](Engine& e, Words a) { e.input().click({number(a[0]), number(a[1])}); }},
+      {"mouse", 3,
+       [=](Words a) { return fault(isNumber(a[0]) && isNumber(a[1]) && isUpOrDown(a[2]), "mouse X Y down|up"); },
+       [](Engine& e, Words a) { e.input().setMouse({number(a[0]), number(a[1])}, a[2] == "down"); }},
+      {"message", -1, [=](Words a) { return fault(a.size() >= 2 && a.size() <= 3, "message OBJECT METHOD [ARG]"); },
+       [](Engine& e, Words a) { e.postMessage(a[0], a[1], a.size() > 2 ? a[2] : std::string()); }},
+      {"quit", 0, nullptr, [](Engine& e, Words) { e.quit(); }},
+  };
+}
+
+// Every verb by name, the engine's first: kits add theirs from static initialisers.
+std::map<std::string, InputVerb, std::less<>>& verbs() {
+  static std::map<std::string, InputVerb, std::less<>> v = [] {
+    std::map<std::string, InputVerb, std::less<>> m;
+    for (InputVerb& verb : engineVerbs()) {
+      std::string name = verb.name;
+      m.emplace(std::move(name), std::move(verb));
+    }
+    return m;
+  }();
+  return v;
+}
+
 }  // namespace
 
-void registerInputVerb(std::string verb, int arity, ScriptVerb handler) {
-  verbs()[std::move(verb)] = {arity, std::move(handler)};
+void registerInputVerb(InputVerb verb) {
+  auto& table = verbs();
+  if (table.count(verb.name)) {
+    log::error("input script verb '" + verb.name + "' is already there; the second one is ignored");
+    return;
+  }
+  std::string name = verb.name;
+  table.emplace(std::move(name), std::move(verb));
+}
+
+void registerInputVerb(std::string verb, int words, ScriptVerb act) {
+  registerInputVerb(InputVerb{std::move(verb), words, nullptr, std::move(act)});
 }
 
 Input::Input(Engine& engine) : engine_(engine) {
@@ -177,6 +241,10 @@ bool Input::getButtonDown(NameId b) const { auto* p = button(b); return p && p->
 bool Input::getButtonUp(NameId b) const { auto* p = button(b); return p && p->up; }
 
 void Input::setKey(std::string_view k, bool down) { key(intern(k), true)->next = down; }
+void Input::tapKey(std::string_view k) {
+  key(intern(k), true)->next = true;
+  tapsToRelease_.emplace_back(k);
+}
 void Input::setAxis(std::string_view a, float v) { axis(intern(a), true)->nextDevice = v; }
 void Input::configureAxis(std::string_view a, AxisSettings s) { axis(intern(a), true)->settings = s; }
 void Input::setButton(std::string_view b, bool down) { button(intern(b), true)->next = down; }
@@ -288,10 +356,6 @@ std::string Input::appendScriptText(const std::string& text, const std::string& 
 
 std::string Input::parseScript(const std::string& text, const std::string& file, int firstFrame,
                                std::vector<ScriptEvent>& events) const {
-  static const std::map<std::string, int, std::less<>> builtin = {
-      {"key", 1},  {"keydown", 1}, {"keyup", 1},   {"press", 1}, {"axis", 2},    {"button", 2},
-      {"touch", 4}, {"click", 2},  {"mouse", 3},   {"message", -1}, {"quit", 0},
-  };
   std::istringstream in(text);
   std::string line;
   std::vector<std::string> w;
@@ -312,24 +376,15 @@ std::string Input::parseScript(const std::string& text, const std::string& file,
     if (w.size() < 2) return bad("missing a verb after the frame number");
     const std::string& verb = w[1];
     const size_t nargs = w.size() - 2;
-    int arity = -2;
-    if (auto it = builtin.find(verb); it != builtin.end()) arity = it->second;
-    else if (auto v = verbs().find(verb); v != verbs().end()) arity = v->second.arity;
-    else return bad("unknown verb '" + verb + "'");
-    if (arity >= 0 && nargs != static_cast<size_t>(arity))
-      return bad("'" + verb + "' takes " + std::to_string(arity) + " argument(s)");
-    float f = 0;
-    int n = 0;
-    TouchPhase ph;
-    if (verb == "axis" && !toFloat(w[3], f)) return bad("axis value must be a number");
-    if (verb == "button" && w[3] != "down" && w[3] != "up") return bad("button state is down or up");
-    if (verb == "touch" && (!toInt(w[2], n) || !toPhase(w[3], ph) || !toFloat(w[4], f) || !toFloat(w[5], f)))
-      return bad("touch FINGER began|moved|stationary|ended|cancelled X Y");
-    if (verb == "click" && (!toFloat(w[2], f) || !toFloat(w[3], f))) return bad("click X Y");
-    if (verb == "mouse" && (!toFloat(w[2], f) || !toFloat(w[3], f) || (w[4] != "down" && w[4] != "up")))
-      return bad("mouse X Y down|up");
-    if (verb == "message" && (nargs < 2 || nargs > 3)) return bad("message OBJECT METHOD [ARG]");
-    events.push_back({frame, std::vector<std::string>(w.begin() + 1, w.end()), lineNo});
+    const auto v = verbs().find(verb);
+    if (v == verbs().end()) return bad("unknown verb '" + verb + "'");
+    const InputVerb& spec = v->second;
+    if (spec.words >= 0 && nargs != static_cast<size_t>(spec.words))
+      return bad("'" + verb + "' takes " + std::to_string(spec.words) + " argument(s)");
+    std::vector<std::string> words(w.begin() + 2, w.end());
+    if (spec.check)
+      if (std::string fault = spec.check(words); !fault.empty()) return bad(fault);
+    events.push_back({frame, &spec, std::move(words), lineNo});
   }
   return "";
 }
@@ -337,28 +392,8 @@ std::string Input::parseScript(const std::string& text, const std::string& file,
 void Input::runScript() {
   const int frame = engine_.time.frameCount;
   while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
-    const auto& a = script_[scriptPos_++].args;
-    const std::string& verb = a[0];
-    float x = 0, y = 0;
-    int n = 0;
-    TouchPhase ph = TouchPhase::Began;
-    if (verb == "key") {
-      key(intern(a[1]), true)->next = true;
-      tapsToRelease_.push_back(a[1]);
-    } else if (verb == "keydown") setKey(a[1], true);
-    else if (verb == "keyup") setKey(a[1], false);
-    else if (verb == "press") pressControl(a[1]);
-    else if (verb == "axis") { toFloat(a[2], x); setAxis(a[1], x); }
-    else if (verb == "button") setButton(a[1], a[2] == "down");
-    else if (verb == "touch") {
-      toInt(a[1], n); toPhase(a[2], ph); toFloat(a[3], x); toFloat(a[4], y);
-      setTouch(n, ph, {x, y});
-    } else if (verb == "click") { toFloat(a[1], x); toFloat(a[2], y); click({x, y}); }
-    else if (verb == "mouse") { toFloat(a[1], x); toFloat(a[2], y); setMouse({x, y}, a[3] == "down"); }
-    else if (verb == "message") engine_.postMessage(a[1], a[2], a.size() > 3 ? a[3] : std::string());
-    else if (verb == "quit") engine_.quit();
-    else if (auto v = verbs().find(verb); v != verbs().end())
-      v->second.handler(engine_, std::vector<std::string>(a.begin() + 1, a.end()));
+    const ScriptEvent& event = script_[scriptPos_++];
+    event.verb->act(engine_, event.words);
   }
 }
 

@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 class ConfigFile;
+struct InputVerb;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -62,6 +63,8 @@ class Input {
 
   // ---- what devices and scripts set (takes effect at the next frame's input step)
   void setKey(std::string_view key, bool down);
+  // The key goes down at the next input step and up again at the end of that frame (a tap).
+  void tapKey(std::string_view key);
   void setAxis(std::string_view axis, float deviceValue);
   void configureAxis(std::string_view axis, AxisSettings settings);
   [[nodiscard]] AxisSettings axisSettings(std::string_view axis) const;
@@ -110,7 +113,8 @@ class Input {
   };
   struct ScriptEvent {
     int frame;
-    std::vector<std::string> args;
+    const InputVerb* verb;  // in the table of verbs, which only grows
+    std::vector<std::string> words;
     int line;
   };
 
@@ -142,9 +146,20 @@ class Input {
   std::vector<std::string> tapsToRelease_;
 };
 
-// Extra verbs of the input script, offered by kits (for example the joystick kit's virtual
-// axes). `arity` counts the words after the verb; -1 takes any number.
-using ScriptVerb = std::function<void(Engine&, const std::vector<std::string>& args)>;
-void registerInputVerb(std::string verb, int arity, ScriptVerb handler);
+// One verb of the input script, described once: its name, how many words follow it, how those
+// words are checked when the script is read, and what the event does when its frame comes. The
+// engine's own verbs and those kits and programs add (the joystick kit's virtual axes, scene
+// jumps) live in the same table, so a verb that parses always acts.
+using ScriptVerb = std::function<void(Engine&, const std::vector<std::string>& words)>;
+struct InputVerb {
+  std::string name;
+  int words = 0;  // the words after the verb; -1 any number (the check decides)
+  // "" when the words will do, else what is wrong (the script is refused with it). Null: any.
+  std::function<std::string(const std::vector<std::string>& words)> check;
+  ScriptVerb act;
+};
+// Adds a verb; a name already in the table (an engine verb) is one log line and kept as it was.
+void registerInputVerb(InputVerb verb);
+void registerInputVerb(std::string verb, int words, ScriptVerb act);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "kits/adnetworks/Leadbolt.h"
 #include "kits/adnetworks/SdkComponents.h"
 #include "kits/adnetworks/Simulation.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -22,13 +23,9 @@ namespace {
 constexpr std::size_t kMinIdLength = 6;
 constexpr std::size_t kMinUnityAdsIdLength = 5;
 
-constexpr std::string_view kRewardedVideoStatus = "RewardedVideoStatus";
-
 void quitApplication() {
   if (engine::Engine* e = engine::Engine::current()) e->quit();
 }
-
-void storeRewardedVideoStatus(int status) { engine::settings().setInt(kRewardedVideoStatus, status); }
 
 // An SDK's own object, carrying its component and kept across scene loads.
 template <class SdkComponent>
@@ -316,7 +313,7 @@ void AdsManager::ShowAutoAd() {
 void AdsManager::showUnityRewardedVideo() {
   if (!UnityAds::isReady()) {
     engine::log::info("UnityAD Failed to Fetch");
-    storeRewardedVideoStatus(4);
+    storeVideoStatus(RewardedVideoStatus::NotReady);
     return;
   }
   if (!resultHandler) resultHandler = std::make_shared<RewardedResultHandler>();
@@ -342,15 +339,15 @@ void AdsManager::RewardedResultHandler::HandleShowResult(ShowResult result, int 
   switch (result) {
     case ShowResult::Failed:
       engine::log::warning("Video failed to show.");
-      storeRewardedVideoStatus(3);
+      storeVideoStatus(RewardedVideoStatus::FailedToShow);
       break;
     case ShowResult::Skipped:
       engine::log::warning("Video was skipped.");
-      storeRewardedVideoStatus(2);
+      storeVideoStatus(RewardedVideoStatus::Skipped);
       break;
     case ShowResult::Finished:
       engine::log::warning("Video completed.");
-      storeRewardedVideoStatus(1);
+      storeVideoStatus(RewardedVideoStatus::Completed);
       break;
   }
 }

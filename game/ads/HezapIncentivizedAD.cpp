@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/core/StoredCash.h"
 #include "kits/adnetworks/Heyzap.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 namespace {
@@ -51,9 +52,9 @@ void HezapIncentivizedAD::onIncentivizedDisplay(std::string_view state, std::str
   }
   --unpaidVideos_;
   if (temp == "gm")
-    addStoredCash(100, "cash");
+    addStoredCash(100, keys::HeyzapCash);
   else if (temp == "bstr")
-    addStoredCash(2, "boosts");
+    addStoredCash(2, keys::HeyzapBoosts);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -18,7 +19,7 @@ void GameSoundController::awake() {
     engine::log::warning("GameSoundController on '" + object().name + "': no audio source on its object");
     return;
   }
-  const int sound = engine::settings().getInt("GameSound", 0);
+  const int sound = keys::GameSound.read();
   if (sound == 1) {
     Source->setEnabled(true);
     Source->setVolume(maxVolume);
@@ -32,7 +33,7 @@ void GameSoundController::update() {
   // Only the volume follows the setting here: a source switched off when created stays off
   // until the scene is loaded again.
   if (CheckForMusicAt != processingTime::EveryTime || !Source) return;
-  const int sound = engine::settings().getInt("GameSound", 0);
+  const int sound = keys::GameSound.read();
   if (sound == 1) Source->setVolume(maxVolume);
   else if (sound == 0) Source->setVolume(0);
 }

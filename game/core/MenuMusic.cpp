@@ -4,6 +4,7 @@
 #include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void MenuMusic::update() {
   if (menu || engine().time.timeScale == 0) mSource->setVolume(v < maxVolume ? v + 0.01f : maxVolume);
   else mSource->setVolume(v > 0 ? v - 0.01f : 0);
 
-  const int music = engine::settings().getInt("GameMusic", 0);
+  const int music = keys::GameMusic.read();
   if (music == 1) mSource->unPause();
   else if (music == 0) mSource->pause();
 }

@@ -1,17 +1,16 @@
 #include "game/core/PrefsInitializer.h"
 
-#include "engine/core/Settings.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
 void PrefsInitializer::awake() {
-  auto& prefs = engine::settings();
-  prefs.setInt("OpenStore", 0);  // a request left by an earlier run never takes effect
-  if (prefs.getInt("FIRST_TIME", 0) != 0) return;
-  prefs.setInt("FIRST_TIME", 1);
-  prefs.setInt("Is_Level1_Locked", 1);
-  prefs.setInt("GameSound", 1);
-  prefs.setInt("GameMusic", 1);
+  keys::OpenStore.write(0);  // a request left by an earlier run never takes effect
+  if (keys::FirstTime.read() != 0) return;
+  keys::FirstTime.write(1);
+  keys::FirstMissionUnlock.write(1);
+  keys::GameSound.write(1);
+  keys::GameMusic.write(1);
 }
 
 }  // namespace game

@@ -1,7 +1,5 @@
 #include "game/core/StoredCash.h"
 
-#include "engine/core/Settings.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -14,9 +12,9 @@ int saturatingAdd(int a, int b) {
                                                    std::numeric_limits<int>::max()));
 }
 
-int addStoredCash(int amount, std::string_view key) {
-  const int value = saturatingAdd(engine::settings().getInt(key, 0), amount);
-  engine::settings().setInt(key, value);
+int addStoredCash(int amount, const StoredKey& key) {
+  const int value = saturatingAdd(key.read(), amount);
+  key.write(value);
   return value;
 }
 

@@ -2,7 +2,7 @@
 // through here, so a large reward stops at the largest value instead of wrapping negative.
 #pragma once
 
-#include <string_view>
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -10,6 +10,6 @@ namespace game {
 [[nodiscard]] int saturatingAdd(int a, int b);
 
 // Adds `amount` to the stored integer `key` (read with default 0), saturating; the new value.
-int addStoredCash(int amount, std::string_view key = "TOTAL_CASH");
+int addStoredCash(int amount, const StoredKey& key = keys::TotalCash);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/enemies/LookAtObject.h"
 #include "game/enemies/WeaponDrop.h"
 #include "game/mission/MissionManager.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -106,7 +107,7 @@ void Enemy::onHit() {
   if (!isAlive) return;
   engine::log::info("Death!");
   if (auto* blood = bloodPlane.get()) blood->setActive(true);
-  if (engine::settings().getInt("GameSound", 0) == 1) {
+  if (keys::GameSound.read() == 1) {
     auto* source = getComponent<engine::AudioSource>();
     if (source && !deathSoundClips.empty()) source->playOneShot(deathSoundClips[0], 0.5f);
   }

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Ui.h"
 #include "game/mission/MissionManager.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -58,7 +59,7 @@ void VillainBase::onDeath() {
 }
 
 void VillainBase::playSound(const std::string& clip) {
-  if (engine::settings().getInt("GameSound", 0) != 1) return;
+  if (keys::GameSound.read() != 1) return;
   if (auto* source = getComponent<engine::AudioSource>()) {
     source->playOneShot(clip, 1);
   } else if (!warnedSound_) {

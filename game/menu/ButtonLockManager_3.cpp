@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/menu/MenuSound.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ void ButtonLockManager_3::start() { checkForLock(); }
 
 // The first mission is playable whatever its stored flag says.
 void ButtonLockManager_3::update() {
-  if (lockPrefrence == "Is_Level1_Locked") showLock(false);
+  if (lockPrefrence == keys::FirstMissionUnlock.name) showLock(false);
 }
 
 void ButtonLockManager_3::checkForLock() { showLock(engine::settings().getInt(lockPrefrence, 0) != 1); }

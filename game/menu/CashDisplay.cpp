@@ -1,6 +1,7 @@
 #include "game/menu/CashDisplay.h"
 
 #include "engine/core/Settings.h"
+#include "game/core/StoredKeys.h"
 
 #include <string>
 
@@ -12,7 +13,7 @@ void CashDisplay::describe(engine::ClassBuilder<CashDisplay>& c) {
 }
 
 void CashDisplay::show() {
-  if (mTextField) mTextField->text = std::to_string(engine::settings().getInt("TOTAL_CASH", 0));
+  if (mTextField) mTextField->text = std::to_string(keys::TotalCash.read());
 }
 
 void CashDisplay::start() { show(); }

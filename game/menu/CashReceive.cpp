@@ -1,7 +1,7 @@
 #include "game/menu/CashReceive.h"
 
-#include "engine/core/Settings.h"
 #include "game/core/StoredCash.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -15,19 +15,19 @@ void CashReceive::onEnable() { checkForReward = true; }
 
 void CashReceive::update() {
   if (!checkForReward) return;
-  auto say = [this](const char* text) {
+  auto say = [this](std::string_view text) {
     if (rewardStatusText) rewardStatusText->text = text;
   };
-  switch (engine::settings().getInt("RewardedVideoStatus", 0)) {
-    case 1:
+  switch (const RewardedVideoStatus status = storedVideoStatus()) {
+    case RewardedVideoStatus::Completed:
       addStoredCash(kVideoReward);
       if (m_ManagerScript) m_ManagerScript->onCashRewarded();
       checkForReward = false;
       break;
-    case 0: say(" "); break;
-    case 2: say("Video Skipped! Watch Full Video."); break;
-    case 3: say("Unable To Play! Try Again."); break;
-    case 4: say("Failed To Load! Try Again."); break;
+    case RewardedVideoStatus::Idle: say(" "); break;
+    case RewardedVideoStatus::Skipped:
+    case RewardedVideoStatus::FailedToShow:
+    case RewardedVideoStatus::NotReady: say(videoRetryText(status)); break;
     default: break;
   }
 }

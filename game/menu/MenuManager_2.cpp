@@ -1,10 +1,11 @@
 #include "game/menu/MenuManager_2.h"
 
-#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/StoredKeys.h"
+#include "game/menu/WeaponCatalogue.h"
 
 #include <stdexcept>
 
@@ -66,14 +67,14 @@ void MenuManager_2::describe(engine::ClassBuilder<MenuManager_2>& c) {
 }
 
 // A video outcome left over from a mission must never credit cash here.
-void MenuManager_2::awake() { engine::settings().setInt("RewardedVideoStatus", 0); }
+void MenuManager_2::awake() { storeVideoStatus(RewardedVideoStatus::Idle); }
 
 void MenuManager_2::start() {
   m_Source = getComponent<engine::AudioSource>();
-  if (engine::settings().getInt("OpenStore", 0) == 1) {
+  if (keys::OpenStore.read() == 1) {
     autoLoadMission3 = true;
     onWeaponStoreButtonClick();
-    engine::settings().setInt("OpenStore", 0);  // the request is used once
+    keys::OpenStore.write(0);  // the request is used once
     return;
   }
   // Until then the state stays Loading and the back key is ignored.
@@ -107,7 +108,7 @@ void MenuManager_2::showPanel(MenuState state) {
 void MenuManager_2::atHome() { currentMenuState = State::Home; }
 
 void MenuManager_2::showHomeObjects() {
-  if (autoLoadMission3 && engine::settings().getInt("Sniper", 0) == 1) {
+  if (autoLoadMission3 && storedOwnership(kSniperIndex) == 1) {
     engine().scenes().loadSceneAsync("6_Mission3");
     return;
   }
@@ -124,7 +125,7 @@ void MenuManager_2::onQuitButtonClick() { showPanel(State::Exiting); }
 void MenuManager_2::quitApplication() { engine().quit(); }
 
 void MenuManager_2::playClick(const std::string& clip, float volumeScale) {
-  if (engine::settings().getInt("GameSound", 0) != 1) return;
+  if (keys::GameSound.read() != 1) return;
   if (!m_Source) throw std::runtime_error("no audio source on the menu object for click sounds");
   m_Source->playOneShot(clip, volumeScale);
 }
@@ -143,7 +144,7 @@ void MenuManager_2::loadMS() { engine().scenes().loadSceneAsync("3_MissionSelect
 
 void MenuManager_2::onCashRewarded() {
   onWeaponStoreButtonClick();
-  engine::settings().setInt("RewardedVideoStatus", 0);
+  storeVideoStatus(RewardedVideoStatus::Idle);
 }
 
 }  // namespace game

@@ -1,8 +1,8 @@
 #include "game/menu/ShowPrefs.h"
 
-#include "engine/core/Settings.h"
 #include "engine/render/Gui.h"
 #include "engine/scene/Engine.h"
+#include "game/core/StoredKeys.h"
 
 #include <charconv>
 
@@ -18,7 +18,7 @@ void ShowPrefs::start() {
 void ShowPrefs::onGUI() {
   const auto w = static_cast<float>(engine().screenWidth), h = static_cast<float>(engine().screenHeight);
   char digits[12];
-  const auto end = std::to_chars(digits, digits + sizeof digits, engine::settings().getInt("RewardedVideoStatus", 0)).ptr;
+  const auto end = std::to_chars(digits, digits + sizeof digits, keys::RewardedVideo.read()).ptr;
   label_.assign("Rewarded Video Status : ");
   label_.append(digits, end);
   // The width is taken from the screen height, as the overlay always had it.

@@ -4,10 +4,14 @@
 
 namespace game {
 
+int storedOwnership(int index) {
+  if (!isCatalogueIndex(index) || index == 0) return 0;
+  return engine::settings().getInt(kWeaponCatalogue[static_cast<size_t>(index)].ownershipKey, 0);
+}
+
 bool isWeaponOwned(int index) {
   if (!isCatalogueIndex(index)) return false;
-  if (index == 0) return true;
-  return engine::settings().getInt(kWeaponCatalogue[static_cast<size_t>(index)].ownershipKey, 0) == 1;
+  return index == 0 || storedOwnership(index) == 1;
 }
 
 }  // namespace game

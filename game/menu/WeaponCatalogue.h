@@ -27,7 +27,13 @@ inline constexpr std::array<CatalogueWeapon, kCatalogueSize> kWeaponCatalogue{{
     {"DRAGUNOV SNIPER", "Sniper", 120000, "DRAGUNOV SNIPER\n价格 : $120,000", -435.0f},
 }};
 
+inline constexpr int kSniperIndex = 6;  // the menu and the mission HUD ask after this one by itself
+
 [[nodiscard]] constexpr bool isCatalogueIndex(int index) { return index >= 0 && index < kCatalogueSize; }
+
+// The value stored under weapon `index`'s ownership key (0 when never written, for the knife and
+// outside the catalogue).
+[[nodiscard]] int storedOwnership(int index);
 
 // The knife always; weapons 1..6 while their key reads exactly 1; nothing outside the catalogue.
 [[nodiscard]] bool isWeaponOwned(int index);

@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "game/menu/WeaponCatalogue.h"
+#include "game/core/StoredKeys.h"
 
 #include <algorithm>
 #include <string>
@@ -41,7 +42,7 @@ void WeaponStore::describe(engine::ClassBuilder<WeaponStore>& c) {
 }
 
 void WeaponStore::onEnable() {
-  currentDisplayedWeapon = engine::settings().getInt("CURRENT_WEAPON", 0);
+  currentDisplayedWeapon = keys::CurrentWeapon.read();
   displayAndSelectCurrentWeapon();
 }
 
@@ -56,7 +57,7 @@ void WeaponStore::displayAndSelectCurrentWeapon() {
   setActive(buyButton, !owned);
   if (weaponsInfoTextField) weaponsInfoTextField->text = owned ? w.displayName : w.notOwnedText;
   // Only owned weapons are selected, so the carried weapon is the last owned one displayed.
-  if (owned) engine::settings().setInt("CURRENT_WEAPON", i);
+  if (owned) keys::CurrentWeapon.write(i);
 }
 
 void WeaponStore::showNextWeapon() {
@@ -78,10 +79,10 @@ void WeaponStore::buyCurrentWeapon(int number) {
   }
   const CatalogueWeapon& w = kWeaponCatalogue[static_cast<size_t>(number)];
   engine::Settings& prefs = engine::settings();
-  if (prefs.getInt("TOTAL_CASH", 0) < w.price) return;
+  if (keys::TotalCash.read() < w.price) return;
   prefs.setInt(w.ownershipKey, 1);
   // Cash is at least the price here, so the difference cannot wrap.
-  prefs.setInt("TOTAL_CASH", prefs.getInt("TOTAL_CASH", 0) - w.price);
+  keys::TotalCash.write(keys::TotalCash.read() - w.price);
   displayAndSelectCurrentWeapon();
 }
 

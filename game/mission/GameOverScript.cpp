@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void GameOverScript::describe(engine::ClassBuilder<GameOverScript>& c) {
 }
 
 void GameOverScript::start() {
-  const int over = engine::settings().getInt("isGameOver", 0);
+  const int over = keys::IsGameOver.read();
   if (over != 0 && over != 1) return;
   if (auto* p = gameOverPanel.get()) p->setActive(over == 1);
   if (auto* p = levelCompletePanel.get()) p->setActive(over == 0);

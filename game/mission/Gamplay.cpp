@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
+#include "game/core/StoredKeys.h"
 
 #include <charconv>
 
@@ -21,7 +22,7 @@ void Gamplay::update() {
     const auto res = std::to_chars(buf, buf + sizeof buf, time);
     t->text.assign(buf, res.ptr);
   }
-  if (time <= 1) engine::settings().setInt("isGameOver", 1);
+  if (time <= 1) keys::IsGameOver.write(1);
 }
 
 }  // namespace game

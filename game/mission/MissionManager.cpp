@@ -12,6 +12,7 @@
 #include "game/mission/Mission1MoverPause.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/FPSPlayer.h"
+#include "game/core/StoredKeys.h"
 
 #include <algorithm>
 #include <string>
@@ -128,7 +129,7 @@ void MissionManager::awake() {
   if (auto* bar = playerHealthForeGround.get()) healthBar_ = bar->getComponent<engine::Image>();
   reportMissingReferences();
   // A status left from before the mission must never count on the revive screen.
-  engine::settings().setInt("RewardedVideoStatus", 0);
+  storeVideoStatus(RewardedVideoStatus::Idle);
 }
 
 // The references every mission uses are required scene data; a missing one is said once here,
@@ -400,7 +401,7 @@ void MissionManager::onSuccessfulRevive(float healthPoints) {
     p->transform.localPosition = totalEnemies != 0 ? playerRespawnPosition : playerFightPosition;
   CurrentMissionState = MissionState::Playing;
   invoke("enableCurrentStateObjects", 0);
-  engine::settings().setInt("RewardedVideoStatus", 0);
+  storeVideoStatus(RewardedVideoStatus::Idle);
   if (isMission1) resumeMovers();
 }
 

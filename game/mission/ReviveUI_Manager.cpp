@@ -1,7 +1,7 @@
 #include "game/mission/ReviveUI_Manager.h"
 
-#include "engine/core/Settings.h"
 #include "game/mission/MissionManager.h"
+#include "game/core/StoredKeys.h"
 
 namespace game {
 
@@ -15,20 +15,20 @@ void ReviveUI_Manager::onEnable() { checkForReward = true; }
 
 void ReviveUI_Manager::update() {
   if (!checkForReward) return;
-  switch (engine::settings().getInt("RewardedVideoStatus", 0)) {
-    case 0: say("You Are Dying. Watch Video To Gain An Extra Life."); break;
-    case 1:
+  switch (const RewardedVideoStatus status = storedVideoStatus()) {
+    case RewardedVideoStatus::Idle: say("You Are Dying. Watch Video To Gain An Extra Life."); break;
+    case RewardedVideoStatus::Completed:
       if (auto* m = m_ManagerScript.get()) m->onSuccessfulRevive(500);
       checkForReward = false;
       break;
-    case 2: say("Video Skipped! Watch Full Video."); break;
-    case 3: say("Unable To Play! Try Again."); break;
-    case 4: say("Failed To Load! Try Again."); break;
+    case RewardedVideoStatus::Skipped:
+    case RewardedVideoStatus::FailedToShow:
+    case RewardedVideoStatus::NotReady: say(videoRetryText(status)); break;
     default: break;
   }
 }
 
-void ReviveUI_Manager::say(const char* text) {
+void ReviveUI_Manager::say(std::string_view text) {
   // Polled every frame: write only on change, so a steady screen allocates nothing.
   if (auto* t = befRevInnerText.get(); t && t->text != text) t->text = text;
 }

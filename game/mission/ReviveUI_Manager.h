@@ -21,7 +21,7 @@ class ReviveUI_Manager : public engine::Component {
   void update() override;
 
  private:
-  void say(const char* text);
+  void say(std::string_view text);
 };
 
 }  // namespace game

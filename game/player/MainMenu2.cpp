@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "kits/fps/CameraControl.h"
+#include "game/core/StoredKeys.h"
 
 #include <cmath>
 
@@ -68,7 +69,7 @@ void MainMenu2::start() {
   if (NpcGroups.size() >= 3 && NpcGroups[0] && NpcGroups[1] && NpcGroups[2]) {
     for (auto& g : NpcGroups)
       if (g) g->setActive(false);
-    const int type = engine::settings().getInt("Game Type", 0);
+    const int type = keys::GameType.read();
     if (type >= 0 && type < static_cast<int>(NpcGroups.size()) && NpcGroups[static_cast<size_t>(type)])
       NpcGroups[static_cast<size_t>(type)]->setActive(true);
     else
@@ -191,7 +192,7 @@ void MainMenu2::onGUI() {
   if (gui.button(cell(1, 2), "Hunger and Thirst", &toggleButtonStyle2)) pressHungerAndThirst();
   if (gui.button(cell(1, 3), "Free Aim Zooming", &toggleButtonStyle3)) pressFreeAim();
   if (gui.button(cell(1, 4), "Exit Game", &mainButtonSyle)) {
-    engine::settings().setInt("Game Type", 0);  // the next start uses the first group
+    keys::GameType.write(0);  // the next start uses the first group
     PlayButtonFx(buttonClickFx, buttonFxVol);
     engine().quit();
   }
@@ -202,7 +203,7 @@ void MainMenu2::pressGameType(int type) {
     PlayButtonFx(beepClickFx, beepFxVol);
     return;
   }
-  engine::settings().setInt("Game Type", type);
+  keys::GameType.write(type);
   if (FPSPlayerComponent) FPSPlayerComponent->restartMap();
   PlayButtonFx(buttonClickFx, buttonFxVol);
   setEnabled(false);

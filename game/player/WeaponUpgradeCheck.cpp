@@ -1,7 +1,7 @@
 #include "game/player/WeaponUpgradeCheck.h"
 
-#include "engine/core/Settings.h"
 #include "engine/scene/SceneObject.h"
+#include "game/menu/WeaponCatalogue.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void WeaponUpgradeCheck::describe(engine::ClassBuilder<WeaponUpgradeCheck>& c) {
 
 // Any value but 0 counts as bought here; the prompt is otherwise left as the scene set it.
 void WeaponUpgradeCheck::start() {
-  if (engine::settings().getInt("Sniper", 0) == 0 && weaponUpgradeObjects) weaponUpgradeObjects->setActive(true);
+  if (storedOwnership(kSniperIndex) == 0 && weaponUpgradeObjects) weaponUpgradeObjects->setActive(true);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/Settings.h"
 #include "game/menu/WeaponCatalogue.h"
+#include "game/core/StoredKeys.h"
 
 #include <stdexcept>
 
@@ -24,7 +25,7 @@ void WeaponUsageControl::awake() {
 
 void WeaponUsageControl::selectFirstWeapon() {
   if (!weaponsSelectorScript) throw std::runtime_error("weaponsSelectorScript is not set");
-  const int chosen = engine::settings().getInt("CURRENT_WEAPON", 0);
+  const int chosen = keys::CurrentWeapon.read();
   // The knife (slot 1) unless the stored choice names a weapon the player owns.
   weaponsSelectorScript->firstWeapon = (chosen >= 1 && isWeaponOwned(chosen)) ? chosen + 1 : 1;
 }

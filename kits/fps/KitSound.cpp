@@ -6,7 +6,7 @@
 
 namespace kits::fps {
 
-bool kitSoundOn() { return engine::settings().getInt("GameSound", 0) == 1; }
+bool kitSoundOn() { return engine::settings().getInt(kSoundSettingKey, 0) == 1; }
 
 }  // namespace kits::fps
 

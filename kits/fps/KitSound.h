@@ -5,6 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -14,7 +15,10 @@ class Engine;
 
 namespace kits::fps {
 
-// Whether the kit may play a sound now ("GameSound" reads 1).
+// The stored setting the kit's sounds obey (the game's sound switch writes it).
+inline constexpr std::string_view kSoundSettingKey = "GameSound";
+
+// Whether the kit may play a sound now (kSoundSettingKey reads 1).
 [[nodiscard]] bool kitSoundOn();
 
 }  // namespace kits::fps
