@@ -31,8 +31,14 @@ for b in bench_engine bench_input bench_hud bench_player bench_physics_nav bench
   echo "bench: $b" >&2
   "$bin/$b" --benchmark_format=json >"$out/$b.json" 2>/dev/null || echo "bench: $b failed" >&2
 done
-echo "bench: the headless campaign (outpost --autoplay)" >&2
-build/release/app/outpost --autoplay >"$out/campaign.txt" 2>&1 || true
+echo "bench: the headless campaign (outpost --autoplay, fastest of three runs)" >&2
+# The game prints its wall time to a tenth of a second, too coarse for a run of half a second:
+# the speed comes from the run's own time measured here (the whole process, start-up included).
+for run in 1 2 3; do
+  start=$(date +%s%N)
+  build/release/app/outpost --autoplay >"$out/campaign.txt" 2>&1 || true
+  echo "$(( $(date +%s%N) - start ))" >>"$out/campaign-ns.txt"
+done
 if ((!quick)) && command -v valgrind >/dev/null; then
   echo "bench: instruction counts of the soldier frames (callgrind, a few minutes)" >&2
   OUTPOST_BENCH_FRAMES=20 OUTPOST_BENCH_RUNS=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.%p" \
