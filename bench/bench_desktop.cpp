@@ -80,6 +80,7 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["draw_ms"] = t.draw * 1000 / n;
   state.counters["world_ms"] = t.world * 1000 / n;
   state.counters["step_ms"] = t.step * 1000 / n;
+  state.counters["gather_ms"] = t.gather * 1000 / n;  // main-thread CPU; the CPU column is the main thread's whole frame
   state.counters["objects"] = static_cast<double>(eng->objects().size());
   state.SetLabel(m.scene + " at " + std::to_string(window->width()) + "x" + std::to_string(window->height()));
   eng.reset();

@@ -214,6 +214,7 @@ bool Desktop::frame(engine::Engine& eng) {
 
   const auto renderStart = Clock::now();
   d.world->render(eng, w, h, *d.pictures);
+  d.times.gather += d.world->gatherSeconds();
   if (d.options.showFrameTime) {
     glFinish();
     d.times.world += std::chrono::duration<double>(Clock::now() - renderStart).count();

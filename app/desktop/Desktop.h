@@ -51,6 +51,7 @@ class Desktop {
     double draw = 0;   // world and 2-D layers
     double world = 0;  // the world alone
     double step = 0;   // the game's frame step
+    double gather = 0; // main-thread CPU of working out what each object of the world shows
     long frames = 0;
   };
   [[nodiscard]] const FrameTimes& times() const;

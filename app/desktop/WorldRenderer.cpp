@@ -18,7 +18,11 @@
 #include <utility>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
+
+#include <time.h>
 
 namespace outpost::desktop {
 namespace {
@@ -190,11 +194,60 @@ bool namedColor(std::string_view name, glm::vec3& out) {  // `out` is left alone
   return false;
 }
 
+// Everything the looks take from a name (an object's, a tag, a mesh's, a material's, an animation
+// state's), worked out once per distinct name: the word searches are far too slow to repeat for
+// every object every frame. Names rarely change, but one that does simply gets its own entry.
+struct NameLook {
+  bool named = false;  // namedColor found a word; `color` is its colour
+  glm::vec3 color{0.5f};
+  WorldRenderer::MeshKind kind = WorldRenderer::MeshKind::Unknown;
+  Shape shape = Shape::Cube;  // of a primitive mesh so named
+  std::uint8_t boxKinds = 0;  // the box words it has: 1 ground, 2 wall, 4 cover
+  bool additiveMaterial = false, additiveMesh = false;
+  bool figure = false;  // a mesh of an ordinary soldier, civilian or the player
+  glm::vec3 stateColor{0.5f};
+  bool dying = false, moving = false, aiming = false, running = false;
+  unsigned hash = 0;
+};
+
+constexpr const char* kGroundWords[] = {"ground", "terrain", "grass", "sand", "floor", "road"};
+constexpr const char* kWallWords[] = {"rock", "wall", "stone", "cliff", "concrete", "building"};
+constexpr const char* kCoverWords[] = {"crate", "wood", "sandbag", "box", "barrel", "cover"};
+
+NameLook nameLook(std::string_view name) {
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+  };
+  static std::unordered_map<std::string, NameLook, Hash, std::equal_to<>> memo;  // main thread only
+  if (auto it = memo.find(name); it != memo.end()) return it->second;
+  if (memo.size() >= 8192) memo.clear();  // names made on the fly never pile up
+  NameLook l;
+  l.named = namedColor(name, l.color);
+  l.kind = meshKind(name);
+  l.shape = shapeForMesh(name);
+  auto any = [&](std::span<const char* const> words) {
+    return std::any_of(words.begin(), words.end(), [&](const char* w) { return contains(name, w); });
+  };
+  l.boxKinds = static_cast<std::uint8_t>((any(kGroundWords) ? 1 : 0) | (any(kWallWords) ? 2 : 0) | (any(kCoverWords) ? 4 : 0));
+  l.additiveMaterial = contains(name, "additive") || contains(name, "flash") || contains(name, "particle");
+  l.additiveMesh = contains(name, "flash") || contains(name, "muzzle");
+  l.figure = contains(name, "soldier") || contains(name, "civilian") || contains(name, "player");
+  l.stateColor = stateColor(std::string(name));
+  l.dying = contains(name, "die") || contains(name, "dead");
+  l.moving = contains(name, "walk") || contains(name, "run") || contains(name, "strafe");
+  l.aiming = contains(name, "aim") || contains(name, "shoot") || contains(name, "fire");
+  l.running = contains(name, "run");
+  l.hash = static_cast<unsigned>(std::hash<std::string>{}(std::string(name)));
+  return memo.emplace(std::string(name), l).first->second;
+}
+
 glm::vec3 levelColor(const engine::SceneObject& o) {
-  glm::vec3 c(0.5f);
-  for (const engine::SceneObject* p = &o; p; p = p->parent())
-    if (namedColor(p->name, c) || namedColor(p->tag, c)) return c;
-  const auto h = static_cast<unsigned>(std::hash<std::string>{}(o.name));
+  for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+    if (const NameLook n = nameLook(p->name); n.named) return n.color;
+    if (const NameLook t = nameLook(p->tag); t.named) return t.color;
+  }
+  const unsigned h = nameLook(o.name).hash;
   return glm::vec3(0.55f, 0.52f, 0.46f) + 0.12f * glm::vec3(static_cast<float>(h & 0xff) / 255.0f - 0.5f,
                                                              static_cast<float>((h >> 8) & 0xff) / 255.0f - 0.5f,
                                                              static_cast<float>((h >> 16) & 0xff) / 255.0f - 0.5f);
@@ -208,8 +261,7 @@ glm::vec4 materialColor(const engine::MeshRenderer& r, const engine::SceneObject
   if (mat.hasColor("_Color")) return mat.getColor("_Color");
   const engine::Color tint = mat.hasColor(engine::kTintColor) ? mat.getColor(engine::kTintColor) : r.tintColor;
   if (tint != engine::Color(0.5f, 0.5f, 0.5f, 0.5f)) return glm::clamp(tint * 2.0f, glm::vec4(0), glm::vec4(1));
-  glm::vec3 c(0.5f);
-  if (namedColor(mat.name, c)) return {c, 1};
+  if (const NameLook n = nameLook(mat.name); n.named) return {n.color, 1};
   return {levelColor(o), 1};
 }
 
@@ -217,18 +269,17 @@ glm::vec4 materialColor(const engine::MeshRenderer& r, const engine::SceneObject
 // small ones cover; each takes the first material named for its kind.
 glm::vec3 boxColor(const engine::MeshRenderer& r, glm::vec3 size) {
   const float flat = size.y, wide = std::max(size.x, size.z);
-  static const char* const ground[] = {"ground", "terrain", "grass", "sand", "floor", "road"};
-  static const char* const wall[] = {"rock", "wall", "stone", "cliff", "concrete", "building"};
-  static const char* const cover[] = {"crate", "wood", "sandbag", "box", "barrel", "cover"};
-  const auto& words = flat < 0.25f * std::min(size.x, size.z) ? std::span<const char* const>(ground)
-                      : wide > 8                               ? std::span<const char* const>(wall)
-                                                               : std::span<const char* const>(cover);
-  glm::vec3 c(0.5f);
+  const int kind = flat < 0.25f * std::min(size.x, size.z) ? 0 : wide > 8 ? 1 : 2;
   for (const std::string& m : r.materialNames)
-    for (const char* w : words)
-      if (contains(m, w) && namedColor(m, c)) return c;
-  namedColor(words.front(), c);
-  return c;
+    if (const NameLook n = nameLook(m); (n.boxKinds & (1 << kind)) && n.named) return n.color;
+  static const char* const fallback[] = {kGroundWords[0], kWallWords[0], kCoverWords[0]};
+  return nameLook(fallback[kind]).color;
+}
+
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 glm::mat4 box(glm::vec3 center, glm::vec3 size) {
@@ -267,7 +318,8 @@ WorldRenderer::~WorldRenderer() {
 }
 
 void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& state, float stateTime) {
-  const glm::vec3 body = stateColor(state);
+  const NameLook s = nameLook(state);
+  const glm::vec3 body = s.stateColor;
   const glm::vec3 legs = body * 0.55f;
   glm::vec3 skin{0.86f, 0.68f, 0.52f};
   glm::mat4 root = worldMatrix(o);
@@ -277,21 +329,18 @@ void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& stat
     const float wide = std::clamp(cap->radius / 0.35f, 0.8f, 1.8f);
     root = glm::scale(root, {wide, 1, wide});
   }
-  if (auto* r = o.getComponent<engine::MeshRenderer>();
-      r && !r->mesh.empty() && !contains(r->mesh, "soldier") && !contains(r->mesh, "civilian") &&
-      !contains(r->mesh, "player")) {
-    const auto h = static_cast<unsigned>(std::hash<std::string>{}(r->mesh));
+  if (auto* r = o.getComponent<engine::MeshRenderer>(); r && !r->mesh.empty() && !nameLook(r->mesh).figure) {
+    const unsigned h = nameLook(r->mesh).hash;
     skin = {0.2f + 0.6f * static_cast<float>(h & 0xff) / 255.0f, 0.15f + 0.3f * static_cast<float>((h >> 8) & 0xff) / 255.0f,
             0.2f + 0.6f * static_cast<float>((h >> 16) & 0xff) / 255.0f};
   }
   // Falls backwards over half a second once dying.
-  if (contains(state, "die") || contains(state, "dead")) {
+  if (s.dying) {
     const float fall = std::min(stateTime / 0.5f, 1.0f);
     root = root * glm::rotate(glm::mat4(1), -glm::half_pi<float>() * fall, {1, 0, 0});
   }
-  const bool moving = contains(state, "walk") || contains(state, "run") || contains(state, "strafe");
-  const bool aiming = contains(state, "aim") || contains(state, "shoot") || contains(state, "fire");
-  const float swing = moving ? 0.45f * std::sin(stateTime * (contains(state, "run") ? 11.0f : 6.0f)) : 0;
+  const bool moving = s.moving, aiming = s.aiming;
+  const float swing = moving ? 0.45f * std::sin(stateTime * (s.running ? 11.0f : 6.0f)) : 0;
   auto part = [&](glm::vec3 pivot, glm::vec3 offset, glm::vec3 size, float pitch, glm::vec3 c) {
     const glm::mat4 m = root * glm::translate(glm::mat4(1), pivot) * glm::rotate(glm::mat4(1), pitch, {1, 0, 0}) *
                         box(offset, size);
@@ -446,11 +495,11 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   }
   if (!r->isActiveAndEnabled()) return;  // a hidden renderer hides the thing
   const engine::Material& mat = r->material();
-  const bool additive = contains(mat.name, "additive") || contains(mat.name, "flash") ||
-                        contains(mat.name, "particle") || contains(r->mesh, "flash") || contains(r->mesh, "muzzle");
+  const NameLook mesh = nameLook(r->mesh);
+  const bool additive = nameLook(mat.name).additiveMaterial || mesh.additiveMesh;
   glm::vec4 c = materialColor(*r, o);
   if (additive && c.a <= 0.003f) return;  // a flash that has faded out
-  const MeshKind kind = additive ? MeshKind::Primitive : meshKind(r->mesh);
+  const MeshKind kind = additive ? MeshKind::Primitive : mesh.kind;
   if (kind == MeshKind::Unknown) {
     // A mesh the game has no file for: its colliders give the shape (a level), else a small block.
     if (!addColliders(o, r))
@@ -462,7 +511,7 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
     return;
   }
   const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
-  items_.push_back({worldMatrix(o), c, shapeForMesh(r->mesh), blend, !additive});
+  items_.push_back({worldMatrix(o), c, mesh.shape, blend, !additive});
 }
 
 void WorldRenderer::gather(engine::Engine& eng) {
@@ -600,7 +649,9 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
 }
 
 void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures& pictures) {
+  const double cpu0 = threadSeconds();
   gather(eng);
+  gatherSeconds_ = threadSeconds() - cpu0;
   cameras_.clear();
   eng.findObjectsOfType<engine::Camera>(cameras_);
   auto cameraFor = [&](const engine::CameraRender& r) -> engine::Camera* {

@@ -40,6 +40,9 @@ class WorldRenderer {
 
   // Shapes drawn in the last frame (for the frame-time report).
   [[nodiscard]] size_t drawnItems() const { return items_.size(); }
+  // Main-thread CPU seconds the last frame spent working out what each object shows (the part
+  // of the world's frame that is the game's own work, not the GL driver's).
+  [[nodiscard]] double gatherSeconds() const { return gatherSeconds_; }
   // The screen camera's view and projection of the last frame; null when none drew the screen.
   [[nodiscard]] const glm::mat4* screenViewProj() const { return hasScreen_ ? &screenViewProj_ : nullptr; }
 
@@ -92,6 +95,7 @@ class WorldRenderer {
   std::vector<Target> targets_;
   glm::mat4 screenViewProj_{1};
   bool hasScreen_ = false;
+  double gatherSeconds_ = 0;
   std::vector<std::unique_ptr<LevelMesh>> levelMeshes_;
 };
 
