@@ -5,6 +5,7 @@
 #endif
 #include "app/Autoplay.h"
 #include "app/Monkey.h"
+#include "app/Paths.h"
 #include "app/ScriptVerbs.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
@@ -57,12 +58,6 @@ struct Options {
   std::string record;
 };
 
-std::string defaultAssets() {
-  if (const char* env = std::getenv("OUTPOST_ASSETS"); env && *env) return env;
-  if (std::filesystem::exists("assets/build.yaml")) return "assets";
-  return OUTPOST_ASSETS_DIR;
-}
-
 bool parseScreen(const std::string& s, int& w, int& h) {
   const auto x = s.find('x');
   if (x == std::string::npos) return false;
@@ -87,8 +82,10 @@ std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
 #ifdef OUTPOST_HAS_JNI
   if (o.host == "jvm") {
     const char* env = std::getenv("OUTPOST_HOST_CLASSPATH");
+    const std::string installed = installedHostJar();
     return engine::makeJvmHost(!o.hostClasspath.empty() ? o.hostClasspath
                                : env && *env           ? std::string(env)
+                               : !installed.empty()    ? installed
                                                        : engine::jni::builtHostClasspath());
   }
 #endif
@@ -184,15 +181,15 @@ int runGame(const Options& o) {
     engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
 
   engine::EngineConfig cfg;
-  cfg.assetsDir = o.assets.empty() ? defaultAssets() : o.assets;
+  cfg.assetsDir = assetsDir(o.assets);
   cfg.frameTime = static_cast<float>(o.dt);
   cfg.seed = o.seed;
   cfg.screenWidth = w;
   cfg.screenHeight = h;
   engine::Engine eng(cfg);
   adnetworks::attachToEngine(eng);
-  std::string error;
-  if (!eng.scenes().loadBuildList(cfg.assetsDir, error)) {
+  std::string error = missingAssets(cfg.assetsDir);
+  if (!error.empty() || !eng.scenes().loadBuildList(cfg.assetsDir, error)) {
     std::fprintf(stderr, "outpost: %s\n", error.c_str());
     return 2;
   }
@@ -218,11 +215,11 @@ int runGame(const Options& o) {
   return 0;
 }
 
-int checkScenes(const std::string& assetsDir) {
+int checkScenes(const std::string& dir) {
   engine::setSettings(engine::Settings::inMemory());
-  engine::Engine eng({assetsDir});
-  std::string error;
-  if (!eng.scenes().loadBuildList(assetsDir, error)) {
+  engine::Engine eng({dir});
+  std::string error = missingAssets(dir);
+  if (!error.empty() || !eng.scenes().loadBuildList(dir, error)) {
     std::fprintf(stderr, "outpost: %s\n", error.c_str());
     return 1;
   }
@@ -234,11 +231,28 @@ int checkScenes(const std::string& assetsDir) {
   return faults.empty() ? 0 : 1;
 }
 
+// What a shell script may rely on; written in --help and the manual page.
+constexpr int kExitSuccess = 0;
+constexpr int kExitUsage = 2;
+constexpr const char* kExitStatusText =
+    "Exit status:\n"
+    "  0  success: the run ended as asked, the campaign was won, the check found no fault\n"
+    "  1  the run failed: a lost campaign, a failed check or monkey run, a store or window that cannot be opened\n"
+    "  2  a usage error: an unknown option, a missing or bad value, a scene or input script that cannot be used\n";
+
+std::string helpFooter() {
+  std::string text;
+#ifdef OUTPOST_DESKTOP
+  text += "Controls in the window:\n" + desktop::controlsText() + "\n";
+#endif
+  return text + kExitStatusText;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Outpost: a first-person shooter campaign"};
-  app.set_version_flag("--version", "outpost 0.1");
+  app.set_version_flag("--version", "outpost " OUTPOST_VERSION);
   Options o;
   app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
   app.add_option("--scene", o.scene, "Scene to start in (a name of the build list)");
@@ -256,7 +270,9 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0001, 1.0));
   app.add_option("--seed", o.seed, "Random seed");
   app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
-  app.add_option("--assets", o.assets, "Assets directory (scene files and build list)");
+  app.add_option("--assets", o.assets,
+                 "Assets directory: scene files and build list (default: $OUTPOST_ASSETS, else share/outpost beside "
+                 "the program's bin/)");
   app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)");
   app.add_option("--input", o.input, "Input script driving the run (events by frame)");
 #ifdef OUTPOST_DESKTOP
@@ -267,8 +283,8 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", o.screenshot, "Save frame FRAME (from 0) of the window as a PNG at PATH, then quit")
       ->type_name("FRAME PATH");
   app.add_flag("--print-frame-time", o.printFrameTime, "Print the average time a frame takes to draw, on exit");
-  app.footer("Controls in the window:\n" + desktop::controlsText());
 #endif
+  app.footer(helpFooter());
   app.add_option("--ads", o.ads,
                  "Simulated ad networks: a preset (fill, nofill, slow, silent, skip, videofail, twice, instant, "
                  "sticky, unsupported) or a list such as nofill,unityads=fill");
@@ -299,7 +315,8 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // --help and --version end here too, with 0; every other parse error is a usage error.
+    return app.exit(e) == 0 ? kExitSuccess : kExitUsage;
   }
   if (o.autoplay || o.monkey) o.headless = true;  // they run at a fixed frame time, without a window
   if (o.monkey && (o.autoplay || !o.input.empty())) {
@@ -308,7 +325,7 @@ int main(int argc, char** argv) {
   }
   o.dtGiven = app.count("--dt") > 0;
 
-  if (*check) return checkScenes(o.assets.empty() ? defaultAssets() : o.assets);
+  if (*check) return checkScenes(assetsDir(o.assets));
   if (*settingsCmd) {
     const std::string path = !o.settingsPath.empty() ? o.settingsPath : engine::defaultSettingsPath();
     auto store = engine::Settings::open(path);

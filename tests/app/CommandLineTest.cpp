@@ -28,7 +28,7 @@ TEST(CommandLine, SettingsCommandReadsAndWrites) {
   EXPECT_EQ(run("settings set TOTAL_CASH 5000 --settings " + db.string()).status, 0);
   EXPECT_EQ(run("settings get TOTAL_CASH --settings " + db.string()).output, "5000\n");
   EXPECT_EQ(run("settings get NEVER --settings " + db.string()).output, "0\n");
-  EXPECT_NE(run("settings set TOTAL_CASH lots --settings " + db.string()).status, 0);
+  EXPECT_EQ(run("settings set TOTAL_CASH lots --settings " + db.string()).status, 2);
   EXPECT_EQ(run("settings list --settings " + db.string()).output, "TOTAL_CASH = 5000\n");
   fs::remove(db);
 }
@@ -42,7 +42,7 @@ TEST(CommandLine, BadOptionsAndScriptsAreOneMessageAndANonZeroExitWithNothingSto
                                   std::string("--headless --host sometimes"), std::string("--no-such-option"),
                                   "--headless --input " + script.string(), std::string("--headless --scene Nowhere")}) {
     Result r = run(args + " --settings " + db.string());
-    EXPECT_NE(r.status, 0) << args;
+    EXPECT_EQ(r.status, 2) << args << ": a usage error\n" << r.output;
     EXPECT_FALSE(r.output.empty()) << args;
   }
   EXPECT_NE(run("--headless --input " + script.string()).output.find(":2: unknown verb 'jump'"), std::string::npos);
@@ -58,5 +58,33 @@ TEST(CommandLine, CheckPassesForTheShippedScenesAndAHeadlessRunStarts) {
   Result r = run("--headless --frames 30 --settings " + db.string());
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(run("settings get FIRST_TIME --settings " + db.string()).output, "1\n");
+  fs::remove(db);
+}
+
+TEST(CommandLine, ExitStatusIsZeroOneOrTwoAndSaidInTheHelp) {
+  const Result version = run("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "outpost " OUTPOST_VERSION "\n");
+  const Result help = run("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("Exit status:\n  0  success"), std::string::npos) << help.output;
+  // CLI11's own codes (106 for a bad value, 109 for an unknown argument) never reach the shell.
+  for (const char* args : {"--frames", "--seed many", "--no-such-option", "check --frames", "settings frob"})
+    EXPECT_EQ(run(args).status, 2) << args;
+  // A campaign cut short is lost: a failure of the run, not of its command line.
+  EXPECT_EQ(run("--autoplay --frames 30").status, 1);
+}
+
+TEST(CommandLine, AssetsAreFoundBesideTheProgramUnlessTheEnvironmentOrTheCommandLinePointsElsewhere) {
+  // The tests run in the build tree, away from the sources: the program's own location leads to them.
+  EXPECT_EQ(run("check").status, 0);
+  const Result env = run("check", "OUTPOST_ASSETS=/nonexistent");
+  EXPECT_EQ(env.status, 1);
+  EXPECT_NE(env.output.find("no game assets in /nonexistent (no build.yaml); set OUTPOST_ASSETS or pass --assets DIR"),
+            std::string::npos)
+      << env.output;
+  EXPECT_EQ(run("check --assets " OUTPOST_ASSETS_DIR, "OUTPOST_ASSETS=/nonexistent").status, 0) << "--assets wins";
+  const fs::path db = tempFile("assets.db");
+  EXPECT_EQ(run("--headless --frames 1 --settings " + db.string(), "OUTPOST_ASSETS=/nonexistent").status, 2);
   fs::remove(db);
 }
