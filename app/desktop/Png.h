@@ -1,6 +1,5 @@
-// A small PNG writer for screenshots: 8-bit RGB or RGBA, rows unfiltered, the image data in
-// stored (uncompressed) deflate blocks. Big files, but no compression library and nothing to
-// get wrong.
+// Screenshots as PNG files through libpng: 8-bit RGB or RGBA, compressed with zlib's default
+// level and libpng's choice of row filters.
 #pragma once
 
 #include <cstdint>

@@ -1,15 +1,16 @@
 // Runs the game in a window on SDL's offscreen driver and reads back the PNG it saved, so that
-// tests check what a person would see. The PNG is read with zlib, independently of the writer.
+// tests check what a person would see. The PNG is read back with libpng.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <zlib.h>
+#include <png.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,51 +51,26 @@ struct Shot {
   }
 };
 
-inline std::uint32_t be32(const std::uint8_t* p) {
-  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
-}
-
-// An 8-bit RGB PNG with unfiltered rows (what the window writes); fails the test otherwise.
+// An 8-bit RGB PNG (what the window writes), read with libpng; fails the test otherwise.
 inline bool readPng(const std::filesystem::path& path, Shot& out) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (f.size() < 8 || !std::equal(sig, sig + 8, f.begin())) {
-    ADD_FAILURE() << path << ": not a PNG";
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": not a PNG: " << image.message;
     return false;
   }
-  std::vector<std::uint8_t> idat;
-  int w = 0, h = 0;
-  for (size_t p = 8; p + 12 <= f.size();) {
-    const std::uint32_t len = be32(&f[p]);
-    if (p + 12 + len > f.size()) break;
-    const std::string type(reinterpret_cast<const char*>(&f[p + 4]), 4);
-    const std::uint32_t crc = static_cast<std::uint32_t>(::crc32(0, &f[p + 4], len + 4));
-    EXPECT_EQ(crc, be32(&f[p + 8 + len])) << "CRC of " << type;
-    if (type == "IHDR") {
-      w = static_cast<int>(be32(&f[p + 8]));
-      h = static_cast<int>(be32(&f[p + 12]));
-      EXPECT_EQ(f[p + 16], 8);  // bit depth
-      EXPECT_EQ(f[p + 17], 2);  // RGB
-    }
-    if (type == "IDAT") idat.insert(idat.end(), f.begin() + static_cast<long>(p + 8), f.begin() + static_cast<long>(p + 8 + len));
-    p += 12 + len;
-  }
-  const size_t row = static_cast<size_t>(w) * 3 + 1;
-  std::vector<std::uint8_t> raw(row * static_cast<size_t>(h));
-  uLongf n = raw.size();
-  if (w <= 0 || h <= 0 || ::uncompress(raw.data(), &n, idat.data(), idat.size()) != Z_OK || n != raw.size()) {
-    ADD_FAILURE() << path << ": the image data does not inflate to " << w << "x" << h;
+  EXPECT_EQ(image.format, static_cast<png_uint_32>(PNG_FORMAT_RGB)) << path << ": not 8-bit RGB";
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": the image data does not decode: " << image.message;
+    png_image_free(&image);
     return false;
   }
-  out.width = w;
-  out.height = h;
-  out.rgb.clear();
-  for (int y = 0; y < h; ++y) {
-    EXPECT_EQ(raw[row * static_cast<size_t>(y)], 0) << "row filter";
-    out.rgb.insert(out.rgb.end(), raw.begin() + static_cast<long>(row * static_cast<size_t>(y) + 1),
-                   raw.begin() + static_cast<long>(row * static_cast<size_t>(y + 1)));
-  }
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgb = std::move(rgb);
   return true;
 }
 
