@@ -1,6 +1,8 @@
 #include "app/desktop/Desktop.h"
 
+#include "app/desktop/FontLookup.h"
 #include "app/desktop/Gl.h"
+#include "app/desktop/GuiRenderer.h"
 #include "app/desktop/InputBridge.h"
 #include "app/desktop/Pictures.h"
 #include "app/desktop/Png.h"
@@ -12,38 +14,39 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
 #include <cstdio>
-#include <filesystem>
 
 namespace outpost::desktop {
 namespace {
 
-// A font that also shows the game's Chinese texts ("价格").
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+// The game's own Chinese words (the store's and the menus'): the font must have every one of them.
+constexpr const char* kChineseText = "价格金币解锁购买武器任务";
 constexpr float kFontPixels = 32;  // baked once; texts of every size scale it
 
 ImFont* loadFont() {
   ImGuiIO& io = ImGui::GetIO();
-  if (!std::filesystem::exists(kFontFile)) {
-    engine::log::warning(std::string("desktop: font ") + kFontFile + " not found; Chinese texts will not show");
+  const FontFile font = findFontFor(kChineseText);
+  if (font.path.empty()) {
+    engine::log::warning(
+        "desktop: no installed font has the game's Chinese characters (fonts-wqy-microhei or fonts-noto-cjk has "
+        "them); Chinese texts will not show");
     return io.Fonts->AddFontDefault();
   }
   static ImVector<ImWchar> ranges;
   ImFontGlyphRangesBuilder builder;
   builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-  builder.AddText("价格金币解锁购买武器任务");  // the store's and the menus' own words, whatever the common set holds
+  builder.AddText(kChineseText);  // whatever the common set holds
   builder.BuildRanges(&ranges);
   ImFontConfig cfg;
   cfg.OversampleH = 1;
   cfg.OversampleV = 1;
-  ImFont* f = io.Fonts->AddFontFromFileTTF(kFontFile, kFontPixels, &cfg, ranges.Data);
+  cfg.FontNo = font.index;
+  ImFont* f = io.Fonts->AddFontFromFileTTF(font.path.c_str(), kFontPixels, &cfg, ranges.Data);
   return f ? f : io.Fonts->AddFontDefault();
 }
 
@@ -55,6 +58,7 @@ struct Desktop::Impl {
   SDL_GLContext gl = nullptr;
   bool imgui = false;
   ImFont* font = nullptr;
+  std::unique_ptr<GuiRenderer> gui;
   std::unique_ptr<Pictures> pictures;
   std::unique_ptr<WorldRenderer> world;
   std::unique_ptr<UiPainter> ui;
@@ -71,11 +75,8 @@ struct Desktop::Impl {
     ui.reset();
     world.reset();
     pictures.reset();
-    if (imgui) {
-      ImGui_ImplOpenGL3_Shutdown();
-      ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext();
-    }
+    gui.reset();
+    if (imgui) ImGui::DestroyContext();
     sound.reset();
     if (gl) SDL_GL_DeleteContext(gl);
     if (window) SDL_DestroyWindow(window);
@@ -130,9 +131,8 @@ std::unique_ptr<Desktop> Desktop::open(const WindowOptions& options, std::string
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing of the window's layout is stored
   impl->font = loadFont();
-  ImGui_ImplSDL2_InitForOpenGL(impl->window, impl->gl);
-  ImGui_ImplOpenGL3_Init("#version 330 core");
   impl->imgui = true;
+  impl->gui = std::make_unique<GuiRenderer>();
 
   impl->pictures = std::make_unique<Pictures>();
   impl->world = std::make_unique<WorldRenderer>();
@@ -219,11 +219,8 @@ bool Desktop::frame(engine::Engine& eng) {
     glFinish();
     d.times.world += std::chrono::duration<double>(Clock::now() - renderStart).count();
   }
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
   // Everything is drawn in drawable pixels (the engine's screen), also on high-density displays.
-  ImGui::GetIO().DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
-  ImGui::GetIO().DisplayFramebufferScale = ImVec2(1, 1);
+  GuiRenderer::newFrame(w, h, dt);
   ImGui::NewFrame();
   int mx = 0, my = 0;
   const Uint32 buttons = SDL_GetMouseState(&mx, &my);
@@ -237,7 +234,7 @@ bool Desktop::frame(engine::Engine& eng) {
               d.world->screenViewProj());
   ImGui::Render();
   glViewport(0, 0, w, h);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  d.gui->render(ImGui::GetDrawData());
   bool keepOn = true;
   if (!d.pendingShot.empty()) {
     glFinish();

@@ -74,14 +74,15 @@ inline bool readPng(const std::filesystem::path& path, Shot& out) {
   return true;
 }
 
-// Plays `args` in a 1280 x 720 window with a fixed frame time and saves frame `frame`.
-inline Shot screenshot(const std::string& args, int frame) {
+// Plays `args` in a 1280 x 720 window with a fixed frame time and saves frame `frame`; `env`
+// (settings such as "A=1 B=2") goes before the program.
+inline Shot screenshot(const std::string& args, int frame, const std::string& env = "") {
   const auto dir = std::filesystem::temp_directory_path() / ("outpost-desktop-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   static int serial = 0;
   const auto png = dir / ("shot" + std::to_string(++serial) + ".png");
   const auto db = dir / ("settings" + std::to_string(serial) + ".db");
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(OUTPOST_BINARY) +
+  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + env + " " + std::string(OUTPOST_BINARY) +
                           " --width 1280 --height 720 --dt 0.0166667 --settings " + db.string() + " --screenshot " +
                           std::to_string(frame) + " " + png.string() + " " + args + " 2>&1";
   Shot s;

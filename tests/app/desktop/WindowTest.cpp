@@ -113,6 +113,24 @@ TEST(Window, MenuShowsItsButtonsWithTheirCaptionsAndTheStoreItsWeaponText) {
   EXPECT_GT(store.count(407, 473, 873, 513, white), 300) << "the price line, 价格 included";
 }
 
+TEST(Window, TheChineseFontIsFoundByFontconfigAndItsAbsenceIsOneMessage) {
+  const std::string warning = "no installed font has the game's Chinese characters";
+  const Shot usual = screenshot("--scene 2_Menu", 2);
+  ASSERT_TRUE(usual.ok());
+  EXPECT_EQ(usual.log.find(warning), std::string::npos) << "the machine's CJK font is found\n" << usual.log;
+  // A fontconfig that knows no fonts at all: one line says so, and the menu still opens.
+  const auto dir = std::filesystem::temp_directory_path() / ("outpost-fonts-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" << dir.string()
+                                    << "</cachedir></fontconfig>\n";
+  const Shot none = screenshot("--scene 2_Menu", 2, "FONTCONFIG_FILE=" + (dir / "fonts.conf").string());
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(none.ok()) << none.log;
+  const size_t at = none.log.find(warning);
+  EXPECT_NE(at, std::string::npos) << none.log;
+  EXPECT_EQ(none.log.find(warning, at + 1), std::string::npos) << "one message";
+}
+
 TEST(Window, AShownAdIsAPlaceholderThatClosesItself) {
   // The ad screen's first GUI button shows an AdMob interstitial. "sticky" ads never close on
   // their own network's side: the placeholder closes them after 4 s.
