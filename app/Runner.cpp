@@ -252,46 +252,64 @@ std::string helpFooter() {
 
 int main(int argc, char** argv) {
   CLI::App app{"Outpost: a first-person shooter campaign"};
+  // What a player sets comes first; the tools for testing and developing the game follow under
+  // a heading of their own.
+  app.option_defaults()->group("Player options");
+  app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", "outpost " OUTPOST_VERSION);
   Options o;
-  app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time");
-  app.add_option("--scene", o.scene, "Scene to start in (a name of the build list)");
-  app.add_flag("--autoplay", o.autoplay,
-               "Play the whole campaign by itself through the game's inputs (headless); exits 0 if it is won. "
-               "Without --settings it plays on a fresh store in memory");
-  app.add_flag("--monkey", o.monkey,
-               "Random input over every scene (headless), checking after each frame that cash is never negative, "
-               "the mission and menu states are in range and there is one music player; --seed picks the run, "
-               "--frames its length (default 216000, an hour), --record writes its input script for a replay");
-  app.add_option("--record", o.record, "With --monkey: write the run's input script to this file");
-  app.add_option("--frames", o.frames, "Frames to run before quitting (headless: default 600; window: until closed)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", o.dt, "Frame time in seconds (headless; in the window a fixed one instead of the measured)")
-      ->check(CLI::Range(0.0001, 1.0));
-  app.add_option("--seed", o.seed, "Random seed");
-  app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
-  app.add_option("--assets", o.assets,
-                 "Assets directory: scene files and build list (default: $OUTPOST_ASSETS, else share/outpost beside "
-                 "the program's bin/)");
-  app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)");
-  app.add_option("--input", o.input, "Input script driving the run (events by frame)");
 #ifdef OUTPOST_DESKTOP
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(64, 16384));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
   app.add_flag("--vsync", o.vsync, "Wait for the display between frames");
+#endif
+  app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
+
+  const std::string dev = "Developer tools";
+  app.add_flag("--headless", o.headless, "Run without a window, with a fixed frame time")->group(dev);
+  app.add_option("--scene", o.scene, "Scene to start in (a name of the build list)")->group(dev);
+  app.add_flag("--autoplay", o.autoplay,
+               "Play the whole campaign by itself through the game's inputs (headless); exits 0 if it is won. "
+               "Without --settings it plays on a fresh store in memory")
+      ->group(dev);
+  app.add_flag("--monkey", o.monkey,
+               "Random input over every scene (headless), checking after each frame that cash is never negative, "
+               "the mission and menu states are in range and there is one music player; --seed picks the run, "
+               "--frames its length (default 216000, an hour), --record writes its input script for a replay")
+      ->group(dev);
+  app.add_option("--record", o.record, "With --monkey: write the run's input script to this file")->group(dev);
+  app.add_option("--frames", o.frames, "Frames to run before quitting (headless: default 600; window: until closed)")
+      ->check(CLI::NonNegativeNumber)
+      ->group(dev);
+  app.add_option("--dt", o.dt, "Frame time in seconds (headless; in the window a fixed one instead of the measured)")
+      ->check(CLI::Range(0.0001, 1.0))
+      ->group(dev);
+  app.add_option("--seed", o.seed, "Random seed")->group(dev);
+  app.add_option("--assets", o.assets,
+                 "Assets directory: scene files and build list (default: $OUTPOST_ASSETS, else share/outpost beside "
+                 "the program's bin/)")
+      ->group(dev);
+  app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)")->group(dev);
+  app.add_option("--input", o.input, "Input script driving the run (events by frame)")->group(dev);
+#ifdef OUTPOST_DESKTOP
   app.add_option("--screenshot", o.screenshot, "Save frame FRAME (from 0) of the window as a PNG at PATH, then quit")
-      ->type_name("FRAME PATH");
-  app.add_flag("--print-frame-time", o.printFrameTime, "Print the average time a frame takes to draw, on exit");
+      ->type_name("FRAME PATH")
+      ->group(dev);
+  app.add_flag("--print-frame-time", o.printFrameTime, "Print the average time a frame takes to draw, on exit")
+      ->group(dev);
 #endif
   app.footer(helpFooter());
   app.add_option("--ads", o.ads,
                  "Simulated ad networks: a preset (fill, nofill, slow, silent, skip, videofail, twice, instant, "
-                 "sticky, unsupported) or a list such as nofill,unityads=fill");
+                 "sticky, unsupported) or a list such as nofill,unityads=fill")
+      ->group(dev);
   app.add_option("--host", o.host, "Host-activity bridge: none, record, fail or jvm (a Java host in this process)")
-      ->check(CLI::IsMember(hostChoices()));
+      ->check(CLI::IsMember(hostChoices()))
+      ->group(dev);
   app.add_option("--host-classpath", o.hostClasspath,
-                 "Classpath of the Java host for --host jvm (default: $OUTPOST_HOST_CLASSPATH, else the built one)");
+                 "Classpath of the Java host for --host jvm (default: $OUTPOST_HOST_CLASSPATH, else the built one)")
+      ->group(dev);
 
   auto* check = app.add_subcommand("check", "Validate every scene of the build list");
   check->fallthrough();

@@ -36,7 +36,7 @@ float roundedBox(glm::vec2 p, float half, float r) {
   return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-enum class Look { Solid, Glow, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, Plate };
+enum class Look { Solid, Glow, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, Plate, Vignette, HitMark };
 
 // Which way an arrow points, in quarter turns from up (counter-clockwise).
 int arrowTurns(const std::string& n) {
@@ -49,6 +49,15 @@ int arrowTurns(const std::string& n) {
 Look lookFor(const std::string& n, glm::vec3& tint) {
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
   if (has("title") || has("logo")) return Look::Title;
+  // Combat feedback: the hurt vignette and the hit markers (white hit, red kill, gold head shot).
+  if (has("vignette")) {
+    tint = glm::vec3(0.75f, 0.02f, 0.02f);
+    return Look::Vignette;
+  }
+  if (has("hitmarker") || has("killmarker") || has("headshotmarker")) {
+    tint = has("kill") ? glm::vec3(1, 0.2f, 0.15f) : has("headshot") ? glm::vec3(1, 0.8f, 0.15f) : glm::vec3(1);
+    return Look::HitMark;
+  }
   if (has("black") || has("fade") || has("dark") || has("blank") || has("shadow")) {
     tint = glm::vec3(0);
     return Look::Solid;
@@ -239,6 +248,18 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
           a = 1 - smooth(0.9f - aa, 0.9f + aa, r);
           c = glm::vec3(1.0f, 0.8f, 0.2f) * (r > 0.72f ? 0.8f : 1.0f);
           break;
+        case Look::Vignette:  // clear in the middle, red towards the edges and corners
+          c = tint;
+          a = smooth(0.55f, 1.35f, r);
+          break;
+        case Look::HitMark: {  // four short strokes on the diagonals, leaving the centre free
+          const glm::vec2 q = glm::abs(p);
+          const float along = (q.x + q.y) * 0.7071f, across = std::abs(q.x - q.y) * 0.7071f;
+          const float d = std::max(across - 0.07f, std::max(0.35f - along, along - 0.95f));
+          a = 1 - smooth(-aa, aa, d);
+          c = tint;
+          break;
+        }
         case Look::Plate: {
           const float d = roundedBox(p, 0.98f, 0.2f);
           a = 1 - smooth(-aa, aa, d);

@@ -393,6 +393,12 @@ void Input::runScript() {
   const int frame = engine_.time.frameCount;
   while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
     const ScriptEvent& event = script_[scriptPos_++];
+    // A script stands for the device its verb belongs to.
+    const std::string& verb = event.verb->name;
+    if (verb == "touch") style_ = InputStyle::Touch;
+    else if (verb.starts_with("key") || verb == "mouse") style_ = InputStyle::KeysAndMouse;
+    else if (verb == "axis" && !event.words.empty() && event.words[0].starts_with("Joystick"))
+      style_ = InputStyle::Controller;
     event.verb->act(engine_, event.words);
   }
 }

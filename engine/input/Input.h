@@ -20,6 +20,9 @@ struct InputVerb;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The kind of device the player last used, so that on-screen help names the right controls.
+enum class InputStyle { Touch, KeysAndMouse, Controller };
+
 struct Touch {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;
@@ -60,11 +63,24 @@ class Input {
   [[nodiscard]] bool mouseButton() const { return mouseHeld_; }
   [[nodiscard]] bool mouseButtonDown() const { return mouseDown_; }
   [[nodiscard]] bool mouseButtonUp() const { return mouseUp_; }
+  // What the player plays with now: touch until a device says otherwise (the game is a phone's).
+  [[nodiscard]] InputStyle style() const { return style_; }
 
   // ---- what devices and scripts set (takes effect at the next frame's input step)
   void setKey(std::string_view key, bool down);
   // The key goes down at the next input step and up again at the end of that frame (a tap).
   void tapKey(std::string_view key);
+  // A controller's rumble: `strength` 0..1 for `seconds`. Devices that have it play the latest
+  // request (serial counts the requests); elsewhere it is only recorded.
+  struct Rumble {
+    float strength = 0;
+    float seconds = 0;
+    int serial = 0;
+  };
+  void rumble(float strength, float seconds) { rumble_ = {strength, seconds, rumble_.serial + 1}; }
+  [[nodiscard]] const Rumble& lastRumble() const { return rumble_; }
+  // Devices say which kind they are when the player uses them (the desktop window, scripts).
+  void setStyle(InputStyle style) { style_ = style; }
   void setAxis(std::string_view axis, float deviceValue);
   void configureAxis(std::string_view axis, AxisSettings settings);
   [[nodiscard]] AxisSettings axisSettings(std::string_view axis) const;
@@ -141,6 +157,8 @@ class Input {
   std::vector<glm::vec2> pendingClicks_, clicks_;
   glm::vec2 mouse_{0}, nextMouse_{0};
   bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false, nextMouseHeld_ = false;
+  InputStyle style_ = InputStyle::Touch;
+  Rumble rumble_;
   std::vector<ScriptEvent> script_;
   size_t scriptPos_ = 0;
   std::vector<std::string> tapsToRelease_;

@@ -38,10 +38,17 @@ inline constexpr StoredKey GameType{"Game Type", 0, "kit pause menu mode: 0 Stor
 inline constexpr StoredKey HeyzapCash{"cash", 0, "raised by 100 per completed incentivised video tagged \"gm\""};
 inline constexpr StoredKey HeyzapBoosts{"boosts", 0, "raised by 2 per completed incentivised video tagged \"bstr\""};
 // The weapons' ownership keys ("M1911" ... "Sniper") sit with the weapons in WeaponCatalogue.h.
+// First-time hints on the mission HUD, each shown once per player.
+inline constexpr StoredKey HintMove{"Hint_Move", 0, "1: the hint on moving was shown"};
+inline constexpr StoredKey HintLook{"Hint_Look", 0, "1: the hint on looking was shown"};
+inline constexpr StoredKey HintFire{"Hint_Fire", 0, "1: the hint on firing was shown"};
+inline constexpr StoredKey HintSwitch{"Hint_Switch", 0, "1: the hint on switching weapons was shown"};
+inline constexpr StoredKey HintRevive{"Hint_Revive", 0, "1: the revive screen's hint was shown"};
 
 // The table as a whole.
 inline constexpr std::array kAll{FirstTime, OpenStore, FirstMissionUnlock, GameSound,   GameMusic,  TotalCash,
-                                 CurrentWeapon, RewardedVideo, IsGameOver, GameType, HeyzapCash, HeyzapBoosts};
+                                 CurrentWeapon, RewardedVideo, IsGameOver, GameType, HeyzapCash, HeyzapBoosts,
+                                 HintMove, HintLook, HintFire, HintSwitch, HintRevive};
 
 }  // namespace keys
 

@@ -1,5 +1,7 @@
 #include "game/enemies/Enemy.h"
 
+#include "kits/fps/CombatFeedback.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -106,6 +108,7 @@ void Enemy::onPlayerSeen() {
 void Enemy::onHit() {
   if (!isAlive) return;
   engine::log::info("Death!");
+  kits::fps::CombatFeedback::of(engine()).hit(kits::fps::CombatFeedback::Mark::Kill);
   if (auto* blood = bloodPlane.get()) blood->setActive(true);
   if (keys::GameSound.read() == 1) {
     auto* source = getComponent<engine::AudioSource>();
@@ -127,6 +130,7 @@ void Enemy::onHit() {
 void Enemy::onHeadShot() {
   if (!isAlive) return;
   engine::log::info("HEAD SHOT!");
+  kits::fps::CombatFeedback::of(engine()).hit(kits::fps::CombatFeedback::Mark::HeadShot);
   if (auto* text = myHeadTextScript.get()) text->showText();
 }
 

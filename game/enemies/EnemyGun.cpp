@@ -49,7 +49,7 @@ void EnemyGun::fire() {
       flash->transform.localRotation = glm::quat(1, 0, 0, 0);
     }
   }
-  if (shotHurts() && mission) mission->reducePlayerHealth();
+  if (shotHurts() && mission) mission->reducePlayerHealthFrom(object());
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/enemies/VillainBase.h"
 
+#include "kits/fps/CombatFeedback.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
@@ -42,9 +44,13 @@ void VillainBase::onHit() {
     playSound(HitSoundClip);
     onCountedHit();
   }
+  using Mark = kits::fps::CombatFeedback::Mark;
   if (healtPoints <= 0) {
     healtPoints = 0;
+    kits::fps::CombatFeedback::of(engine()).hit(Mark::Kill);
     onDeath();
+  } else {
+    kits::fps::CombatFeedback::of(engine()).hit(Mark::Hit);
   }
 }
 

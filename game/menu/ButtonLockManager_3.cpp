@@ -11,6 +11,7 @@ namespace game {
 void ButtonLockManager_3::describe(engine::ClassBuilder<ButtonLockManager_3>& c) {
   c.field("lockPrefrence", &ButtonLockManager_3::lockPrefrence)
       .field("lockImage", &ButtonLockManager_3::lockImage)
+      .field("lockedNote", &ButtonLockManager_3::lockedNote)
       .field("mStartButton", &ButtonLockManager_3::mStartButton)
       .field("mDialogAnimationPlayer", &ButtonLockManager_3::mDialogAnimationPlayer)
       .field("unlockedMissionAudio", &ButtonLockManager_3::unlockedMissionAudio)
@@ -33,6 +34,7 @@ void ButtonLockManager_3::checkForLock() { showLock(engine::settings().getInt(lo
 
 void ButtonLockManager_3::showLock(bool locked) {
   if (lockImage) lockImage->setActive(locked);
+  if (lockedNote) lockedNote->setActive(locked);
   if (mStartButton) mStartButton->interactable = !locked;
 }
 

@@ -1,5 +1,6 @@
 // A mission button in the padlock style: a padlock picture shown while the mission is locked and
-// a start control usable only while it is unlocked. The first mission is always open.
+// a start control usable only while it is unlocked, and the dialog's note on what unlocks it.
+// The first mission is always open.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -14,6 +15,7 @@ class ButtonLockManager_3 : public engine::Component {
  public:
   std::string lockPrefrence = "Is_Level1_Locked";  // the mission-unlock key; 1 = playable
   engine::Ref<engine::SceneObject> lockImage;      // the padlock
+  engine::Ref<engine::SceneObject> lockedNote;     // the dialog's word on what unlocks it, shown while locked
   engine::Ref<engine::Button> mStartButton;        // starts the mission
   engine::Ref<ImageAnimation_3> mDialogAnimationPlayer;
   std::string unlockedMissionAudio;

@@ -33,7 +33,9 @@ void WeaponStore::describe(engine::ClassBuilder<WeaponStore>& c) {
       .field("continueButton", &WeaponStore::continueButton)
       .field("buyButton", &WeaponStore::buyButton)
       .field("weaponsInfoTextField", &WeaponStore::weaponsInfoTextField)
-      .field("allWeaponsImagesRects", &WeaponStore::allWeaponsImagesRects);
+      .field("allWeaponsImagesRects", &WeaponStore::allWeaponsImagesRects)
+      .field("cashMessage", &WeaponStore::cashMessage)
+      .field("cashMessageSeconds", &WeaponStore::cashMessageSeconds);
   c.method("displayAndSelectCurrentWeapon", &WeaponStore::displayAndSelectCurrentWeapon)
       .method("showNextWeapon", &WeaponStore::showNextWeapon)
       .method("showPreviousWeapon", &WeaponStore::showPreviousWeapon)
@@ -52,6 +54,7 @@ void WeaponStore::displayAndSelectCurrentWeapon() {
   if (!isCatalogueIndex(i)) return;
   const CatalogueWeapon& w = kWeaponCatalogue[static_cast<size_t>(i)];
   sliderCurrentXPos = w.stripPosition;
+  say("");
   const bool owned = isWeaponOwned(i);
   setActive(continueButton, owned);
   setActive(buyButton, !owned);
@@ -79,14 +82,30 @@ void WeaponStore::buyCurrentWeapon(int number) {
   }
   const CatalogueWeapon& w = kWeaponCatalogue[static_cast<size_t>(number)];
   engine::Settings& prefs = engine::settings();
-  if (keys::TotalCash.read() < w.price) return;
+  if (const int cash = keys::TotalCash.read(); cash < w.price) {
+    say(notEnoughCashText(cash, w.price));
+    return;
+  }
   prefs.setInt(w.ownershipKey, 1);
   // Cash is at least the price here, so the difference cannot wrap.
   keys::TotalCash.write(keys::TotalCash.read() - w.price);
   displayAndSelectCurrentWeapon();
 }
 
+std::string WeaponStore::notEnoughCashText(int cash, int price) {
+  const long long missing = static_cast<long long>(price) - cash;
+  return "Not enough cash: $" + std::to_string(missing) +
+         " more needed. Win missions or watch a video for cash.";
+}
+
+void WeaponStore::say(std::string text) {
+  if (!cashMessage) return;
+  cashMessage->text = std::move(text);
+  messageUntil_ = engine().time.unscaledTime + static_cast<double>(cashMessageSeconds);
+}
+
 void WeaponStore::update() {
+  if (cashMessage && !cashMessage->text.empty() && engine().time.unscaledTime >= messageUntil_) cashMessage->text.clear();
   const float t = std::clamp(kSlideRate * engine().time.deltaTime, 0.0f, 1.0f);
   if (allWeaponsObjTransform) {
     glm::vec2& pos = allWeaponsObjTransform->anchoredPosition;

@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Ui.h"
 
+#include <string>
 #include <vector>
 
 namespace game {
@@ -19,6 +20,8 @@ class WeaponStore : public engine::Component {
   engine::Ref<engine::SceneObject> buyButton;                 // shown while it is not
   engine::Ref<engine::Text> weaponsInfoTextField;             // name or price
   std::vector<engine::Ref<engine::SceneObject>> allWeaponsImagesRects;  // pictures, catalogue order
+  engine::Ref<engine::Text> cashMessage;  // says why a purchase failed, and how to earn more
+  float cashMessageSeconds = 4;           // how long it stays
 
   static void describe(engine::ClassBuilder<WeaponStore>& c);
   void onEnable() override;  // the panel is shown (also when created): restart from the stored weapon
@@ -29,6 +32,13 @@ class WeaponStore : public engine::Component {
   void showPreviousWeapon();
   void buyWeapon();
   void buyCurrentWeapon(int number);
+
+  // What the store says when `price` is more than `cash`.
+  [[nodiscard]] static std::string notEnoughCashText(int cash, int price);
+
+ private:
+  void say(std::string text);
+  double messageUntil_ = 0;  // unscaled time the message goes away
 };
 
 }  // namespace game

@@ -371,7 +371,7 @@ void MissionManager::reducePlayerHealth() {
   if (!player) return;
   if (player->hitPoints > playerDamageAmount + 1) {
     engine::log::info("REDUCE PLAYER HEALTH");
-    player->applyDamage(playerDamageAmount, nullptr, false);
+    player->applyDamage(playerDamageAmount, shooter_.get(), false);
     return;
   }
   // The step would be lethal: no damage, the revive offer or death instead.
@@ -379,6 +379,12 @@ void MissionManager::reducePlayerHealth() {
     onDeath();
   else if (PlayerRevival == CanRevive::Enabled)
     giveReviveOption();
+}
+
+void MissionManager::reducePlayerHealthFrom(engine::SceneObject& shooter) {
+  shooter_ = &shooter;
+  reducePlayerHealth();
+  shooter_ = nullptr;
 }
 
 void MissionManager::giveReviveOption() {

@@ -98,6 +98,8 @@ class MissionManager : public engine::Component {
 
   // ---- health, death and revive
   void reducePlayerHealth();        // once per enemy or villain shot; throttled one in ten
+  // The same for a shot fired by `shooter` (its gun), so that the player sees where it came from.
+  void reducePlayerHealthFrom(engine::SceneObject& shooter);
   void onDeath();
   void onSuccessfulRevive(float healthPoints);
   void showRewardedVideoForHealth();  // bound on the revive screen; does nothing
@@ -121,7 +123,8 @@ class MissionManager : public engine::Component {
 
   engine::Ref<engine::Image> healthBar_;  // the image on playerHealthForeGround
   std::vector<Enemy*> found_;             // scratch for the enemy search, kept to reuse its room
-  int shownPercent_ = INT32_MIN;          // the number on the label, to rewrite it only on change
+  int shownPercent_ = INT32_MIN;
+  engine::Ref<engine::SceneObject> shooter_;  // the gun of the shot being counted, if known          // the number on the label, to rewrite it only on change
 };
 
 }  // namespace game

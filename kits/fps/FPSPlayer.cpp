@@ -1,5 +1,7 @@
 #include "kits/fps/FPSPlayer.h"
 
+#include "kits/fps/CombatFeedback.h"
+
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -34,9 +36,12 @@ void FPSPlayer::describe(engine::ClassBuilder<FPSPlayer>& c) {
 
 void FPSPlayer::awake() { input_ = engine::Ref<PlayerInput>(object().getComponent<PlayerInput>()); }
 
-void FPSPlayer::applyDamage(float amount, engine::SceneObject* /*attacker*/, bool /*melee*/) {
+void FPSPlayer::applyDamage(float amount, engine::SceneObject* attacker, bool /*melee*/) {
   if (invulnerable) return;
   hitPoints = std::max(0.0f, hitPoints - amount);
+  // The HUD shows where it came from; the controller shakes.
+  const glm::vec3 from = attacker ? attacker->transform.position() : glm::vec3(0);
+  CombatFeedback::of(engine()).hurt(amount, attacker ? &from : nullptr);
 }
 
 // min before max: a maximum set below 0 in a scene gives 0, never undefined clamping.

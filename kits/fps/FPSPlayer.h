@@ -44,7 +44,8 @@ class FPSPlayer : public engine::Component {
   void update() override;
 
   // Lowers hitPoints by `amount` (not below 0) unless invulnerable. `attacker` and `melee` are
-  // for the kit's own reactions; the health change does not depend on them.
+  // for the kit's own reactions (the HUD's damage direction, rumble); the health change does
+  // not depend on them.
   void applyDamage(float amount, engine::SceneObject* attacker = nullptr, bool melee = false);
   // Adds `amount` (negative eats or drinks) and keeps the value within 0..maximum.
   void updateHunger(float amount);

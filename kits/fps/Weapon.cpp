@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
 #include "kits/fps/CameraControl.h"
+#include "kits/fps/CombatFeedback.h"
 #include "kits/fps/FPSPlayer.h"
 #include "kits/fps/KitSound.h"
 #include "kits/fps/PlayerInput.h"
@@ -123,6 +124,7 @@ bool Weapon::fire() {
   if (usesAmmo()) --bulletsLeft;
   ++shots_;
   sound::play(audio, fireSound);
+  CombatFeedback::of(engine()).fired();
   if (!melee) flash();
 
   const engine::Camera* cam = aimCamera();

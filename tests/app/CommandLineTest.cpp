@@ -88,3 +88,19 @@ TEST(CommandLine, AssetsAreFoundBesideTheProgramUnlessTheEnvironmentOrTheCommand
   EXPECT_EQ(run("--headless --frames 1 --settings " + db.string(), "OUTPOST_ASSETS=/nonexistent").status, 2);
   fs::remove(db);
 }
+
+TEST(CommandLine, HelpListsThePlayersOptionsBeforeTheDeveloperTools) {
+  Result r = run("--help");
+  EXPECT_EQ(r.status, 0);
+  const std::string& out = r.output;
+  const auto player = out.find("Player options"), dev = out.find("Developer tools");
+  ASSERT_NE(player, std::string::npos) << out;
+  ASSERT_NE(dev, std::string::npos) << out;
+  EXPECT_LT(player, dev);
+  for (const char* o : {"--settings", "--help", "--version"}) {
+    const auto at = out.find(o);
+    EXPECT_TRUE(at > player && at < dev) << o;
+  }
+  for (const char* o : {"--monkey", "--ads", "--host", "--dt", "--autoplay", "--input", "--seed"})
+    EXPECT_GT(out.find(std::string("  ") + o), dev) << o;
+}

@@ -18,6 +18,7 @@ objects:
         continueButton: Store/Continue
         buyButton: Store/Buy
         weaponsInfoTextField: Store/Info
+        cashMessage: Store/Message
         allWeaponsImagesRects: [Store/Strip/W0, Store/Strip/W1, Store/Strip/W2, Store/Strip/W3,
                                 Store/Strip/W4, Store/Strip/W5, Store/Strip/W6]
     children:
@@ -35,6 +36,8 @@ objects:
       - {name: Buy}
       - name: Info
         components: [{type: Text}]
+      - name: Message
+        components: [{type: Text}]
 )";
 
 struct Store {
@@ -47,6 +50,7 @@ struct Store {
     store = w.get<game::WeaponStore>("Store");
   }
   std::string info() { return w.get<engine::Text>("Store/Info")->text; }
+  std::string message() { return w.get<engine::Text>("Store/Message")->text; }
   bool buyShown() { return w.find("Store/Buy") != nullptr; }
   bool continueShown() { return w.find("Store/Continue") != nullptr; }
   int current() { return w.prefs().getInt("CURRENT_WEAPON"); }
@@ -119,7 +123,23 @@ TEST(WeaponStore, BuyingNeedsTheFullPrice) {
     EXPECT_EQ(s.current(), c.bought ? 1 : 0);
     EXPECT_EQ(s.info(), c.bought ? "M1911" : "M1911\n价格 : $50,000");
     EXPECT_EQ(s.continueShown(), c.bought);
+    EXPECT_EQ(s.message(), c.bought ? "" : "Not enough cash: $1 more needed. Win missions or watch a video for cash.");
   }
+}
+
+TEST(WeaponStore, TheNotEnoughCashMessageGoesAwayAfterAWhileOrWithTheNextWeapon) {
+  Store s({{"TOTAL_CASH", 1000}});
+  s.store->showNextWeapon();
+  s.store->buyWeapon();
+  EXPECT_NE(s.message().find("$49000 more needed"), std::string::npos) << s.message();
+  s.w.seconds(3);
+  EXPECT_FALSE(s.message().empty());
+  s.w.seconds(1.5);
+  EXPECT_EQ(s.message(), "");
+  s.store->buyWeapon();
+  EXPECT_FALSE(s.message().empty());
+  s.store->showNextWeapon();
+  EXPECT_EQ(s.message(), "");
 }
 
 TEST(WeaponStore, TheKnifeAndUnknownNumbersCannotBeBought) {

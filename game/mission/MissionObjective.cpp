@@ -1,0 +1,33 @@
+#include "game/mission/MissionObjective.h"
+
+#include "engine/scene/SceneObject.h"
+#include "game/mission/MissionManager.h"
+
+namespace game {
+
+std::string objectiveText(int enemiesLeft, bool markerShown, bool villainOn, const std::string& villainName) {
+  if (villainOn) return "Defeat " + villainName;
+  if (markerShown) return "Reach the marker";
+  if (enemiesLeft > 0) return "Kill the guards: " + std::to_string(enemiesLeft) + " left";
+  return "";
+}
+
+void MissionObjective::describe(engine::ClassBuilder<MissionObjective>& c) {
+  c.field("mission", &MissionObjective::mission)
+      .field("label", &MissionObjective::label)
+      .field("villainName", &MissionObjective::villainName);
+}
+
+void MissionObjective::update() {
+  engine::Text* text = label.get();
+  const MissionManager* m = mission.get();
+  if (!text || !m) return;
+  const bool marker = m->destinationPoint && m->destinationPoint->activeInHierarchy();
+  const bool villain = m->hasVillain == MissionManager::Villain::Yes && m->villain && m->villain->activeInHierarchy();
+  std::string want = objectiveText(m->totalEnemies, marker, villain, villainName);
+  if (text->text != want) text->text = std::move(want);
+}
+
+}  // namespace game
+
+OUTPOST_COMPONENT(game::MissionObjective)

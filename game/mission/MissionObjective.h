@@ -1,0 +1,31 @@
+// The current objective on the mission HUD ("Kill the guards: 3 left", "Reach the marker",
+// "Defeat the Hacker"), read every frame from the mission controller's own counters and objects,
+// so that it is never out of step with what the mission waits for.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/Ui.h"
+
+#include <string>
+
+namespace game {
+
+class MissionManager;
+
+// The objective for a mission's counters: soldiers left, whether the goal marker shows, whether
+// the villain fight is on. Empty once nothing is left to do (the mission is ending).
+[[nodiscard]] std::string objectiveText(int enemiesLeft, bool markerShown, bool villainOn,
+                                        const std::string& villainName);
+
+class MissionObjective : public engine::Component {
+ public:
+  engine::Ref<MissionManager> mission;   // scene data: the mission controller
+  engine::Ref<engine::Text> label;       // scene data: where the objective is written
+  std::string villainName = "the villain";  // scene data: the villain as the objective names him ("the Hacker")
+
+  static void describe(engine::ClassBuilder<MissionObjective>& c);
+  void update() override;
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#include "game/player/DamageIndicator.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Gui.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "kits/fps/CombatFeedback.h"
+#include "kits/fps/FPSPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+void DamageIndicator::describe(engine::ClassBuilder<DamageIndicator>& c) {
+  c.field("player", &DamageIndicator::player)
+      .field("vignetteTexture", &DamageIndicator::vignetteTexture)
+      .field("arrowTexture", &DamageIndicator::arrowTexture)
+      .field("flashSeconds", &DamageIndicator::flashSeconds)
+      .field("arrowSeconds", &DamageIndicator::arrowSeconds)
+      .field("arrowRadius", &DamageIndicator::arrowRadius);
+}
+
+float DamageIndicator::vignette(double since, float health) const {
+  const float flash = since >= 0 && since < flashSeconds ? 0.55f * (1 - static_cast<float>(since) / flashSeconds) : 0;
+  // Below half health the edges stay red, deepest near the end.
+  const float low = 0.6f * std::clamp((0.5f - health) / 0.5f, 0.0f, 1.0f);
+  return std::min(0.85f, std::max(flash, low) + (flash > 0 && low > 0 ? 0.15f : 0));
+}
+
+void DamageIndicator::onGUI() {
+  engine::Gui& gui = engine().gui();
+  if (gui.event() != engine::GuiEvent::Repaint) return;
+  const kits::fps::FPSPlayer* p = player.get();
+  if (!p) return;
+  const kits::fps::CombatFeedback& fb = kits::fps::CombatFeedback::of(engine());
+  const double since = engine().time.time - fb.lastHurtTime();
+  const float health = p->maximumHitPoints > 0 ? p->hitPoints / p->maximumHitPoints : 1;
+  const auto w = static_cast<float>(engine().screenWidth), h = static_cast<float>(engine().screenHeight);
+  const engine::Color before = gui.color;
+  const glm::mat3 matrix = gui.matrix;
+  if (const float a = vignette(since, health); a > 0.01f) {
+    gui.color = {1, 1, 1, a};
+    gui.drawTexture({0, 0, w, h}, vignetteTexture);
+  }
+  engine::Camera* cam = engine::Camera::main(engine());
+  if (fb.hurtHasSource() && cam && since >= 0 && since < arrowSeconds) {
+    const engine::Transform& view = cam->transform();
+    const float bearing = kits::fps::screenBearing(view.position(), view.forward(), fb.hurtFrom());
+    const float size = h * 0.08f;
+    const glm::vec2 centre{w / 2, h / 2};
+    gui.color = {1, 0.15f, 0.1f, 0.9f * (1 - static_cast<float>(since) / arrowSeconds)};
+    gui.rotateAroundPivot(bearing, centre);
+    gui.drawTexture({centre.x - size / 2, centre.y - h * arrowRadius - size, size, size}, arrowTexture);
+  }
+  gui.color = before;
+  gui.matrix = matrix;
+}
+
+}  // namespace game
+
+OUTPOST_COMPONENT(game::DamageIndicator)

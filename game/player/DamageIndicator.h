@@ -1,0 +1,34 @@
+// What hurts the player, over the view in the GUI pass: a red vignette that flashes at each hurt
+// and stays, deeper and deeper, as health runs low, and an arrow round the crosshair pointing to
+// where the last shot came from, fading after a moment.
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+
+#include <string>
+
+namespace kits::fps {
+class FPSPlayer;
+}
+
+namespace game {
+
+class DamageIndicator : public engine::Component {
+ public:
+  engine::Ref<kits::fps::FPSPlayer> player;  // scene data: whose health and hurts
+  std::string vignetteTexture = "DamageVignette";
+  std::string arrowTexture = "DamageArrow";
+  float flashSeconds = 0.8f;                 // a hurt's flash fades over this
+  float arrowSeconds = 2;                    // the arrow stays this long
+  float arrowRadius = 0.2f;                  // from the screen's centre, fraction of its height
+
+  static void describe(engine::ClassBuilder<DamageIndicator>& c);
+  void onGUI() override;
+
+  // The vignette's strength (alpha) `since` seconds after the last hurt, at `health` (0..1 of
+  // the maximum).
+  [[nodiscard]] float vignette(double since, float health) const;
+};
+
+}  // namespace game

@@ -1,0 +1,127 @@
+// What tells a player what to do: the objective on the mission HUD follows the mission's own
+// counters and objects, the first-time hints show once per player in the words of the controls
+// in use, and the selection dialogs carry briefings and say what unlocks a locked mission.
+#include "support/World.h"
+
+#include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
+#include "game/enemies/Enemy.h"
+#include "game/mission/MissionManager.h"
+#include "game/mission/MissionObjective.h"
+#include "game/player/FirstTimeHints.h"
+
+using testing_support::World;
+using State = game::MissionManager::MissionState;
+
+namespace {
+
+struct ObjectiveCase {
+  int left;
+  bool marker, villain;
+  const char* text;
+};
+
+TEST(MissionObjective, TheTextFollowsWhatTheMissionWaitsFor) {
+  const ObjectiveCase cases[] = {
+      {7, false, false, "Kill the guards: 7 left"}, {1, false, false, "Kill the guards: 1 left"},
+      {0, true, false, "Reach the marker"},         {0, true, true, "Defeat the Hacker"},
+      {0, false, true, "Defeat the Hacker"},        {0, false, false, ""},
+      {-1, false, false, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(game::objectiveText(c.left, c.marker, c.villain, "the Hacker"), c.text) << c.left;
+}
+
+struct Campaign : ::testing::Test {
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+  }
+  // By path, switched-off objects included (the HUD hides during cut-scenes).
+  engine::SceneObject* any(std::string_view path) {
+    for (auto& o : w.eng.objects())
+      if (!o->parent() && o->name == path.substr(0, path.find('/')))
+        return path.find('/') == std::string_view::npos ? o.get() : o->findChild(path.substr(path.find('/') + 1));
+    return nullptr;
+  }
+  std::string text(const std::string& path) {
+    engine::SceneObject* o = any(path);
+    auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+    return t ? t->text : "<no text at " + path + ">";
+  }
+  void killOne() {
+    std::vector<game::Enemy*> all;
+    w.eng.findObjectsOfType<game::Enemy>(all);
+    for (auto* e : all)
+      if (e->isAlive) {
+        e->object().sendMessage("onHit");
+        return;
+      }
+  }
+  World w;
+};
+
+TEST_F(Campaign, TheObjectiveCountsDownTheGuardsThenSendsThePlayerToTheMarkerAndTheVillain) {
+  ASSERT_TRUE(w.eng.scenes().switchTo("6_Mission3"));
+  w.seconds(7);
+  auto* mission = w.get<game::MissionManager>("Mission");
+  ASSERT_EQ(mission->CurrentMissionState, State::Playing);
+  EXPECT_EQ(text("HUD/GamePlay/Objective"), "Kill the guards: 5 left");
+  killOne();
+  w.frames(2);
+  EXPECT_EQ(text("HUD/GamePlay/Objective"), "Kill the guards: 4 left");
+  while (mission->totalEnemies > 0) {
+    killOne();
+    w.frames(2);
+  }
+  w.seconds(4);  // the action camera
+  EXPECT_EQ(text("HUD/GamePlay/Objective"), "Reach the marker");
+  mission->enableVillainFightObjects();
+  w.seconds(6);
+  EXPECT_EQ(text("HUD/GamePlay/Objective"), "Defeat the Hacker");
+}
+
+TEST_F(Campaign, EachHintShowsOncePerPlayerInTheWordsOfTheControlsInUse) {
+  ASSERT_TRUE(w.eng.scenes().switchTo("5_Mission2"));
+  w.seconds(7);
+  EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kMove.touch);
+  w.eng.input().setStyle(engine::InputStyle::KeysAndMouse);
+  w.frames(1);
+  EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kMove.keys);
+  w.seconds(5);
+  EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kLook.keys);
+  EXPECT_EQ(w.prefs().getInt("Hint_Move", 0), 1);
+  EXPECT_EQ(w.prefs().getInt("Hint_Look", 0), 1);
+
+  // The same player, the mission again: the hints already seen stay away.
+  ASSERT_TRUE(w.eng.scenes().switchTo("5_Mission2"));
+  w.seconds(7);
+  w.eng.input().setStyle(engine::InputStyle::Controller);
+  w.frames(1);
+  EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kFire.pad);
+  w.seconds(5.5);
+  // With a weapon to switch to (the loadout gives the stored one besides the knife).
+  const std::string after = text("HUD/Hint");
+  EXPECT_TRUE(after.empty() || after == game::FirstTimeHints::kSwitch.pad) << after;
+  w.seconds(6);
+  EXPECT_EQ(text("HUD/Hint"), "");
+}
+
+TEST_F(Campaign, EveryMissionDialogBriefsAndALockedOneSaysWhatUnlocksIt) {
+  w.prefs().setInt("Is_Level2_Locked", 1);  // mission 2 open, 3 to 5 locked
+  ASSERT_TRUE(w.eng.scenes().switchTo("3_MissionSelection"));
+  w.frames(2);
+  for (int n = 1; n <= 5; ++n) {
+    const std::string dialog = "Canvas/Dialogs/Dialog" + std::to_string(n) + "/Description/";
+    EXPECT_GT(text(dialog + "Briefing").size(), 60u) << n;
+    EXPECT_NE(text(dialog + "Title").find("Mission " + std::to_string(n)), std::string::npos);
+    if (n == 1) continue;
+    engine::SceneObject* note = any(dialog + "Locked");
+    ASSERT_NE(note, nullptr) << n;
+    EXPECT_EQ(note->activeSelf(), n >= 3) << n;
+    EXPECT_NE(note->getComponent<engine::Text>()->text.find("win Mission " + std::to_string(n - 1)),
+              std::string::npos);
+  }
+}
+
+}  // namespace
