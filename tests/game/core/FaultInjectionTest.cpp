@@ -76,7 +76,9 @@ TEST(FaultInjection, OneCallbackInAHundredFailingOver100000FramesIsLoggedAndLeav
   {
     auto s = engine::Settings::open(store);
     for (auto [k, v] : {std::pair{"FIRST_TIME", 1}, {"Is_Level1_Locked", 1}, {"Is_Level2_Locked", 1},
-                        {"TOTAL_CASH", 12345}, {"CURRENT_WEAPON", 1}, {"GameSound", 1}, {"GameMusic", 1}, {"OpenStore", 0}, {"RewardedVideoStatus", 0}})
+                        {"TOTAL_CASH", 12345}, {"CURRENT_WEAPON", 1}, {"GameSound", 1}, {"GameMusic", 1}, {"OpenStore", 0}, {"RewardedVideoStatus", 0},
+                        // A player who has seen the first-time hints: their flags are written once only.
+                        {"Hint_Move", 1}, {"Hint_Look", 1}, {"Hint_Fire", 1}, {"Hint_Switch", 1}, {"Hint_Revive", 1}})
       s->setInt(k, v);
   }
   const Stored before = engine::Settings::open(store)->all();
