@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh release
 game=build/release/app/outpost
 # A build without the window (OUTPOST_DESKTOP=OFF) has no --fullscreen option.
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$game" --help 2>/dev/null | grep -q -- '--fullscreen'; then
+# (The help is read whole first: grep -q leaving early would fail the pipe under pipefail.)
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && grep -q -- '--fullscreen' <<<"$("$game" --help 2>/dev/null)"; then
   exec "$game" "$@"
 fi
 exec "$game" --headless --autoplay "$@"

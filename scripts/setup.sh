@@ -9,10 +9,11 @@ packages=(
   libsqlite3-dev libyaml-cpp-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
-  libsdl2-dev libimgui-dev fonts-wqy-microhei xvfb xauth
+  libsdl2-dev libimgui-dev libpng-dev libfontconfig-dev fonts-wqy-microhei xvfb xauth
   libgl1-mesa-dri libegl1 libegl-mesa0 zlib1g-dev
+  help2man desktop-file-utils dpkg-dev file
   openjdk-17-jdk-headless
-  clang libclang-rt-14-dev
+  clang clang-tidy clang-format libclang-rt-14-dev
   valgrind python3
 )
 missing=()
