@@ -24,6 +24,11 @@ sizes='10|100|1000|10000'
 echo "bench: soldier frames" >&2
 "$bin/bench_soldiers" --benchmark_filter="BM_MissionFrame/soldiers:($sizes)/" --benchmark_format=json \
   >"$out/soldiers.json" 2>/dev/null
+echo "bench: agents on patrol" >&2
+psizes='100|1000|10000'
+((quick)) && psizes='100|1000'
+"$bin/bench_patrol" --benchmark_filter="BM_Patrol/agents:($psizes)/" --benchmark_format=json \
+  >"$out/patrol.json" 2>/dev/null
 echo "bench: missions (load, 10,000 frames of play, five runs each)" >&2
 "$bin/bench_campaign" --benchmark_format=json >"$out/campaign.json" 2>/dev/null
 for b in bench_engine bench_input bench_hud bench_player bench_physics_nav bench_jni; do
@@ -43,6 +48,9 @@ if ((!quick)) && command -v valgrind >/dev/null; then
   echo "bench: instruction counts of the soldier frames (callgrind, a few minutes)" >&2
   OUTPOST_BENCH_FRAMES=20 OUTPOST_BENCH_RUNS=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind.%p" \
     "$bin/bench_soldiers" --benchmark_filter="BM_MissionFrame/soldiers:($sizes)/flashes:0" >/dev/null 2>&1 || true
+  echo "bench: instruction counts of the patrol frames (callgrind)" >&2
+  OUTPOST_BENCH_FRAMES=20 OUTPOST_BENCH_RUNS=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind-patrol.%p" \
+    "$bin/bench_patrol" --benchmark_filter="BM_Patrol/agents:($psizes)/" >/dev/null 2>&1 || true
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
 python3 scripts/bench_summary.py "$out"

@@ -93,6 +93,39 @@ if 100 in per and 10000 in per:
         i = per[10000][1] / per[100][1]
         goals.append(["cost per soldier, 10,000 / 100 (instructions)", "<= 1.3x", f"{i:.2f}x", verdict(i <= 1.3)])
 
+# ---- agents on patrol -----------------------------------------------------------------------
+patrol_ir = {}  # (level, agents) -> instructions per frame
+for path in glob.glob(os.path.join(out, "callgrind-patrol.*")):
+    desc, total = None, None
+    with open(path) as f:
+        for line in f:
+            if line.startswith("desc: Trigger: Client Request: "):
+                desc = line.split(": ", 2)[2].split("Request: ")[-1].strip()
+            elif line.startswith("totals:"):
+                total = int(line.split()[1])
+    m = re.match(r"patrol (boxes|mesh) (\d+) x(\d+)$", desc or "")
+    if m and total:
+        patrol_ir[(m.group(1), int(m.group(2)))] = total / int(m.group(3))
+rows, worst = [], 0.0
+for b in load("patrol.json"):
+    m = re.search(r"agents:(\d+)/mesh:(\d)", b["name"])
+    if not m:
+        continue
+    n, level = int(m.group(1)), "mesh" if m.group(2) == "1" else "boxes"
+    ir = patrol_ir.get((level, n))
+    worst = max(worst, b["us/agent"])
+    rows.append([n, level, f"{b['us/agent']:.2f}", f"{b['nav']:.2f}", f"{b['rest']:.2f}", f"{b['spread']:.2f}",
+                 f"{ir / n:,.0f}" if ir else "-", f"{b['seen%']:.0f}%"])
+table("Agents on patrol (microseconds per agent and frame, fastest run per frame; spread = slowest run's median / fastest's)",
+      ["agents", "level", "frame", "nav", "rest", "spread", "instr/agent", "rays seen"], rows)
+if rows:
+    goals.append(["patrol frame per agent, every N and level", "<= 0.8 us", f"{worst:.2f} us (worst)", verdict(worst <= 0.8)])
+    for n in sorted({r[0] for r in rows}):
+        a, b = patrol_ir.get(("mesh", n)), patrol_ir.get(("boxes", n))
+        if a and b:
+            goals.append([f"rays vs one mesh level / box level, {n:,} agents (instructions)", "<= 1.5x", f"{a / b:.2f}x",
+                          verdict(a / b <= 1.5)])
+
 # ---- missions -------------------------------------------------------------------------------
 loads, runs, fights = {}, {}, {}
 for b in load("campaign.json"):

@@ -111,11 +111,108 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
+// A mesh's triangles for rays: runs of neighbouring triangles (a solid box's twelve faces, as
+// the mesh lists them) in groups with their bounds, listed by the square cells of the mesh's
+// own ground plane (x and z of its frame) that the bounds cover. A ray walks the cells it
+// crosses in order, tries a group's triangles only when it passes through the group's bounds,
+// and stops once its nearest hit lies before the next cell.
+struct TriangleGrid {
+  struct Group {
+    btVector3 lo, hi;  // widened a little: a ray grazing them still tries the triangles
+    std::uint32_t first, count;
+  };
+  float cell = 4.0f;
+  int x0 = 0, z0 = 0, nx = 0, nz = 0;
+  std::vector<std::uint32_t> first;  // cell c's groups are list[first[c]] .. list[first[c + 1] - 1]
+  std::vector<std::uint32_t> list;
+  std::vector<Group> groups;
+  std::vector<btVector3> corners;    // three per triangle, as Bullet hands them to a callback
+  std::vector<btVector3> bounds;     // two per triangle (widened like the groups')
+  mutable std::vector<std::uint32_t> stamp;  // the last ray that tried each group
+  mutable std::uint32_t rays = 0;
+
+  int cellOf(float v) const { return static_cast<int>(std::floor(v / cell)); }
+  std::size_t at(int x, int z) const { return static_cast<std::size_t>(z) * static_cast<std::size_t>(nx) + static_cast<std::size_t>(x); }
+
+  void build(const std::vector<int>& indices, const std::vector<btScalar>& vertices) {
+    const std::size_t count = indices.size() / 3;
+    if (count == 0) return;
+    corners.resize(3 * count);
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (std::size_t i = 0; i < 3 * count; ++i) {
+      const auto v = static_cast<std::size_t>(indices[i]);
+      corners[i] = btVector3(vertices[3 * v], vertices[3 * v + 1], vertices[3 * v + 2]);
+      lo.setMin(corners[i]);
+      hi.setMax(corners[i]);
+    }
+    // Cells of 4 m, coarser for a huge mesh so that the grid stays within a million cells.
+    cell = std::max(4.0f, std::max(hi.x() - lo.x(), hi.z() - lo.z()) / 1000.0f);
+    x0 = cellOf(lo.x()) - 1, z0 = cellOf(lo.z()) - 1;
+    nx = cellOf(hi.x()) - x0 + 2, nz = cellOf(hi.z()) - z0 + 2;
+    // Runs of up to 16 triangles whose bounds stay within two cells across.
+    btVector3 far = lo.absolute();
+    far.setMax(hi.absolute());
+    const float margin = 1e-3f + 1e-5f * far[far.maxAxis()];
+    for (std::size_t t = 0; t < count; ++t) {
+      btVector3 a = corners[3 * t], b = a;
+      for (int k = 1; k < 3; ++k) {
+        a.setMin(corners[3 * t + k]);
+        b.setMax(corners[3 * t + k]);
+      }
+      if (!groups.empty()) {
+        Group& g = groups.back();
+        btVector3 ga = g.lo, gb = g.hi;
+        ga.setMin(a);
+        gb.setMax(b);
+        if (g.count < 16 && std::max(gb.x() - ga.x(), gb.z() - ga.z()) <= 2 * cell) {
+          g.lo = ga, g.hi = gb;
+          ++g.count;
+          continue;
+        }
+      }
+      groups.push_back({a, b, static_cast<std::uint32_t>(t), 1});
+    }
+    const btVector3 widen(margin, margin, margin);
+    for (Group& g : groups) g.lo -= widen, g.hi += widen;
+    bounds.resize(2 * count);
+    for (std::size_t t = 0; t < count; ++t) {
+      btVector3 a = corners[3 * t], b = a;
+      for (int k = 1; k < 3; ++k) {
+        a.setMin(corners[3 * t + k]);
+        b.setMax(corners[3 * t + k]);
+      }
+      bounds[2 * t] = a - widen, bounds[2 * t + 1] = b + widen;
+    }
+    // Each group in every cell its bounds touch.
+    auto span = [&](const Group& g, int r[4]) {
+      r[0] = std::max(0, cellOf(g.lo.x()) - x0), r[1] = std::max(0, cellOf(g.lo.z()) - z0);
+      r[2] = std::min(nx - 1, cellOf(g.hi.x()) - x0), r[3] = std::min(nz - 1, cellOf(g.hi.z()) - z0);
+    };
+    first.assign(at(0, nz) + 1, 0);
+    int r[4];
+    for (const Group& g : groups) {
+      span(g, r);
+      for (int z = r[1]; z <= r[3]; ++z)
+        for (int x = r[0]; x <= r[2]; ++x) ++first[at(x, z) + 1];
+    }
+    for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+    list.resize(first.back());
+    std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      span(groups[i], r);
+      for (int z = r[1]; z <= r[3]; ++z)
+        for (int x = r[0]; x <= r[2]; ++x) list[fill[at(x, z)]++] = static_cast<std::uint32_t>(i);
+    }
+    stamp.assign(groups.size(), 0);
+  }
+};
+
 // Level geometry owns its copy of the triangles; Bullet only points at them.
 struct MeshData {
   std::vector<int> indices;
   std::vector<btScalar> vertices;
   std::unique_ptr<btTriangleIndexVertexArray> array;
+  TriangleGrid grid;
 };
 
 struct Slot {
@@ -283,6 +380,84 @@ struct MeshRayCallback : btTriangleRaycastCallback {
     return fraction;
   }
 };
+
+// The nearest triangle of a mesh along the callback's segment (from m_from to m_to, `length`
+// long; `dir` its unit direction): the cells of the mesh's grid it crosses, in order, until the
+// nearest hit so far (or `cut`) lies before the next one. Bullet's own walk of the triangle tree
+// visits every node the whole segment crosses: a ray through a level made of one mesh touched
+// most of it. Each triangle is tried by the callback as Bullet's walk tries it, over the same
+// segment, so the nearest hit is the same to the bit.
+void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, float cut, MeshRayCallback& cb) {
+  const TriangleGrid& g = mesh.grid;
+  if (g.nx == 0) return;
+  if (++g.rays == 0) {  // the stamps came round
+    std::fill(g.stamp.begin(), g.stamp.end(), 0u);
+    g.rays = 1;
+  }
+  const std::uint32_t ray = g.rays;
+  const btVector3& o = cb.m_from;
+  float inv[3];
+  for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+  auto limit = [&] {  // a little beyond the nearest hit, so that a triangle just as near is tried
+    const float best = std::min(cut, cb.m_hitFraction * length);
+    return best + 1e-4f + 1e-5f * best;
+  };
+  auto passes = [&](const btVector3& lo, const btVector3& hi) {  // the ray goes through the box
+    float in = 0.0f, out = limit();
+    for (int a = 0; a < 3; ++a) {
+      const float p = (lo[a] - o[a]) * inv[a], q = (hi[a] - o[a]) * inv[a];
+      in = std::max(in, std::min(p, q));
+      out = std::min(out, std::max(p, q));
+    }
+    return in <= out;
+  };
+  // Where the segment comes into the grid's cells (in x and z), then cell by cell.
+  float t0 = 0.0f, t1 = limit();
+  for (int axis : {0, 2}) {
+    const int first = axis == 0 ? g.x0 : g.z0, count = axis == 0 ? g.nx : g.nz;
+    const float lo = static_cast<float>(first) * g.cell, hi = static_cast<float>(first + count) * g.cell;
+    if (std::fabs(dir[axis]) < 1e-9f) {
+      if (o[axis] < lo || o[axis] > hi) return;
+      continue;
+    }
+    float a = (lo - o[axis]) / dir[axis], b = (hi - o[axis]) / dir[axis];
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+  }
+  if (t0 > t1) return;
+  const btVector3 start = o + dir * t0;
+  int x = std::clamp(g.cellOf(start.x()) - g.x0, 0, g.nx - 1);
+  int z = std::clamp(g.cellOf(start.z()) - g.z0, 0, g.nz - 1);
+  const int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
+  const float ax = std::fabs(dir.x()), az = std::fabs(dir.z());
+  const float cellX = static_cast<float>(g.x0 + x) * g.cell, cellZ = static_cast<float>(g.z0 + z) * g.cell;
+  float nextX = ax > 1e-9f ? (stepX > 0 ? cellX + g.cell - o.x() : o.x() - cellX) / ax : BT_LARGE_FLOAT;
+  float nextZ = az > 1e-9f ? (stepZ > 0 ? cellZ + g.cell - o.z() : o.z() - cellZ) / az : BT_LARGE_FLOAT;
+  const float spanX = ax > 1e-9f ? g.cell / ax : BT_LARGE_FLOAT, spanZ = az > 1e-9f ? g.cell / az : BT_LARGE_FLOAT;
+  for (;;) {
+    const std::size_t c = g.at(x, z);
+    for (std::uint32_t i = g.first[c]; i < g.first[c + 1]; ++i) {
+      const std::uint32_t k = g.list[i];
+      if (g.stamp[k] == ray) continue;
+      g.stamp[k] = ray;
+      const TriangleGrid::Group& group = g.groups[k];
+      if (!passes(group.lo, group.hi)) continue;
+      for (std::uint32_t t = group.first; t < group.first + group.count; ++t)
+        if (group.count == 1 || passes(g.bounds[2 * t], g.bounds[2 * t + 1]))
+          cb.processTriangle(const_cast<btVector3*>(&g.corners[3 * t]), 0, static_cast<int>(t));
+    }
+    if (limit() <= std::min(nextX, nextZ)) break;  // the nearest hit (or the end) lies in this cell or before it
+    if (nextX < nextZ) {
+      x += stepX;
+      nextX += spanX;
+    } else {
+      z += stepZ;
+      nextZ += spanZ;
+    }
+    if (x < 0 || x >= g.nx || z < 0 || z >= g.nz) break;
+  }
+}
 
 struct MeshSphereCallback : btTriangleCallback {
   btVector3 center;
@@ -778,6 +953,10 @@ struct RayQuery : btBroadphaseRayCallback {
   std::uint32_t mask;
   bool hitTriggers;
   std::optional<RayHit> hit;
+  // Where the nearest hit so far was met in the order the colliders are tested: its place among
+  // the large colliders, or kFromGrid (after all of them).
+  static constexpr std::uint32_t kFromGrid = 0xffffffffu;
+  std::uint32_t order = 0, bestOrder = kFromGrid;
 
   RayQuery(const std::vector<Slot>& s, const btVector3& o, const btVector3& d, float length, std::uint32_t m, bool t)
       : slots(s), origin(o), dir(d), best(length), mask(m), hitTriggers(t) {
@@ -809,7 +988,7 @@ struct RayQuery : btBroadphaseRayCallback {
       case ShapeType::Capsule: found = rayCapsule(lo, ld, s.axis, s.halfSegment, s.radius, t, n); break;
       case ShapeType::Mesh: {
         MeshRayCallback cb(lo, lo + ld * best);
-        static_cast<btBvhTriangleMeshShape*>(s.shape.get())->performRaycast(&cb, cb.m_from, cb.m_to);
+        nearestTriangle(*s.mesh, ld, best, best, cb);
         if (cb.hit) {
           found = true;
           t = cb.m_hitFraction * best;
@@ -818,17 +997,47 @@ struct RayQuery : btBroadphaseRayCallback {
         break;
       }
     }
-    if (found && t < best) {
-      best = t;
-      RayHit h;
-      h.collider = {index, s.generation};
-      h.owner = s.owner;
-      h.distance = t;
-      h.point = gl(origin + dir * t);
-      h.normal = gl(xf.getBasis() * n);
-      hit = h;
-    }
+    if (found && t < best) take(index, s, xf, t, n);
     return true;
+  }
+
+  void take(std::uint32_t index, const Slot& s, const btTransform& xf, float t, const btVector3& n) {
+    best = t;
+    bestOrder = order;
+    RayHit h;
+    h.collider = {index, s.generation};
+    h.owner = s.owner;
+    h.distance = t;
+    h.point = gl(origin + dir * t);
+    h.normal = gl(xf.getBasis() * n);
+    hit = h;
+  }
+
+  // A large mesh, tested after everything else although it comes `place`-th among the large
+  // colliders: its triangle tree is walked only as far as the nearest hit so far, not along the
+  // whole ray. The hit comes out as testing it in its place would have given it: its distance
+  // worked out over `length` (the ray's length when it would have been tested), and a tie won
+  // against what was met after that place. Returns the distance of its own hit, if any.
+  std::optional<float> processMesh(const btBroadphaseProxy* proxy, std::uint32_t place, float length) {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto index = static_cast<std::uint32_t>(object->getUserIndex());
+    const Slot& s = slots[index];
+    if (!(mask & (1u << s.layer)) || (s.trigger && !hitTriggers)) return std::nullopt;
+    const btTransform& xf = object->getWorldTransform();
+    const btVector3 lo = xf.invXform(origin);
+    const btVector3 ld = xf.getBasis().transpose() * dir;
+    // The segment as long as when it would have been tested, searched only up to the nearest hit.
+    MeshRayCallback cb(lo, lo + ld * length);
+    nearestTriangle(*s.mesh, ld, length, best, cb);
+    if (!cb.hit) return std::nullopt;
+    const float t = cb.m_hitFraction * length;
+    if (t < best || (t == best && bestOrder > place)) {
+      const std::uint32_t was = order;
+      order = place;
+      take(index, s, xf, t, cb.normal.normalized());
+      order = was;
+    }
+    return t;
   }
 };
 
@@ -1016,6 +1225,7 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& 
           static_cast<int>(data->indices.size() / 3), data->indices.data(), 3 * static_cast<int>(sizeof(int)),
           static_cast<int>(m->vertices.size()), data->vertices.data(), 3 * static_cast<int>(sizeof(btScalar)));
       s.shape = std::make_unique<btBvhTriangleMeshShape>(data->array.get(), true, true);
+      data->grid.build(data->indices, data->vertices);
       s.mesh = std::move(data);
       break;
     }
@@ -1328,7 +1538,23 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     float enter;
     if (slabs.enters(p->m_aabbMin, p->m_aabbMax, q.best, enter)) q.process(p);
   };
-  for (std::uint32_t index : w.grid.large) test(index);
+  // Large meshes wait until the cells are walked (see processMesh), with the ray's length as it
+  // stood when they came up.
+  struct Deferred {
+    std::uint32_t index, place;
+    float length;
+  };
+  Deferred meshes[8];
+  std::uint32_t deferred = 0;
+  for (std::uint32_t index : w.grid.large) {
+    if (w.slots[index].type == ShapeType::Mesh && deferred < std::size(meshes)) {
+      meshes[deferred++] = {index, q.order++, q.best};
+      continue;
+    }
+    test(index);
+    ++q.order;
+  }
+  q.order = RayQuery::kFromGrid;
   // The ray's stretch over the cells in use, then cell by cell along it.
   const RayGrid& g = w.grid;
   if (g.bounds[2] >= g.bounds[0]) {
@@ -1362,6 +1588,16 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
         if (x < g.bounds[0] || x > g.bounds[2] || z < g.bounds[1] || z > g.bounds[3]) break;
       }
     }
+  }
+  float meshBest = dist;  // what the meshes before each one would have cut the ray to
+  for (std::uint32_t i = 0; i < deferred; ++i) {
+    const Slot& s = w.slots[meshes[i].index];
+    s.rayStamp = stamp;
+    const float length = std::min(meshes[i].length, meshBest);
+    const btBroadphaseProxy* p = s.object->getBroadphaseHandle();
+    float enter;
+    if (!slabs.enters(p->m_aabbMin, p->m_aabbMax, std::min(q.best, length), enter)) continue;
+    if (const std::optional<float> t = q.processMesh(p, meshes[i].place, length); t && *t < meshBest) meshBest = *t;
   }
   return q.hit;
 }

@@ -165,6 +165,46 @@ TEST(PhysicsRay, CrowdedLevelGivesTheNearestOfEveryCollider) {
   }
 }
 
+// A level of one large mesh (a floor and walls) with colliders standing on it: the mesh is searched
+// last and only as far as the nearest hit, yet every hit is the very one (collider, distance,
+// normal, to the bit) that the mesh or the collider tried alone gives.
+TEST(PhysicsRay, LargeMeshLevelGivesExactlyTheHitsOfEachColliderAlone) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> pos(-40.0f, 40.0f), unit(-1.0f, 1.0f), size(0.5f, 3.0f);
+  static TriangleMesh level;
+  level.addFloor({0, 0, 0}, 50.0f, 50.0f);
+  for (int i = 0; i < 40; ++i) level.addBox({pos(rng), 1.5f, pos(rng)}, {size(rng), 1.5f, size(rng)});
+  PhysicsWorld world;
+  PhysicsWorld meshAlone;
+  const ColliderId mesh = world.addCollider(desc(Shape::triangles(level), &tagA, 0, false, Motion::Static), {}, kNoTurn);
+  meshAlone.addCollider(desc(Shape::triangles(level), &tagA, 0, false, Motion::Static), {}, kNoTurn);
+  PhysicsWorld othersAlone;  // the small colliders without the level
+  for (int i = 0; i < 60; ++i) {
+    const glm::vec3 at(pos(rng), 1.0f, pos(rng));
+    const Shape s = i % 2 ? Shape::box({size(rng), 1.0f, size(rng)}) : Shape::capsule(0.4f, 1.8f);
+    world.addCollider(desc(s, &tagB), at, kNoTurn);
+    othersAlone.addCollider(desc(s, &tagB), at, kNoTurn);
+  }
+  int meshHits = 0, otherHits = 0;
+  for (int r = 0; r < 400; ++r) {
+    const glm::vec3 o(pos(rng), 0.5f + 2.0f * std::fabs(unit(rng)), pos(rng));
+    const glm::vec3 dir(unit(rng), unit(rng) * 0.2f, unit(rng));
+    const float length = 10.0f + 80.0f * std::fabs(unit(rng));
+    const auto hit = world.raycast(o, dir, length);
+    const auto m = meshAlone.raycast(o, dir, length), b = othersAlone.raycast(o, dir, length);
+    ASSERT_EQ(hit.has_value(), m.has_value() || b.has_value()) << "ray " << r;
+    if (!hit) continue;
+    const bool meshFirst = m && (!b || m->distance <= b->distance);
+    const RayHit& want = meshFirst ? *m : *b;
+    ASSERT_EQ(hit->distance, want.distance) << "ray " << r;
+    ASSERT_EQ(hit->normal, want.normal) << "ray " << r;
+    ASSERT_EQ(hit->collider == mesh, meshFirst) << "ray " << r;
+    ++(meshFirst ? meshHits : otherHits);
+  }
+  EXPECT_GT(meshHits, 50);
+  EXPECT_GT(otherHits, 30);
+}
+
 class PhysicsTrigger : public ::testing::Test {
  protected:
   PhysicsWorld world;
