@@ -2,6 +2,8 @@
 // devices with it and the help text is printed from it.
 #pragma once
 
+#include "engine/input/Bindings.h"
+
 #include <SDL_gamecontroller.h>
 #include <SDL_scancode.h>
 
@@ -29,10 +31,11 @@ struct Action {
 };
 
 struct KeyBinding {
-  SDL_Scancode key;
+  SDL_Scancode key;             // the default; a player's binding replaces it (bind)
   Action action;
   const char* what;             // help text (bindings with the same text are listed together)
   const char* group = nullptr;  // on a group's first binding: how its keys are listed
+  const char* bind = nullptr;   // the player may rebind it: the action's id in the bindings
 };
 
 struct PadBinding {
@@ -40,6 +43,7 @@ struct PadBinding {
   Action action;
   const char* what;
   const char* label;  // the button as printed on a common pad
+  const char* bind = nullptr;
 };
 
 // The controls as a person reads them: headings, then keys and what they do.
@@ -52,6 +56,13 @@ struct ControlLine {
 
 [[nodiscard]] std::span<const KeyBinding> keyBindings();
 [[nodiscard]] std::span<const PadBinding> padBindings();
+
+// The actions a player may rebind, with their defaults (keys, mouse buttons, controller
+// buttons), and how each device's codes read; given to the engine's bindings.
+[[nodiscard]] std::vector<engine::BindableAction> bindableActions();
+[[nodiscard]] std::string bindingCodeName(engine::BindDevice device, int code);
+// Mouse buttons as the bindings count them (SDL's numbers).
+inline constexpr int kMouseLeft = 1, kMouseRight = 3;
 
 // Left trigger and right trigger beyond half way count as these.
 inline constexpr Action kLeftTrigger{ActionKind::VirtualButton, "MobileZoom"};

@@ -11,6 +11,7 @@
 #include "app/desktop/WorldRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
+#include "game/core/PlayerOptions.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 #include <cstdio>
 
 namespace outpost::desktop {
@@ -69,6 +71,7 @@ struct Desktop::Impl {
   std::chrono::steady_clock::time_point started, last;
   FrameTimes times;
   std::string pendingShot;
+  int fullscreenOption = -1;  // the player's whole-screen option as last applied; -1: not yet
 
   ~Impl() {
     input.reset();
@@ -249,6 +252,17 @@ bool Desktop::frame(engine::Engine& eng) {
   if (d.options.showFrameTime) glFinish();  // so that the time counts the drawing, not just its queueing
   d.times.draw += std::chrono::duration<double>(Clock::now() - renderStart).count();
   SDL_GL_SwapWindow(d.window);
+
+  // The player's picture options: whole screen when it changes (F11 and --fullscreen stay free
+  // until then), and the frame cap.
+  if (const int full = game::options::Fullscreen.value(); full != d.fullscreenOption) {
+    if (d.fullscreenOption >= 0 || full == 1) SDL_SetWindowFullscreen(d.window, full == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    d.fullscreenOption = full;
+  }
+  if (const int cap = game::frameCapFramesPerSecond(); cap > 0) {
+    const auto due = d.last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
+    std::this_thread::sleep_until(due);
+  }
 
   ++d.frame;
   ++d.times.frames;

@@ -1,6 +1,7 @@
 #include "app/desktop/InputBridge.h"
 
 #include "app/desktop/UiPainter.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -51,6 +52,66 @@ game::InputControl* InputBridge::player(engine::Engine& eng) {
   if (!player_) player_ = eng.findObjectOfType<game::InputControl>();
   game::InputControl* p = player_.get();
   return p && p->isActiveAndEnabled() ? p : nullptr;
+}
+
+engine::Bindings& InputBridge::bindings(engine::Engine& eng) {
+  if (!bindings_) {
+    bindings_ = &engine::Bindings::of(eng);
+    bindings_->define(bindableActions(), bindingCodeName);
+  }
+  return *bindings_;
+}
+
+int InputBridge::keyOf(const KeyBinding& b) const {
+  if (!b.bind || !bindings_) return b.key;
+  const int k = bindings_->code(b.bind, engine::BindDevice::Key);
+  return k >= 0 && k < SDL_NUM_SCANCODES ? k : -1;
+}
+
+int InputBridge::padOf(const PadBinding& b) const {
+  if (!b.bind || !bindings_) return b.button;
+  const int k = bindings_->code(b.bind, engine::BindDevice::Pad);
+  return k >= 0 && k < SDL_CONTROLLER_BUTTON_MAX ? k : -1;
+}
+
+bool InputBridge::held(const KeyBinding& b) const {
+  const int k = keyOf(b);
+  if (k >= 0 && keys_[static_cast<size_t>(k)].active()) return true;
+  if (!b.bind || !bindings_ || !captured_) return false;
+  const int m = bindings_->code(b.bind, engine::BindDevice::Mouse);
+  return m > 0 && m < static_cast<int>(mouseButtons_.size()) && mouseButtons_[static_cast<size_t>(m)].active();
+}
+
+// A mouse button while the pointer looks: whatever action it is bound to. Fire and zoom keep
+// their own paths (a held fire, the zoom level); the rest act as their key would.
+void InputBridge::mouseAction(int button, bool down, engine::Engine& eng) {
+  if (button <= 0 || button >= static_cast<int>(mouseButtons_.size())) return;
+  Held& h = mouseButtons_[static_cast<size_t>(button)];
+  h.down = down;
+  if (down) h.pressed = true;
+  const std::string id = bindings(eng).actionFor(engine::BindDevice::Mouse, button);
+  if (id == "zoom") {
+    zoomMouse_.down = down;
+    if (down) zoomMouse_.pressed = true;
+    return;
+  }
+  for (auto& b : keyBindings()) {
+    if (!b.bind || id != b.bind) continue;
+    if (b.action.kind == ActionKind::Fire) setFire(kFireMouse, down, eng);
+    else trigger(b.action, down, eng);
+    return;
+  }
+}
+
+void InputBridge::rumble(engine::Engine& eng) {
+  const engine::Input::Rumble& r = eng.input().lastRumble();
+  if (r.serial == rumbleSerial_) return;
+  rumbleSerial_ = r.serial;
+  if (controllers_.empty() || eng.input().style() != engine::InputStyle::Controller) return;
+  const auto low = static_cast<Uint16>(std::clamp(r.strength, 0.0f, 1.0f) * 0xFFFF);
+  const auto high = static_cast<Uint16>(std::clamp(r.strength * 0.6f, 0.0f, 1.0f) * 0xFFFF);
+  // A controller without motors answers -1: nothing to do.
+  SDL_GameControllerRumble(controllers_.front(), low, high, static_cast<Uint32>(r.seconds * 1000));
 }
 
 glm::vec2 InputBridge::toPixels(int x, int y) const {
@@ -113,6 +174,8 @@ void InputBridge::capture(bool on, engine::Engine& eng) {
   lookMotion_ = {0, 0};
   if (!on) {
     setFire(kFireMouse, false, eng);
+    for (auto& b : mouseButtons_) b.down = false;
+    zoomMouse_.down = false;
     if (lookFinger_) eng.input().setTouch(kMouseFinger, engine::TouchPhase::Ended, lookPos_);
     lookFinger_ = false;
   }
@@ -135,11 +198,18 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
       const SDL_Scancode sc = e.key.keysym.scancode;
       if (sc < 0 || sc >= SDL_NUM_SCANCODES) break;
       if (down && e.key.repeat) break;
+      eng.input().setStyle(engine::InputStyle::KeysAndMouse);
+      // The options screen waits for a key: this one is it (Escape gives up waiting).
+      if (down && bindings(eng).capturing() && bindings(eng).capturingDevice() == engine::BindDevice::Key) {
+        if (sc == SDL_SCANCODE_ESCAPE) bindings(eng).cancelCapture();
+        else bindings(eng).offer(engine::BindDevice::Key, sc);
+        break;
+      }
       keys_[sc].down = down;
       if (down) keys_[sc].pressed = true;
       if (down && sc == SDL_SCANCODE_ESCAPE) capture(false, eng);  // the pause menu needs the pointer
       for (auto& b : keyBindings()) {
-        if (b.key != sc) continue;
+        if (keyOf(b) != sc) continue;
         if (b.action.kind == ActionKind::Fire) setFire(kFireKey, down, eng);
         else trigger(b.action, down, eng);
       }
@@ -164,16 +234,23 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
     case SDL_MOUSEBUTTONUP: {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       const bool touch = e.button.which == SDL_TOUCH_MOUSEID;
+      if (!touch) eng.input().setStyle(engine::InputStyle::KeysAndMouse);
+      if (!touch && down && bindings(eng).capturing() &&
+          bindings(eng).capturingDevice() == engine::BindDevice::Mouse) {
+        bindings(eng).offer(engine::BindDevice::Mouse, e.button.button);
+        break;
+      }
+      if (captured_ && !touch) {
+        mouseAction(e.button.button, down, eng);
+        break;
+      }
+      // With the pointer free the right button still zooms (as its default does).
       if (e.button.button == SDL_BUTTON_RIGHT && !touch) {
         zoomMouse_.down = down;
         if (down) zoomMouse_.pressed = true;
         break;
       }
       if (e.button.button != SDL_BUTTON_LEFT) break;
-      if (captured_) {
-        setFire(kFireMouse, down, eng);
-        break;
-      }
       const glm::vec2 at = toPixels(e.button.x, e.button.y);
       mouse_ = at;
       mouseHeld_ = down;
@@ -207,6 +284,7 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
     case SDL_FINGERUP: {
       const int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
       if (slot < 0) break;
+      eng.input().setStyle(engine::InputStyle::Touch);
       int dw = 1, dh = 1;
       SDL_GL_GetDrawableSize(window_, &dw, &dh);
       // Touch screens report from the top-left in fractions; the game counts from the bottom-left.
@@ -233,10 +311,15 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       const auto b = static_cast<SDL_GameControllerButton>(e.cbutton.button);
       if (b < 0 || b >= SDL_CONTROLLER_BUTTON_MAX) break;
+      eng.input().setStyle(engine::InputStyle::Controller);
+      if (down && bindings(eng).capturing() && bindings(eng).capturingDevice() == engine::BindDevice::Pad) {
+        bindings(eng).offer(engine::BindDevice::Pad, b);
+        break;
+      }
       pad_[static_cast<size_t>(b)].down = down;
       if (down) pad_[static_cast<size_t>(b)].pressed = true;
       for (auto& pb : padBindings())
-        if (pb.button == b) trigger(pb.action, down, eng);
+        if (padOf(pb) == b) trigger(pb.action, down, eng);
       break;
     }
     default:
@@ -288,9 +371,10 @@ void InputBridge::frame(engine::Engine& eng) {
   kits::joystick::VirtualInput& joy = kits::joystick::VirtualInput::of(eng);
   SDL_GameController* pad = controllers_.empty() ? nullptr : controllers_.front();
 
+  bindings(eng);
   float right = 0, forward = 0;
   for (auto& b : keyBindings()) {
-    if (!keys_[b.key].active()) continue;
+    if (!held(b)) continue;
     if (b.action.kind == ActionKind::MoveRight) right += b.action.value;
     if (b.action.kind == ActionKind::MoveForward) forward += b.action.value;
   }
@@ -307,20 +391,20 @@ void InputBridge::frame(engine::Engine& eng) {
   for (auto& name : buttonNames_) {
     bool held = false;
     for (auto& b : keyBindings())
-      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name && keys_[b.key].active();
+      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name && this->held(b);
     for (auto& b : padBindings())
-      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name &&
-              pad_[static_cast<size_t>(b.button)].active();
+      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name && padOf(b) >= 0 &&
+              pad_[static_cast<size_t>(padOf(b))].active();
     if (name == kLeftTrigger.name) held |= zoomMouse_.active() || triggerZoom_;
     if (written(name, held ? 1.0f : 0.0f)) joy.setButton(name, held);
   }
   for (auto& key : engineKeys_) {
     bool held = false;
     for (auto& b : keyBindings())
-      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name && keys_[b.key].active();
+      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name && this->held(b);
     for (auto& b : padBindings())
-      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name &&
-              pad_[static_cast<size_t>(b.button)].active();
+      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name && padOf(b) >= 0 &&
+              pad_[static_cast<size_t>(padOf(b))].active();
     if (written(key, held ? 1.0f : 0.0f)) in.setKey(key, held);
   }
 
@@ -340,6 +424,7 @@ void InputBridge::frame(engine::Engine& eng) {
 
   in.setMouse(mouse_, mouseHeld_);
   mouseLook(eng);
+  rumble(eng);
 }
 
 bool InputBridge::written(const std::string& name, float value) {
@@ -356,6 +441,7 @@ bool InputBridge::written(const std::string& name, float value) {
 void InputBridge::afterFrame() {
   for (auto& k : keys_) k.pressed = false;
   for (auto& b : pad_) b.pressed = false;
+  for (auto& b : mouseButtons_) b.pressed = false;
   zoomMouse_.pressed = false;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace engine {
+class Bindings;
 class Engine;
 }
 namespace game {
@@ -59,6 +60,13 @@ class InputBridge {
   };
 
   game::InputControl* player(engine::Engine& eng);
+  // The player's bindings (defined with this window's table the first time they are asked for).
+  engine::Bindings& bindings(engine::Engine& eng);
+  [[nodiscard]] int keyOf(const KeyBinding& b) const;  // the key it answers to now, or -1
+  [[nodiscard]] int padOf(const PadBinding& b) const;
+  [[nodiscard]] bool held(const KeyBinding& b) const;  // by its key or a mouse button bound to its action
+  void mouseAction(int button, bool down, engine::Engine& eng);  // a bound mouse button, pointer captured
+  void rumble(engine::Engine& eng);
   void trigger(const Action& a, bool down, engine::Engine& eng);  // edges of keys and buttons
   void setFire(int source, bool down, engine::Engine& eng);
   void capture(bool on, engine::Engine& eng);
@@ -81,6 +89,9 @@ class InputBridge {
   std::vector<std::string> engineKeys_;   // engine keys a device may hold
   std::vector<std::pair<std::string, float>> last_;  // what was last written, by name
   Held zoomMouse_;
+  std::array<Held, 8> mouseButtons_{};  // by SDL button number, while the pointer is captured
+  engine::Bindings* bindings_ = nullptr;
+  int rumbleSerial_ = 0;
   bool triggerFire_ = false, triggerZoom_ = false;
   unsigned fireSources_ = 0;  // bit per source holding fire (mouse, key, trigger)
 

@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "game/core/PlayerOptions.h"
 
 #include <SDL.h>
 
@@ -179,6 +180,7 @@ void Sound::mix(float* out, int frames) {
   for (Voice& v : voices_) {
     if (!v.clip || v.paused) continue;
     const std::vector<float>& s = v.clip->samples;
+    const float gain = v.clip->music ? musicGain_ : effectsGain_;
     for (int i = 0; i < frames; ++i) {
       if (v.pos >= s.size()) {
         if (!v.loop || s.empty()) {
@@ -187,7 +189,7 @@ void Sound::mix(float* out, int frames) {
         }
         v.pos = 0;
       }
-      out[i] += s[v.pos++] * v.volume;
+      out[i] += s[v.pos++] * v.volume * gain;
     }
   }
   for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
@@ -231,6 +233,8 @@ void Sound::update(engine::Engine& eng) {
     return;
   }
   SDL_LockAudioDevice(device_);
+  effectsGain_ = game::optionVolume(false);
+  musicGain_ = game::optionVolume(true);
   // Sources that went away take their sound with them; looping ones follow their volume.
   for (size_t i = 0; i < voices_.size(); ++i) {
     if (!voices_[i].clip || owners_[i].source.empty()) continue;

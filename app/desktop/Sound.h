@@ -64,6 +64,7 @@ class Sound {
   int freeVoice();
 
   SDL_AudioDeviceID device_ = 0;
+  float effectsGain_ = 1, musicGain_ = 1;  // the player's volumes, under the device lock
   bool initialized_ = false;  // the audio subsystem is ours to shut
   std::vector<std::unique_ptr<Clip>> clips_;
   std::array<Voice, 32> voices_{};

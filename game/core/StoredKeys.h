@@ -44,11 +44,27 @@ inline constexpr StoredKey HintLook{"Hint_Look", 0, "1: the hint on looking was 
 inline constexpr StoredKey HintFire{"Hint_Fire", 0, "1: the hint on firing was shown"};
 inline constexpr StoredKey HintSwitch{"Hint_Switch", 0, "1: the hint on switching weapons was shown"};
 inline constexpr StoredKey HintRevive{"Hint_Revive", 0, "1: the revive screen's hint was shown"};
+// The player's options (PlayerOptions.h says how each is stored); the key bindings are a family
+// of their own, "Bind_<action>_<device>", kept by the engine's bindings.
+inline constexpr StoredKey OptLookX{"Option_LookSensitivityX", 0, "look speed across, percent; 0: 100"};
+inline constexpr StoredKey OptLookY{"Option_LookSensitivityY", 0, "look speed up and down, percent; 0: 100"};
+inline constexpr StoredKey OptInvert{"Option_InvertLook", 0, "1: up looks down"};
+inline constexpr StoredKey OptFieldOfView{"Option_FieldOfView", 0, "the view's angle, degrees; 0: 60"};
+inline constexpr StoredKey OptMasterVolume{"Option_MasterVolume", 0, "percent + 1; 0: full"};
+inline constexpr StoredKey OptEffectsVolume{"Option_EffectsVolume", 0, "percent + 1; 0: full"};
+inline constexpr StoredKey OptMusicVolume{"Option_MusicVolume", 0, "percent + 1; 0: full"};
+inline constexpr StoredKey OptPadLook{"Option_ControllerLook", 0, "controller look speed, percent; 0: 100"};
+inline constexpr StoredKey OptDeadZone{"Option_ControllerDeadZone", 0, "controller dead zone, percent + 1; 0: 25"};
+inline constexpr StoredKey OptQuality{"Option_GraphicsQuality", 0, "0: high; 1 low, 2 medium, 3 high"};
+inline constexpr StoredKey OptFullscreen{"Option_Fullscreen", 0, "1: the whole screen; else a window"};
+inline constexpr StoredKey OptFrameCap{"Option_FrameCap", 0, "frames per second at most; 0: no cap"};
 
 // The table as a whole.
 inline constexpr std::array kAll{FirstTime, OpenStore, FirstMissionUnlock, GameSound,   GameMusic,  TotalCash,
                                  CurrentWeapon, RewardedVideo, IsGameOver, GameType, HeyzapCash, HeyzapBoosts,
-                                 HintMove, HintLook, HintFire, HintSwitch, HintRevive};
+                                 HintMove, HintLook, HintFire, HintSwitch, HintRevive, OptLookX, OptLookY, OptInvert,
+                                 OptFieldOfView, OptMasterVolume, OptEffectsVolume, OptMusicVolume, OptPadLook,
+                                 OptDeadZone, OptQuality, OptFullscreen, OptFrameCap};
 
 }  // namespace keys
 

@@ -1,5 +1,7 @@
 #include "game/player/InputControl.h"
 
+#include "game/core/PlayerOptions.h"
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
@@ -64,6 +66,7 @@ void InputControl::start() {
   FPSPlayerComponent = engine::Ref<kits::fps::FPSPlayer>(getComponent<kits::fps::FPSPlayer>());
   virtual_ = &kits::joystick::VirtualInput::of(engine());
   lockControls = false;
+  applyPlayerOptions(engine());
   // Scene rectangles are screen fractions; touches come in pixels. Converted once: a later
   // change of screen size is not followed.
   const auto w = static_cast<float>(engine().screenWidth), h = static_cast<float>(engine().screenHeight);
@@ -159,8 +162,8 @@ void InputControl::touchLook() {
         } else if (t.phase == engine::TouchPhase::Moved && t.fingerId == touchFingerId) {
           const glm::vec2 delta = t.position - lastTouch;
           lastTouch = t.position;
-          lookX = delta.x * HorizontalSensitivity;
-          lookY = delta.y * VerticalSensitivity;
+          lookX = delta.x * HorizontalSensitivity * optionLookX;
+          lookY = delta.y * VerticalSensitivity * optionLookY;
           taken = true;
         }
       }

@@ -42,6 +42,9 @@ class InputControl : public kits::fps::PlayerInput {
   glm::vec2 lastTouch{0};  // last position of the tracked finger
   float HorizontalSensitivity = 1;
   float VerticalSensitivity = 1;
+  // The player's options on top of the scene's sensitivities (1 each: as the scene has it; a
+  // negative vertical one inverts the look), and the controller's look speed.
+  float optionLookX = 1, optionLookY = 1, optionControllerLook = 1;
 
   static void describe(engine::ClassBuilder<InputControl>& c);
   void start() override;

@@ -36,6 +36,8 @@ class CameraControl : public engine::Component {
   void setPitch(float degrees);
   [[nodiscard]] bool zoomed() const { return zoomed_; }
   [[nodiscard]] float baseFieldOfView() const { return baseFov_; }
+  // The field of view outside the sights (the player's option); the camera eases to it.
+  void setBaseFieldOfView(float degrees) { baseFov_ = degrees; }
 
  private:
   engine::Ref<PlayerInput> input_;
