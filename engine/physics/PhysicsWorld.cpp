@@ -120,11 +120,13 @@ struct TriangleGrid {
   struct Group {
     btVector3 lo, hi;  // widened a little: a ray grazing them still tries the triangles
     std::uint32_t first, count;
+    float firstExtent;  // of its first triangle's bounds, along their longest side
   };
   float cell = 4.0f;
   int x0 = 0, z0 = 0, nx = 0, nz = 0;
   std::vector<std::uint32_t> first;  // cell c's groups are list[first[c]] .. list[first[c + 1] - 1]
   std::vector<std::uint32_t> list;
+  std::vector<std::uint32_t> large;  // groups over many cells (a floor), tried before the walk
   std::vector<Group> groups;
   std::vector<btVector3> corners;    // three per triangle, as Bullet hands them to a callback
   std::vector<btVector3> bounds;     // two per triangle (widened like the groups')
@@ -149,7 +151,8 @@ struct TriangleGrid {
     cell = std::max(4.0f, std::max(hi.x() - lo.x(), hi.z() - lo.z()) / 1000.0f);
     x0 = cellOf(lo.x()) - 1, z0 = cellOf(lo.z()) - 1;
     nx = cellOf(hi.x()) - x0 + 2, nz = cellOf(hi.z()) - z0 + 2;
-    // Runs of up to 16 triangles whose bounds stay within two cells across.
+    // Runs of up to 16 touching triangles of about one size (a box's faces; a floor's halves),
+    // never a small one with a big one (a crate standing on the floor).
     btVector3 far = lo.absolute();
     far.setMax(hi.absolute());
     const float margin = 1e-3f + 1e-5f * far[far.maxAxis()];
@@ -159,30 +162,37 @@ struct TriangleGrid {
         a.setMin(corners[3 * t + k]);
         b.setMax(corners[3 * t + k]);
       }
+      auto extent = [](const btVector3& lo3, const btVector3& hi3) { return (hi3 - lo3)[(hi3 - lo3).maxAxis()]; };
       if (!groups.empty()) {
         Group& g = groups.back();
         btVector3 ga = g.lo, gb = g.hi;
         ga.setMin(a);
         gb.setMax(b);
-        if (g.count < 16 && std::max(gb.x() - ga.x(), gb.z() - ga.z()) <= 2 * cell) {
+        const btVector3 near(margin, margin, margin);
+        const bool touching = (a - near).x() <= g.hi.x() && (a - near).y() <= g.hi.y() && (a - near).z() <= g.hi.z() &&
+                              (b + near).x() >= g.lo.x() && (b + near).y() >= g.lo.y() && (b + near).z() >= g.lo.z();
+        const float whole = extent(ga, gb);
+        if (g.count < 16 && touching && whole <= 8 * extent(a, b) + margin && whole <= 8 * g.firstExtent + margin) {
           g.lo = ga, g.hi = gb;
           ++g.count;
           continue;
         }
       }
-      groups.push_back({a, b, static_cast<std::uint32_t>(t), 1});
+      groups.push_back({a, b, static_cast<std::uint32_t>(t), 1, extent(a, b)});
     }
     const btVector3 widen(margin, margin, margin);
     for (Group& g : groups) g.lo -= widen, g.hi += widen;
+    // The bounds of each pair of a group's triangles (a box's face), on the pair's first.
     bounds.resize(2 * count);
-    for (std::size_t t = 0; t < count; ++t) {
-      btVector3 a = corners[3 * t], b = a;
-      for (int k = 1; k < 3; ++k) {
-        a.setMin(corners[3 * t + k]);
-        b.setMax(corners[3 * t + k]);
+    for (const Group& g : groups)
+      for (std::uint32_t t = g.first; t < g.first + g.count; t += 2) {
+        btVector3 a = corners[3 * t], b = a;
+        for (std::uint32_t k = 1; k < 3 * std::min(2u, g.first + g.count - t); ++k) {
+          a.setMin(corners[3 * t + k]);
+          b.setMax(corners[3 * t + k]);
+        }
+        bounds[2 * t] = a - widen, bounds[2 * t + 1] = b + widen;
       }
-      bounds[2 * t] = a - widen, bounds[2 * t + 1] = b + widen;
-    }
     // Each group in every cell its bounds touch.
     auto span = [&](const Group& g, int r[4]) {
       r[0] = std::max(0, cellOf(g.lo.x()) - x0), r[1] = std::max(0, cellOf(g.lo.z()) - z0);
@@ -190,8 +200,14 @@ struct TriangleGrid {
     };
     first.assign(at(0, nz) + 1, 0);
     int r[4];
-    for (const Group& g : groups) {
-      span(g, r);
+    std::vector<bool> inCells(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      span(groups[i], r);
+      inCells[i] = (r[2] - r[0] + 1) * (r[3] - r[1] + 1) <= 16;
+      if (!inCells[i]) {
+        large.push_back(static_cast<std::uint32_t>(i));
+        continue;
+      }
       for (int z = r[1]; z <= r[3]; ++z)
         for (int x = r[0]; x <= r[2]; ++x) ++first[at(x, z) + 1];
     }
@@ -199,6 +215,7 @@ struct TriangleGrid {
     list.resize(first.back());
     std::vector<std::uint32_t> fill(first.begin(), first.end() - 1);
     for (std::size_t i = 0; i < groups.size(); ++i) {
+      if (!inCells[i]) continue;
       span(groups[i], r);
       for (int z = r[1]; z <= r[3]; ++z)
         for (int x = r[0]; x <= r[2]; ++x) list[fill[at(x, z)]++] = static_cast<std::uint32_t>(i);
@@ -402,8 +419,9 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
     const float best = std::min(cut, cb.m_hitFraction * length);
     return best + 1e-4f + 1e-5f * best;
   };
+  float reach = limit();
   auto passes = [&](const btVector3& lo, const btVector3& hi) {  // the ray goes through the box
-    float in = 0.0f, out = limit();
+    float in = 0.0f, out = reach;
     for (int a = 0; a < 3; ++a) {
       const float p = (lo[a] - o[a]) * inv[a], q = (hi[a] - o[a]) * inv[a];
       in = std::max(in, std::min(p, q));
@@ -411,6 +429,17 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
     }
     return in <= out;
   };
+  auto tryGroup = [&](const TriangleGrid::Group& group) {
+    if (!passes(group.lo, group.hi)) return;
+    const std::uint32_t end = group.first + group.count;
+    for (std::uint32_t t = group.first; t < end; t += 2) {
+      if (group.count > 2 && !passes(g.bounds[2 * t], g.bounds[2 * t + 1])) continue;
+      for (std::uint32_t u = t; u < std::min(t + 2, end); ++u)
+        cb.processTriangle(const_cast<btVector3*>(&g.corners[3 * u]), 0, static_cast<int>(u));
+      reach = limit();
+    }
+  };
+  for (std::uint32_t k : g.large) tryGroup(g.groups[k]);
   // Where the segment comes into the grid's cells (in x and z), then cell by cell.
   float t0 = 0.0f, t1 = limit();
   for (int axis : {0, 2}) {
@@ -441,11 +470,7 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
       const std::uint32_t k = g.list[i];
       if (g.stamp[k] == ray) continue;
       g.stamp[k] = ray;
-      const TriangleGrid::Group& group = g.groups[k];
-      if (!passes(group.lo, group.hi)) continue;
-      for (std::uint32_t t = group.first; t < group.first + group.count; ++t)
-        if (group.count == 1 || passes(g.bounds[2 * t], g.bounds[2 * t + 1]))
-          cb.processTriangle(const_cast<btVector3*>(&g.corners[3 * t]), 0, static_cast<int>(t));
+      tryGroup(g.groups[k]);
     }
     if (limit() <= std::min(nextX, nextZ)) break;  // the nearest hit (or the end) lies in this cell or before it
     if (nextX < nextZ) {
