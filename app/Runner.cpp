@@ -53,6 +53,7 @@ struct Options {
   bool vsync = false;
   std::pair<long, std::string> screenshot{-1, ""};
   bool printFrameTime = false;
+  int quality = -1;
   bool autoplay = false;
   bool monkey = false;
   std::string record;
@@ -151,6 +152,7 @@ int runGame(const Options& o) {
     wo.screenshotFrame = o.screenshot.first;
     wo.screenshotPath = o.screenshot.second;
     wo.showFrameTime = o.printFrameTime;
+    wo.quality = o.quality;
     std::string error;
     window = desktop::Desktop::open(wo, error);
     if (!window) {
@@ -263,6 +265,9 @@ int main(int argc, char** argv) {
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(64, 16384));
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
   app.add_flag("--vsync", o.vsync, "Wait for the display between frames");
+  app.add_option("--quality", o.quality,
+                 "Graphics: 0 the full look, 1 fast (no shadows, the world at 2/3 resolution); default: the stored setting")
+      ->check(CLI::Range(0, 1));
 #endif
   app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
 

@@ -23,6 +23,7 @@ struct WindowOptions {
   long screenshotFrame = -1;   // save this frame as a PNG, then quit
   std::string screenshotPath;
   bool showFrameTime = false;  // prints the average render time on exit
+  int quality = -1;            // graphics level (0 full, 1 fast); -1: the stored "GraphicsQuality"
   // Called before each frame's device events are read (tests push device events here).
   std::function<void(long frame)> beforeFrame;
 };

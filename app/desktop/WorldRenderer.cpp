@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -27,13 +28,20 @@
 namespace outpost::desktop {
 namespace {
 
-const glm::vec3 kSky{0.56f, 0.68f, 0.80f};
 constexpr int kTargetSize = 512;  // render textures (the minimap)
+constexpr int kShadowSize = 1024;
+constexpr int kSkyWidth = 320, kSkyHeight = 180;
+constexpr float kShadowReach = 42;  // metres round the point looked at that the sun's shadow map covers
 
 // Every shape is drawn instanced, one draw per shape (the software renderer pays dearly per
-// draw): the instance carries its matrices, colour and look. Light is worked out per vertex
-// (the shapes are flat-faced, so nothing is lost) and fog per pixel.
-const char* kVertex = R"(#version 330 core
+// draw): the instance carries its matrices, colour, surface and look. The shapes are flat-faced,
+// so the light that is the same over a face is worked out per vertex, in linear space through a
+// filmic curve to sRGB: sky and ground ambient by the normal's height, and the sun, once lit and
+// once in shadow. A pixel then only picks between the two by the sun's shadow map (a filtered
+// lookup, the receiver pushed along its normal against acne), multiplies its painted surface in,
+// adds the player's flashlight and this frame's muzzle flashes, and fades into the sky's colour
+// in the direction looked at.
+const char* kVertexBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -44,48 +52,149 @@ layout(location = 6) in vec4 iNormal0;
 layout(location = 7) in vec4 iNormal1;
 layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iLook;  // x: lit, y: round (1 a disc on a quad, 2 on a plane)
+layout(location = 10) in vec4 iLook;  // x: lit, y: round (1 a disc on a quad, 2 on a plane), z: surface layer + 1, w: tile metres
 uniform mat4 uViewProj;
-out vec3 vColor;
+uniform mat4 uShadow;
+uniform int uShadows;
+uniform int uFog;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uSun;          // the sun's light (colour times intensity)
+out vec3 vLit;              // the colour in full sun (sRGB)
+out vec3 vShade;            // the same in shadow
+out vec3 vAlbedo;           // linear, for the flashlight and flashes
 out vec3 vWorld;
+out vec3 vNormal;
 out vec3 vLocal;
+out vec3 vShadowAt;
+out vec3 vFogColor;
+out vec2 vUv;
 out float vAlpha;
 flat out int vRound;
+flat out int vLitFlag;
+flat out float vLayer;
+
+vec3 filmic(vec3 x) {  // a filmic curve that keeps the sun from clipping
+  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vLocal = aPos;
   vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
-  vec3 c = iColor.rgb;
-  if (iLook.x > 0.5) {
-    vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
-    float sun = max(dot(n, vec3(0.35, 0.9, -0.25)), 0.0);
-    c *= 0.30 + 0.15 * (0.5 + 0.5 * n.y) + 0.65 * sun;
+  vec3 n = normalize(mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal);
+  vNormal = n;
+  // Box mapping in the shape's own metres, by its own face: a texture stays on a moving thing.
+  vec3 m = aPos * vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz)) / max(iLook.w, 0.01);
+  vec3 an = abs(aNormal);
+  vUv = an.y >= max(an.x, an.z) ? m.xz : an.x >= an.z ? m.zy : m.xy;
+  vLitFlag = int(iLook.x + 0.5);
+  vec3 albedo = iColor.rgb * iColor.rgb;  // sRGB to linear, near enough
+  vAlbedo = albedo;
+  if (vLitFlag != 0) {
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, 0.5 + 0.5 * n.y);
+    // Both sides of a face are seen only on thin things; light them as the side facing up.
+    float sun = max(dot(n, uSunDir), 0.0);
+    vShade = sqrt(filmic(albedo * ambient));
+    vLit = sqrt(filmic(albedo * (ambient + uSun * sun)));
+    vShadowAt = vec3(2.0);
+    if (uShadows != 0 && sun > 0.0) {
+      vec4 s = uShadow * vec4(w.xyz + n * 0.05, 1.0);
+      vShadowAt = s.xyz / s.w * 0.5 + 0.5;
+    }
+  } else {
+    vLit = vShade = iColor.rgb;
+    vShadowAt = vec3(2.0);
   }
-  vColor = c;
+  vFogColor = uFog != 0 ? skyColor(normalize(w.xyz - uCamera)) : vec3(0.0);
   vAlpha = iColor.a;
   vRound = int(iLook.y + 0.5);
+  vLayer = iLook.z;
   gl_Position = uViewProj * w;
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vColor;
+const char* kSkyFunction = R"(
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec3 uSunDir;    // towards the sun
+uniform vec3 uSunColor;
+uniform float uSunSize;
+uniform vec3 uCamera;
+vec3 skyColor(vec3 d) {
+  float h = d.y;
+  vec3 c = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(h, 0.0, 1.0), 0.55))
+                   : mix(uSkyHorizon, uSkyGround, clamp(-h * 3.0, 0.0, 1.0));
+  float s = max(dot(d, uSunDir), 0.0);
+  c += uSunColor * (0.22 * pow(s, 24.0) + 0.08 * pow(s, 4.0)) * uSunSize;  // the glow round the sun
+  return c;
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vLit;
+in vec3 vShade;
+in vec3 vAlbedo;
 in vec3 vWorld;
+in vec3 vNormal;
 in vec3 vLocal;
+in vec3 vShadowAt;
+in vec3 vFogColor;
+in vec2 vUv;
 in float vAlpha;
 flat in int vRound;
+flat in int vLitFlag;
+flat in float vLayer;
 uniform int uFog;
-uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform vec3 uCamera;
+uniform sampler2DArray uSurfaces;
+uniform sampler2DShadow uShadowMap;
+uniform vec4 uSpotPos;      // w: range (0: no spot light)
+uniform vec4 uSpotDir;      // w: cos of the cone's half angle
+uniform vec3 uSpotColor;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];  // w: range
+uniform vec3 uPointColor[4];
 out vec4 outColor;
+
 void main() {
-  vec3 c = vColor;
+  vec3 c = vLit;
+#if SHADOWS
+  if (vShadowAt.x < 1.5) {
+    vec3 q = vShadowAt;
+    float lit = texture(uShadowMap, q);  // compared and filtered over 2 x 2 texels
+    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) lit = 1.0;
+    c = mix(vShade, vLit, lit);
+  }
+#endif
+#if LIGHTS
+  if (vLitFlag != 0) {
+    vec3 n = normalize(vNormal);
+    vec3 add = vec3(0.0);
+    if (uSpotPos.w > 0.0) {
+      vec3 d = vWorld - uSpotPos.xyz;
+      float dist = length(d);
+      vec3 l = d / max(dist, 0.001);
+      float cone = smoothstep(uSpotDir.w, mix(uSpotDir.w, 1.0, 0.35), dot(l, uSpotDir.xyz));
+      float fall = clamp(1.0 - dist / uSpotPos.w, 0.0, 1.0);
+      add += uSpotColor * cone * fall * fall * abs(dot(n, l));
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 d = uPointPos[i].xyz - vWorld;
+      float dist = length(d);
+      float fall = clamp(1.0 - dist / uPointPos[i].w, 0.0, 1.0);
+      add += uPointColor[i] * fall * fall * abs(dot(n, d / max(dist, 0.001)));
+    }
+    c = sqrt(c * c + vAlbedo * add);
+  }
+#endif
+  if (vLayer > 0.5) c *= texture(uSurfaces, vec3(vUv, vLayer - 1.0)).rgb;
   if (uFog != 0) {
     vec3 v = vWorld - uCamera;
-    float d2 = dot(v, v) * uFogDensity * uFogDensity;
-    c = mix(uFogColor, c, exp(-d2));
+    c = mix(vFogColor, c, exp(-dot(v, v) * uFogDensity * uFogDensity));
   }
   float a = vAlpha;
   if (vRound != 0) {
@@ -97,6 +206,74 @@ void main() {
   }
   outColor = vec4(c, a);
 }
+)";
+
+// The sky behind everything: its gradient, the sun's disc and glow, clouds lit by the sun.
+const char* kSkyVertex = R"(#version 330 core
+uniform mat4 uInvViewProj;
+uniform vec3 uCamera;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = far.xyz / far.w - uCamera;
+  gl_Position = vec4(p, 0.999999, 1.0);
+}
+)";
+
+const char* kSkyFragmentBody = R"(
+in vec3 vDir;
+uniform sampler2D uClouds;
+uniform float uCloudCover;
+uniform float uTime;
+out vec4 outColor;
+void main() {
+  vec3 d = normalize(vDir);
+  vec3 c = skyColor(d);
+  float s = dot(d, uSunDir);
+  float cosDisc = cos(radians(1.6 * uSunSize));
+  c = mix(c, vec3(1.0, 0.97, 0.9) * max(uSunColor, vec3(0.6)), smoothstep(cosDisc - 0.0004, cosDisc + 0.0002, s) * step(0.01, uSunSize));
+  if (d.y > 0.0 && uCloudCover > 0.0) {
+    vec2 uv = d.xz / (d.y + 0.12) * 0.18 + vec2(uTime * 0.004, uTime * 0.0015);
+    float n = texture(uClouds, uv).r * 0.7 + texture(uClouds, uv * 2.7 + 0.3).r * 0.3;
+    float cover = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, n) * smoothstep(0.0, 0.12, d.y);
+    vec3 lit = mix(uSkyHorizon * 0.9, vec3(1.0), 0.6) * (0.75 + 0.35 * max(uSunColor.r, 0.3)) + uSunColor * 0.25 * pow(max(s, 0.0), 6.0);
+    c = mix(c, lit, cover * 0.9);
+  }
+  outColor = vec4(c, 1.0);
+}
+)";
+
+// The sky's small picture laid behind the world, where nothing covers it.
+const char* kBackdropVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vUv = p * 0.5 + 0.5;
+  gl_Position = vec4(p, 0.999999, 1.0);
+}
+)";
+
+const char* kBackdropFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uSky;
+out vec4 outColor;
+void main() { outColor = vec4(texture(uSky, vUv).rgb, 1.0); }
+)";
+
+// The sun's view of the opaque world, depth alone.
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uShadow;
+void main() { gl_Position = uShadow * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0)); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 GLuint compile(GLenum type, const char* src) {
@@ -111,6 +288,24 @@ GLuint compile(GLenum type, const char* src) {
     engine::log::error(std::string("desktop: shader: ") + buf);
   }
   return s;
+}
+
+GLuint link(const std::string& vertex, const std::string& fragment) {
+  const GLuint p = glCreateProgram();
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str()), fs = compile(GL_FRAGMENT_SHADER, fragment.c_str());
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[1024];
+    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+    engine::log::error(std::string("desktop: shader program: ") + buf);
+  }
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  return p;
 }
 
 bool contains(std::string_view text, std::string_view word) {
@@ -205,14 +400,15 @@ struct NameLook {
   std::uint8_t boxKinds = 0;  // the box words it has: 1 ground, 2 wall, 4 cover
   bool additiveMaterial = false, additiveMesh = false;
   bool figure = false;  // a mesh of an ordinary soldier, civilian or the player
+  Surface surface = Surface::None;  // the painted surface a material so named asks for
   glm::vec3 stateColor{0.5f};
   bool dying = false, moving = false, aiming = false, running = false;
   unsigned hash = 0;
 };
 
-constexpr const char* kGroundWords[] = {"ground", "terrain", "grass", "sand", "floor", "road"};
-constexpr const char* kWallWords[] = {"rock", "wall", "stone", "cliff", "concrete", "building"};
-constexpr const char* kCoverWords[] = {"crate", "wood", "sandbag", "box", "barrel", "cover"};
+constexpr const char* kGroundWords[] = {"ground", "terrain", "grass", "sand", "floor", "road", "dirt"};
+constexpr const char* kWallWords[] = {"rock", "wall", "stone", "cliff", "concrete", "building", "brick"};
+constexpr const char* kCoverWords[] = {"crate", "wood", "sandbag", "box", "barrel", "cover", "metal"};
 
 NameLook nameLook(std::string_view name) {
   struct Hash {
@@ -233,6 +429,7 @@ NameLook nameLook(std::string_view name) {
   l.additiveMaterial = contains(name, "additive") || contains(name, "flash") || contains(name, "particle");
   l.additiveMesh = contains(name, "flash") || contains(name, "muzzle");
   l.figure = contains(name, "soldier") || contains(name, "civilian") || contains(name, "player");
+  l.surface = surfaceForName(name);
   l.stateColor = stateColor(std::string(name));
   l.dying = contains(name, "die") || contains(name, "dead");
   l.moving = contains(name, "walk") || contains(name, "run") || contains(name, "strafe");
@@ -265,15 +462,56 @@ glm::vec4 materialColor(const engine::MeshRenderer& r, const engine::SceneObject
   return {levelColor(o), 1};
 }
 
+// A colour and a painted surface together: a surface named by the material (or the object)
+// shows its own colours, tinted only by a colour the scene set explicitly.
+struct Look {
+  glm::vec4 color;
+  Surface surface;
+};
+
+Look surfaceLook(glm::vec4 explicitColor, bool isExplicit, glm::vec3 named, Surface s) {
+  if (s == Surface::None) return {isExplicit ? explicitColor : glm::vec4(named, 1), s};
+  return {isExplicit ? explicitColor : glm::vec4(1), s};
+}
+
+bool explicitColor(const engine::MeshRenderer& r, glm::vec4& out) {
+  static const engine::Material none;
+  const engine::Material& mat = r.materials().empty() ? none : r.materials().front();
+  if (mat.hasColor("_Color")) {
+    out = mat.getColor("_Color");
+    return true;
+  }
+  const engine::Color tint = mat.hasColor(engine::kTintColor) ? mat.getColor(engine::kTintColor) : r.tintColor;
+  if (tint == engine::Color(0.5f, 0.5f, 0.5f, 0.5f)) return false;
+  out = glm::clamp(tint * 2.0f, glm::vec4(0), glm::vec4(1));
+  return true;
+}
+
+Surface objectSurface(const engine::SceneObject& o) {
+  for (const engine::SceneObject* p = &o; p; p = p->parent())
+    if (Surface s = nameLook(p->name).surface; s != Surface::None) return s;
+  return Surface::None;
+}
+
+Look rendererLook(const engine::MeshRenderer& r, const engine::SceneObject& o) {
+  glm::vec4 c(1);
+  const bool isExplicit = explicitColor(r, c);
+  Surface s = r.materials().empty() ? Surface::None : nameLook(r.materials().front().name).surface;
+  if (s == Surface::None && r.materials().empty()) s = objectSurface(o);
+  return surfaceLook(c, isExplicit, glm::vec3(materialColor(r, o)), s);
+}
+
 // A level box in a renderer's colours: flat ones are the ground, long ones walls and rock,
 // small ones cover; each takes the first material named for its kind.
-glm::vec3 boxColor(const engine::MeshRenderer& r, glm::vec3 size) {
+Look boxLook(const engine::MeshRenderer& r, glm::vec3 size) {
   const float flat = size.y, wide = std::max(size.x, size.z);
   const int kind = flat < 0.25f * std::min(size.x, size.z) ? 0 : wide > 8 ? 1 : 2;
   for (const std::string& m : r.materialNames)
-    if (const NameLook n = nameLook(m); (n.boxKinds & (1 << kind)) && n.named) return n.color;
+    if (const NameLook n = nameLook(m); (n.boxKinds & (1 << kind)) && (n.named || n.surface != Surface::None))
+      return surfaceLook({}, false, n.color, n.surface);
   static const char* const fallback[] = {kGroundWords[0], kWallWords[0], kCoverWords[0]};
-  return nameLook(fallback[kind]).color;
+  const NameLook n = nameLook(fallback[kind]);
+  return surfaceLook({}, false, n.color, n.surface);
 }
 
 double threadSeconds() {
@@ -288,20 +526,47 @@ glm::mat4 box(glm::vec3 center, glm::vec3 size) {
 
 }  // namespace
 
-WorldRenderer::WorldRenderer() {
-  program_ = glCreateProgram();
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-  uFog_ = glGetUniformLocation(program_, "uFog");
-  uFogColor_ = glGetUniformLocation(program_, "uFogColor");
-  uFogDensity_ = glGetUniformLocation(program_, "uFogDensity");
-  uCamera_ = glGetUniformLocation(program_, "uCamera");
+WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
+  const std::string version = "#version 330 core\n";
+  // The software renderer runs both sides of a branch, so each set of lights has its own program.
+  for (int k = 0; k < 4; ++k)
+    programs_[k] = link(version + kSkyFunction + kVertexBody,
+                        version + "#define SHADOWS " + std::to_string(k & 1) + "\n#define LIGHTS " +
+                            std::to_string(k >> 1) + "\n" + kFragment);
+  skyProgram_ = link(kSkyVertex, version + kSkyFunction + kSkyFragmentBody);
+  shadowProgram_ = link(kShadowVertex, kShadowFragment);
+  backdropProgram_ = link(kBackdropVertex, kBackdropFragment);
+  // The sky is smooth: it is worked out at a fraction of the window's pixels and stretched.
+  glGenTextures(1, &skyTexture_);
+  glBindTexture(GL_TEXTURE_2D, skyTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSkyWidth, kSkyHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &skyFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
+  // The sun's shadow map: depth compared in the lookup, filtered between texels.
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   items_.reserve(1024);
   instances_.reserve(1024);
 }
@@ -314,7 +579,24 @@ WorldRenderer::~WorldRenderer() {
     glDeleteTextures(1, &t.color);
     glDeleteRenderbuffers(1, &t.depth);
   }
-  glDeleteProgram(program_);
+  releaseScaled();
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  glDeleteVertexArrays(1, &emptyVao_);
+  for (GLuint p : programs_) glDeleteProgram(p);
+  glDeleteProgram(skyProgram_);
+  glDeleteProgram(shadowProgram_);
+  glDeleteProgram(backdropProgram_);
+  glDeleteFramebuffers(1, &skyFbo_);
+  glDeleteTextures(1, &skyTexture_);
+}
+
+void WorldRenderer::releaseScaled() {
+  if (!scaled_.fbo) return;
+  glDeleteFramebuffers(1, &scaled_.fbo);
+  glDeleteTextures(1, &scaled_.color);
+  glDeleteRenderbuffers(1, &scaled_.depth);
+  scaled_ = {};
 }
 
 void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& state, float stateTime) {
@@ -385,15 +667,19 @@ const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
 
 bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer) {
   const glm::mat4 world = worldMatrix(o);
-  const glm::vec4 color = renderer ? materialColor(*renderer, o) : glm::vec4(levelColor(o), 1);
+  const Look look = renderer ? rendererLook(*renderer, o) : surfaceLook({}, false, levelColor(o), objectSurface(o));
+  const glm::vec4 color = look.color;
+  auto add = [&](glm::mat4 m, glm::vec4 c, Shape shape, const Mesh* mesh, Surface surface) {
+    items_.push_back({m, c, shape, Blend::Opaque, true, mesh, surface});
+  };
   const size_t before = items_.size();
   for (auto& comp : o.components()) {
     auto* c = dynamic_cast<engine::Collider*>(comp.get());
     if (!c || !c->isActiveAndEnabled() || c->isTrigger) continue;
     if (auto* b = dynamic_cast<engine::BoxCollider*>(c)) {
-      items_.push_back({world * box(b->center, b->size), color, Shape::Cube, Blend::Opaque, true});
+      add(world * box(b->center, b->size), color, Shape::Cube, nullptr, look.surface);
     } else if (auto* s = dynamic_cast<engine::SphereCollider*>(c)) {
-      items_.push_back({world * box(s->center, glm::vec3(2 * s->radius)), color, Shape::Sphere, Blend::Opaque, true});
+      add(world * box(s->center, glm::vec3(2 * s->radius)), color, Shape::Sphere, nullptr, look.surface);
     } else if (auto* k = dynamic_cast<engine::CapsuleCollider*>(c)) {
       // The capsule mesh runs along y; turned onto the collider's axis.
       glm::mat4 m = glm::translate(world, k->center);
@@ -401,7 +687,7 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
       if (k->direction == 2) m = glm::rotate(m, glm::half_pi<float>(), {1, 0, 0});
       const float d = 2 * k->radius;
       m = glm::scale(m, {d, std::max(k->height, d) / 2, d});
-      items_.push_back({m, color, Shape::Capsule, Blend::Opaque, true});
+      add(m, color, Shape::Capsule, nullptr, look.surface);
     } else if (auto* mc = dynamic_cast<engine::MeshCollider*>(c)) {
       for (const std::vector<float>& bx : mc->boxes) {
         if (bx.size() < 6) continue;
@@ -410,10 +696,12 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
         const glm::mat4 m = glm::scale(glm::rotate(glm::translate(world, glm::vec3(bx[0], bx[1], bx[2]) + mc->center),
                                                    turn, {0, 1, 0}),
                                        size);
-        items_.push_back({m, renderer ? glm::vec4(boxColor(*renderer, size), 1) : color, Shape::Cube, Blend::Opaque, true});
+        const Look box = renderer ? boxLook(*renderer, size) : look;
+        add(m, box.color, Shape::Cube, nullptr, box.surface);
+        items_.back().casts = size.y > 0.25f * std::min(size.x, size.z);
       }
       if (const Mesh* mesh = levelMesh(*mc))
-        items_.push_back({world, color, Shape::Cube, Blend::Opaque, true, mesh});
+        add(world, color, Shape::Cube, mesh, look.surface);
     }
   }
   return items_.size() > before;
@@ -499,6 +787,7 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   const bool additive = nameLook(mat.name).additiveMaterial || mesh.additiveMesh;
   glm::vec4 c = materialColor(*r, o);
   if (additive && c.a <= 0.003f) return;  // a flash that has faded out
+  if (additive && mesh.additiveMesh) flashes_.push_back({o.transform.position(), glm::vec3(c) * c.a});
   const MeshKind kind = additive ? MeshKind::Primitive : mesh.kind;
   if (kind == MeshKind::Unknown) {
     // A mesh the game has no file for: its colliders give the shape (a level), else a small block.
@@ -511,11 +800,14 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
     return;
   }
   const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
-  items_.push_back({worldMatrix(o), c, mesh.shape, blend, !additive});
+  const Look look = additive ? Look{c, Surface::None} : rendererLook(*r, o);
+  items_.push_back({worldMatrix(o), look.color, mesh.shape, blend, !additive, nullptr, look.surface});
 }
 
 void WorldRenderer::gather(engine::Engine& eng) {
   items_.clear();
+  flashes_.clear();
+  time_ = static_cast<float>(eng.time.unscaledTime);
   // Meshes of colliders that went away (a scene switch) are given back.
   std::erase_if(levelMeshes_, [](const std::unique_ptr<LevelMesh>& m) {
     if (m->owner) return false;
@@ -548,10 +840,77 @@ WorldRenderer::Target& WorldRenderer::target(const std::string& name) {
   return targets_.back();
 }
 
-glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height) {
-  glViewport(0, 0, width, height);
-  glClearColor(kSky.r, kSky.g, kSky.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+glm::vec3 toLinear(glm::vec3 c) { return c * c; }
+
+void WorldRenderer::light(engine::Engine& eng) {
+  Environment& e = env_;
+  e = Environment{};
+  lights_.clear();
+  eng.findObjectsOfType<engine::Light>(lights_);
+  float spotDistance = 1e9f;
+  for (engine::Light* l : lights_) {
+    if (!l->isActiveAndEnabled()) continue;
+    const engine::Transform& t = l->object().transform;
+    const glm::vec3 color = glm::vec3(l->color) * l->intensity;
+    if (l->kind == engine::Light::Type::Directional) {
+      e.sunDir = -glm::normalize(t.forward());
+      e.sun = toLinear(glm::vec3(l->color)) * l->intensity * 2.2f;
+      e.sunShadows = l->shadows;
+      e.sunColor = glm::vec3(l->color);
+    } else if (l->kind == engine::Light::Type::Spot) {
+      // The nearest spot light to the screen camera: the player's own flashlight.
+      const float d = glm::distance(t.position(), lastEye_);
+      if (d > spotDistance) continue;
+      spotDistance = d;
+      e.spotPos = {t.position(), l->range};
+      e.spotDir = {glm::normalize(t.forward()), std::cos(glm::radians(l->spotAngle * 0.5f))};
+      e.spotColor = toLinear(glm::vec3(l->color)) * l->intensity * 3.0f;
+    } else if (e.points < kMaxPoints) {
+      e.pointPos[e.points] = {t.position(), l->range};
+      e.pointColor[e.points++] = toLinear(color) * 2.0f;
+    }
+  }
+  for (const Flash& f : flashes_) {  // muzzle flashes light what is round them for their frame
+    if (e.points >= kMaxPoints) break;
+    e.pointPos[e.points] = {f.position, 7.0f};
+    e.pointColor[e.points++] = toLinear(f.color) * 4.0f;
+  }
+  skies_.clear();
+  eng.findObjectsOfType<engine::Sky>(skies_);
+  for (engine::Sky* k : skies_) {
+    if (!k->isActiveAndEnabled()) continue;
+    e.top = glm::vec3(k->top);
+    e.horizon = glm::vec3(k->horizon);
+    e.ground = glm::vec3(k->ground);
+    e.clouds = k->clouds;
+    e.sunSize = k->sunSize;
+    break;
+  }
+  e.ambientSky = toLinear(glm::mix(e.horizon, e.top, 0.5f)) * 0.75f;
+  e.ambientGround = toLinear(e.ground) * 0.55f;
+}
+
+glm::mat4 WorldRenderer::sunMatrix(glm::vec3 eye, glm::vec3 forward) const {
+  // Fitted round the ground the camera looks at, snapped to whole texels so that the shadows'
+  // edges do not crawl as the player moves.
+  glm::vec3 flat(forward.x, 0, forward.z);
+  flat = glm::length(flat) > 0.01f ? glm::normalize(flat) : glm::vec3(0);
+  const glm::vec3 centre = eye + flat * (kShadowReach * 0.55f) - glm::vec3(0, 1.6f, 0);
+  const glm::vec3 up = std::abs(env_.sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAt(glm::vec3(0), -env_.sunDir, up);
+  const float texel = 2 * kShadowReach / static_cast<float>(kShadowSize);
+  glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1));
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  const glm::mat4 proj = glm::ortho(c.x - kShadowReach, c.x + kShadowReach, c.y - kShadowReach, c.y + kShadowReach,
+                                    -c.z - 150.0f, -c.z + 150.0f);
+  return proj * view;
+}
+
+glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height,
+                                    bool shadows) {
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
   const engine::Transform& t = cam.object().transform;
   const glm::vec3 eye = t.position();
   // The scene's axes are left-handed (+z forward); GL looks down -z, so z is mirrored.
@@ -563,17 +922,6 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   const glm::mat4 viewProj =
       glm::perspective(fov, aspect, nearClip, std::max(cam.farClip, nearClip + 0.1f)) * view;
 
-  glUseProgram(program_);
-  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-  glUniform1i(uFog_, fog ? 1 : 0);
-  glUniform3fv(uFogColor_, 1, glm::value_ptr(kSky));
-  glUniform1f(uFogDensity_, 0.012f);
-  glUniform3fv(uCamera_, 1, glm::value_ptr(eye));
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
-
   // Opaque things grouped by shape, near ones first within a shape (what they cover is never
   // shaded); see-through things after them in scene order, without hiding each other.
   order_.clear();
@@ -583,8 +931,8 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     order_.push_back({key, i});
   }
   auto group = [&](const Item& it) {
-    return std::tuple(it.blend != Blend::Opaque, it.blend == Blend::Opaque ? it.mesh : nullptr,
-                      it.blend == Blend::Opaque ? static_cast<int>(it.shape) : 0);
+    return std::tuple(it.blend != Blend::Opaque, it.blend == Blend::Opaque && !it.casts,
+                      it.blend == Blend::Opaque ? it.mesh : nullptr, it.blend == Blend::Opaque ? static_cast<int>(it.shape) : 0);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
     const auto ga = group(items_[a.second]), gb = group(items_[b.second]);
@@ -600,7 +948,8 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     in.color = it.blend == Blend::Additive ? glm::vec4(glm::vec3(it.color) * it.color.a, 1) : it.color;
     const float round = it.blend == Blend::Opaque || it.mesh ? 0.0f : it.shape == Shape::Quad ? 1.0f
                         : it.shape == Shape::Plane ? 2.0f : 0.0f;
-    in.look = {it.lit ? 1.0f : 0.0f, round, 0, 0};
+    const float layer = it.surface == Surface::None ? 0.0f : static_cast<float>(it.surface);
+    in.look = {it.lit ? 1.0f : 0.0f, round, layer, surfaceTile(it.surface)};
     instances_.push_back(in);
   }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -621,36 +970,143 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   };
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
   auto runKey = [&](size_t k) {
     const Item& it = items_[order_[k].second];
-    return std::tuple(it.blend != Blend::Opaque, it.mesh, static_cast<int>(it.shape), static_cast<int>(it.blend));
+    return std::tuple(it.blend != Blend::Opaque, it.casts, it.mesh, static_cast<int>(it.shape), static_cast<int>(it.blend));
   };
-  size_t runStart = 0;
-  for (size_t k = 1; k <= order_.size() && !order_.empty(); ++k) {
-    if (k < order_.size() && runKey(k) == runKey(runStart)) continue;
-    const Item& first = items_[order_[runStart].second];
-    if (first.blend != Blend::Opaque) {
+  auto forRuns = [&](auto&& fn) {
+    size_t runStart = 0;
+    for (size_t k = 1; k <= order_.size() && !order_.empty(); ++k) {
+      if (k < order_.size() && runKey(k) == runKey(runStart)) continue;
+      fn(runStart, k);
+      runStart = k;
+    }
+  };
+
+  // The sun's shadow map: the opaque lit things seen from the sun, pushed back by their slope.
+  const bool sunShadows = shadows && env_.sunShadows && env_.sunDir.y > 0.02f;
+  const glm::mat4 shadow = sunShadows ? sunMatrix(eye, t.forward()) : glm::mat4(1);
+  glEnable(GL_DEPTH_TEST);
+  if (sunShadows) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.6f, 2.0f);
+    forRuns([&](size_t first, size_t end) {
+      const Item& it = items_[order_[first].second];
+      if (it.blend == Blend::Opaque && it.lit && it.casts) drawRun(first, end - first);
+    });
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  }
+
+  glViewport(0, 0, width, height);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  auto environment = [&](GLuint p) {
+    glUseProgram(p);
+    glUniform3fv(glGetUniformLocation(p, "uSkyTop"), 1, glm::value_ptr(env_.top));
+    glUniform3fv(glGetUniformLocation(p, "uSkyHorizon"), 1, glm::value_ptr(env_.horizon));
+    glUniform3fv(glGetUniformLocation(p, "uSkyGround"), 1, glm::value_ptr(env_.ground));
+    glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(env_.sunDir));
+    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(env_.sunColor));
+    glUniform1f(glGetUniformLocation(p, "uSunSize"), env_.sunSize);
+    glUniform3fv(glGetUniformLocation(p, "uCamera"), 1, glm::value_ptr(eye));
+  };
+  // The sky's picture first, small; laid after the opaque world where nothing covers it (the
+  // software renderer shades only the pixels that pass the depth test), before the see-through things.
+  const GLuint program = programs_[(sunShadows ? 1 : 0) | (env_.spotPos.w > 0 || env_.points > 0 ? 2 : 0)];
+  glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+  glViewport(0, 0, kSkyWidth, kSkyHeight);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  environment(skyProgram_);
+  const glm::mat4 invViewProj = glm::inverse(viewProj);
+  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
+  glUniform1f(glGetUniformLocation(skyProgram_, "uCloudCover"), env_.clouds);
+  glUniform1f(glGetUniformLocation(skyProgram_, "uTime"), time_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, surfaces_.clouds());
+  glUniform1i(glGetUniformLocation(skyProgram_, "uClouds"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  bool skyDrawn = false;
+  auto drawSky = [&] {
+    skyDrawn = true;
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(backdropProgram_);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glUniform1i(glGetUniformLocation(backdropProgram_, "uSky"), 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.array());
+    glUseProgram(program);
+  };
+  environment(program);
+  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(glGetUniformLocation(program, "uFog"), fog ? 1 : 0);
+  glUniform1f(glGetUniformLocation(program, "uFogDensity"), 0.012f);
+  glUniform1i(glGetUniformLocation(program, "uShadows"), sunShadows ? 1 : 0);
+  glUniformMatrix4fv(glGetUniformLocation(program, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
+  glUniform3fv(glGetUniformLocation(program, "uAmbientSky"), 1, glm::value_ptr(env_.ambientSky));
+  glUniform3fv(glGetUniformLocation(program, "uAmbientGround"), 1, glm::value_ptr(env_.ambientGround));
+  glUniform3fv(glGetUniformLocation(program, "uSun"), 1, glm::value_ptr(env_.sun));
+  glUniform4fv(glGetUniformLocation(program, "uSpotPos"), 1, glm::value_ptr(env_.spotPos));
+  glUniform4fv(glGetUniformLocation(program, "uSpotDir"), 1, glm::value_ptr(env_.spotDir));
+  glUniform3fv(glGetUniformLocation(program, "uSpotColor"), 1, glm::value_ptr(env_.spotColor));
+  glUniform1i(glGetUniformLocation(program, "uPointCount"), env_.points);
+  glUniform4fv(glGetUniformLocation(program, "uPointPos"), kMaxPoints, glm::value_ptr(env_.pointPos[0]));
+  glUniform3fv(glGetUniformLocation(program, "uPointColor"), kMaxPoints, glm::value_ptr(env_.pointColor[0]));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.array());
+  glUniform1i(glGetUniformLocation(program, "uSurfaces"), 0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  forRuns([&](size_t first, size_t end) {
+    const Item& it = items_[order_[first].second];
+    if (it.blend != Blend::Opaque) {
+      if (!skyDrawn) drawSky();
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
-      if (first.blend == Blend::Additive) glBlendFunc(GL_ONE, GL_ONE);
+      if (it.blend == Blend::Additive) glBlendFunc(GL_ONE, GL_ONE);
       else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
-    drawRun(runStart, k - runStart);
-    runStart = k;
-  }
+    drawRun(first, end - first);
+  });
+  if (!skyDrawn) drawSky();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   return viewProj;
 }
 
 void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures& pictures) {
   const double cpu0 = threadSeconds();
   gather(eng);
+  light(eng);
   gatherSeconds_ = threadSeconds() - cpu0;
   cameras_.clear();
   eng.findObjectsOfType<engine::Camera>(cameras_);
@@ -668,21 +1124,53 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
     if (engine::Camera* c = cameraFor(r)) {
       Target& t = target(r.target);
       glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-      drawCamera(*c, r.fog, r.fieldOfView, kTargetSize, kTargetSize);
+      drawCamera(*c, r.fog, r.fieldOfView, kTargetSize, kTargetSize, false);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       pictures.setRenderTexture(r.target, t.color);
     }
   }
   engine::Camera* c = screen ? cameraFor(*screen) : nullptr;
   hasScreen_ = c != nullptr;
-  if (c) {
-    screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, width, height);
-  } else {
+  if (!c) {
     // No camera renders: the screen stays black, as it does on the phone.
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
   }
+  const float scale = std::clamp(quality_.resolution, 0.25f, 1.0f);
+  const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
+  const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
+  lastEye_ = c->object().transform.position();
+  if (w == width && h == height) {
+    screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, width, height, quality_.shadows);
+    return;
+  }
+  // A smaller picture of the world, stretched over the window (the 2-D layers stay sharp).
+  if (scaled_.width != w || scaled_.height != h) {
+    releaseScaled();
+    scaled_.width = w;
+    scaled_.height = h;
+    glGenTextures(1, &scaled_.color);
+    glBindTexture(GL_TEXTURE_2D, scaled_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &scaled_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &scaled_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaled_.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled_.depth);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, scaled_.fbo);
+  screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, w, h, quality_.shadows);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
 }
 
 }  // namespace outpost::desktop

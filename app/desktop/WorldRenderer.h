@@ -7,6 +7,7 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/Meshes.h"
+#include "app/desktop/Surfaces.h"
 #include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
@@ -22,6 +23,8 @@ class Camera;
 class SceneObject;
 class MeshCollider;
 class MeshRenderer;
+class Light;
+class Sky;
 }
 
 namespace outpost::desktop {
@@ -37,6 +40,20 @@ class WorldRenderer {
 
   // Draws this frame's cameras: render textures first (into `pictures`), then the screen.
   void render(engine::Engine& eng, int width, int height, Pictures& pictures);
+
+  // What the quality setting trades for speed: the sun's shadows, and the share of the window's
+  // resolution the world is drawn at (the 2-D layers always take the whole).
+  struct Quality {
+    bool shadows = true;
+    float resolution = 1;
+  };
+  // Level 0 is the full look; 1 (or more) draws no shadows and the world at two thirds of the
+  // resolution, for slow machines. The stored setting kGraphicsQualityKey picks the level unless
+  // the command line did (an options screen writes the key).
+  static Quality preset(int level) { return level <= 0 ? Quality{} : Quality{false, 2.0f / 3.0f}; }
+  static constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
+  void setQuality(Quality q) { quality_ = q; }
+  [[nodiscard]] Quality quality() const { return quality_; }
 
   // Shapes drawn in the last frame (for the frame-time report).
   [[nodiscard]] size_t drawnItems() const { return items_.size(); }
@@ -55,6 +72,8 @@ class WorldRenderer {
     Blend blend;
     bool lit;
     const Mesh* mesh = nullptr;  // level triangles instead of the shape
+    Surface surface = Surface::None;  // a painted surface, tinted by the colour
+    bool casts = true;                // into the sun's shadow map (not the ground slabs under everything)
   };
 
  private:
@@ -73,13 +92,50 @@ class WorldRenderer {
   bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer);
   void addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time);
   const Mesh* levelMesh(engine::MeshCollider& c);
+  // The frame's lights and sky from the scene.
+  void light(engine::Engine& eng);
+  [[nodiscard]] glm::mat4 sunMatrix(glm::vec3 eye, glm::vec3 forward) const;
   // Returns the camera's view and projection.
-  glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height);
+  glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height, bool shadows);
+  void releaseScaled();
   Target& target(const std::string& name);
 
+  static constexpr int kMaxPoints = 4;
+  // Light and sky of this frame (linear colours where lit surfaces use them, sRGB for the sky).
+  struct Environment {
+    glm::vec3 sunDir = glm::normalize(glm::vec3(0.35f, 0.9f, -0.25f));  // towards the sun
+    glm::vec3 sun{2.0f, 1.85f, 1.6f};
+    glm::vec3 sunColor{1.0f, 0.95f, 0.85f};
+    bool sunShadows = true;
+    glm::vec3 top{0.36f, 0.55f, 0.82f}, horizon{0.66f, 0.76f, 0.86f}, ground{0.36f, 0.34f, 0.28f};
+    float clouds = 0.3f, sunSize = 1;
+    glm::vec3 ambientSky{0}, ambientGround{0};
+    glm::vec4 spotPos{0}, spotDir{0};
+    glm::vec3 spotColor{0};
+    int points = 0;
+    glm::vec4 pointPos[kMaxPoints]{};
+    glm::vec3 pointColor[kMaxPoints]{};
+  };
+  struct Flash {
+    glm::vec3 position, color;
+  };
+  struct Scaled {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+
   Meshes meshes_;
-  GLuint program_ = 0;
-  GLint uViewProj_ = -1, uFog_ = -1, uFogColor_ = -1, uCamera_ = -1, uFogDensity_ = -1;
+  SurfaceTextures surfaces_;
+  GLuint programs_[4]{}, skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0, backdropProgram_ = 0, skyFbo_ = 0, skyTexture_ = 0;
+  Scaled scaled_;
+  Quality quality_;
+  Environment env_;
+  std::vector<Flash> flashes_;
+  std::vector<engine::Light*> lights_;
+  std::vector<engine::Sky*> skies_;
+  glm::vec3 lastEye_{0};
+  float time_ = 0;
   // What each drawn shape hands the shaders (instance attributes 2..10).
   struct Instance {
     glm::mat4 model;

@@ -67,10 +67,10 @@ TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
   EXPECT_GT(s.count(560, 220, 720, 275, [](const Rgb& c) { return c.r > 200 && c.g < 100 && c.b < 100; }), 100);
 
   // Level colliders (a crate), a blood decal on the ground, the goal marker's glow.
-  EXPECT_GT(s.count(820, 345, 880, 400, [](const Rgb& c) { return c.r > c.g + 10 && c.g > c.b && c.luma() < 110; }), 2000)
+  EXPECT_GT(s.count(820, 345, 880, 400, [](const Rgb& c) { return c.r > c.g + 10 && c.g > c.b && c.luma() < 150; }), 2000)
       << "the crate";
   EXPECT_GT(s.count(725, 450, 800, 466, [](const Rgb& c) { return c.r > 80 && c.g < 40 && c.b < 40; }), 500) << "blood";
-  EXPECT_GT(s.count(390, 200, 500, 350, [](const Rgb& c) { return c.r > 160 && c.g > 130 && c.b < 120; }), 5000)
+  EXPECT_GT(s.count(390, 200, 500, 350, [](const Rgb& c) { return c.r > 160 && c.g > 130 && c.b < c.r - 40; }), 5000)
       << "the goal marker";
 
   // The label with its Chinese price text, yellow at the bottom centre.
