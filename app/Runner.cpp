@@ -266,8 +266,9 @@ int main(int argc, char** argv) {
   app.add_flag("--fullscreen", o.fullscreen, "Fill the screen");
   app.add_flag("--vsync", o.vsync, "Wait for the display between frames");
   app.add_option("--quality", o.quality,
-                 "Graphics: 0 the full look, 1 fast (no shadows, the world at 2/3 resolution); default: the stored setting")
-      ->check(CLI::Range(0, 1));
+                 "Picture quality: 2 high, 1 medium (no shadows), 0 low (no shadows, the world at 2/3 resolution); "
+                 "default: the player's option")
+      ->check(CLI::Range(0, 2));
 #endif
   app.add_option("--settings", o.settingsPath, "Stored settings file (default under $XDG_DATA_HOME/outpost)");
 

@@ -10,7 +10,6 @@
 #include "app/desktop/UiPainter.h"
 #include "app/desktop/WorldRenderer.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "game/core/PlayerOptions.h"
 
@@ -217,8 +216,8 @@ bool Desktop::frame(engine::Engine& eng) {
   d.sound->update(eng);
 
   const auto renderStart = Clock::now();
-  d.world->setQuality(WorldRenderer::preset(
-      d.options.quality >= 0 ? d.options.quality : engine::settings().getInt(WorldRenderer::kGraphicsQualityKey, 0)));
+  d.world->setQuality(
+      WorldRenderer::preset(d.options.quality >= 0 ? d.options.quality : game::options::Quality.value()));
   d.world->render(eng, w, h, *d.pictures);
   d.times.gather += d.world->gatherSeconds();
   if (d.options.showFrameTime) {

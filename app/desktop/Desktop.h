@@ -23,7 +23,7 @@ struct WindowOptions {
   long screenshotFrame = -1;   // save this frame as a PNG, then quit
   std::string screenshotPath;
   bool showFrameTime = false;  // prints the average render time on exit
-  int quality = -1;            // graphics level (0 full, 1 fast); -1: the stored "GraphicsQuality"
+  int quality = -1;            // picture quality (0 low, 1 medium, 2 high); -1: the player's stored option
   // Called before each frame's device events are read (tests push device events here).
   std::function<void(long frame)> beforeFrame;
 };

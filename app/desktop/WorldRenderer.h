@@ -47,11 +47,11 @@ class WorldRenderer {
     bool shadows = true;
     float resolution = 1;
   };
-  // Level 0 is the full look; 1 (or more) draws no shadows and the world at two thirds of the
-  // resolution, for slow machines. The stored setting kGraphicsQualityKey picks the level unless
-  // the command line did (an options screen writes the key).
-  static Quality preset(int level) { return level <= 0 ? Quality{} : Quality{false, 2.0f / 3.0f}; }
-  static constexpr const char* kGraphicsQualityKey = "GraphicsQuality";
+  // The player's "Picture quality": 2 (high) the full look; 1 (medium) without the sun's
+  // shadows; 0 (low) also draws the world at two thirds of the window's resolution.
+  static Quality preset(int level) {
+    return level >= 2 ? Quality{} : level == 1 ? Quality{false, 1} : Quality{false, 2.0f / 3.0f};
+  }
   void setQuality(Quality q) { quality_ = q; }
   [[nodiscard]] Quality quality() const { return quality_; }
 
