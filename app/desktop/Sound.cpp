@@ -32,16 +32,36 @@ std::string lower(std::string_view s) {
 size_t count(float seconds) { return static_cast<size_t>(seconds * kSampleRate); }
 float at(size_t i) { return static_cast<float>(i) / kSampleRate; }
 
-// A bright noise burst over a low thump: a gunshot.
-std::vector<float> shot(std::mt19937& rng, float length, float thump) {
+// A name's own number (FNV-1a): the same sound for the same name on every machine and run.
+std::uint32_t nameSeed(std::string_view name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+// The shape of a gunshot: a noise crack through a one-pole low-pass (`bright` 0..1), a body tone
+// falling in pitch, an optional second slap (a shotgun's), and an echo off the surroundings.
+struct ShotShape {
+  float length, crackDecay, bright, bodyHz, bodyDecay, gain;
+  float echoDelay = 0, echoGain = 0;
+};
+
+std::vector<float> shot(std::mt19937& rng, const ShotShape& k) {
   std::uniform_real_distribution<float> noise(-1, 1);
-  std::vector<float> s(count(length));
-  float lp = 0;
+  std::vector<float> s(count(k.length));
+  float lp = 0, phase = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     const float t = at(i);
-    lp += 0.35f * (noise(rng) - lp);
-    s[i] = lp * std::exp(-t * 18) * 0.6f + std::sin(kTwoPi * thump * t) * std::exp(-t * 30) * 0.4f;
+    lp += k.bright * (noise(rng) - lp);
+    phase += kTwoPi * k.bodyHz * (1 - 0.5f * std::min(1.0f, t * 6)) / kSampleRate;
+    const float attack = std::min(1.0f, t * 2000);
+    s[i] = attack * (lp * std::exp(-t * k.crackDecay) * 0.75f + std::sin(phase) * std::exp(-t * k.bodyDecay) * 0.5f);
   }
+  if (k.echoGain > 0) {
+    const size_t d = count(k.echoDelay);
+    for (size_t i = s.size(); i-- > d;) s[i] += s[i - d] * k.echoGain;
+  }
+  for (float& v : s) v = std::tanh(v * 1.4f) * k.gain;
   return s;
 }
 
@@ -55,13 +75,118 @@ std::vector<float> tone(float freq, float length, float decay, float volume = 0.
   return s;
 }
 
-void append(std::vector<float>& a, const std::vector<float>& b, float gapSeconds) {
-  a.resize(a.size() + count(gapSeconds), 0);
-  a.insert(a.end(), b.begin(), b.end());
+// A short burst of filtered noise: steps, scuffs, puffs of dust.
+std::vector<float> burst(std::mt19937& rng, float length, float bright, float decay, float volume) {
+  std::uniform_real_distribution<float> noise(-1, 1);
+  std::vector<float> s(count(length));
+  float lp = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = at(i);
+    lp += bright * (noise(rng) - lp);
+    s[i] = lp * std::exp(-t * decay) * std::min(1.0f, t * 800) * volume;
+  }
+  return s;
 }
 
-// An eight-second loop: a slow minor arpeggio over a bass note, soft enough to play under everything.
-std::vector<float> music() {
+// `b` added into `a` from `seconds` on (growing `a` as needed).
+void mixIn(std::vector<float>& a, const std::vector<float>& b, float seconds, float gain = 1) {
+  const size_t from = count(seconds);
+  if (a.size() < from + b.size()) a.resize(from + b.size(), 0);
+  for (size_t i = 0; i < b.size(); ++i) a[from + i] += b[i] * gain;
+}
+
+// A metal click: a mechanism moving (dry fire, magazines, bolts).
+std::vector<float> click(std::mt19937& rng, float hz, float volume) {
+  std::vector<float> s = tone(hz, 0.05f, 90, volume);
+  mixIn(s, tone(hz * 1.73f, 0.04f, 120, volume * 0.6f), 0);
+  mixIn(s, burst(rng, 0.03f, 0.9f, 160, volume * 0.7f), 0);
+  return s;
+}
+
+std::vector<float> reload(std::mt19937& rng, const std::string& n) {
+  std::vector<float> s;
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("shotgun")) {  // three shells pushed in, then the pump back and forth
+    for (int i = 0; i < 3; ++i) mixIn(s, click(rng, 900, 0.45f), 0.35f * static_cast<float>(i));
+    mixIn(s, burst(rng, 0.12f, 0.5f, 25, 0.5f), 1.25f);
+    mixIn(s, click(rng, 620, 0.5f), 1.35f);
+    mixIn(s, burst(rng, 0.1f, 0.5f, 30, 0.5f), 1.5f);
+    mixIn(s, click(rng, 700, 0.55f), 1.6f);
+  } else if (has("sniper")) {  // the bolt up and back, then forward and down
+    mixIn(s, click(rng, 1100, 0.45f), 0);
+    mixIn(s, burst(rng, 0.12f, 0.6f, 20, 0.35f), 0.1f);
+    mixIn(s, burst(rng, 0.12f, 0.6f, 20, 0.35f), 0.55f);
+    mixIn(s, click(rng, 850, 0.55f), 0.68f);
+  } else if (has("pistol")) {  // magazine out, in, the slide
+    mixIn(s, click(rng, 1300, 0.4f), 0);
+    mixIn(s, click(rng, 1000, 0.5f), 0.5f);
+    mixIn(s, burst(rng, 0.08f, 0.7f, 35, 0.4f), 0.8f);
+    mixIn(s, click(rng, 1500, 0.5f), 0.88f);
+  } else {  // a rifle: magazine out, in, the charging handle
+    mixIn(s, click(rng, 900, 0.45f), 0);
+    mixIn(s, click(rng, 760, 0.55f), 0.55f);
+    mixIn(s, click(rng, 1200, 0.5f), 0.85f);
+  }
+  return s;
+}
+
+// A step on `surface`; each numbered step of a set differs a little (its own seed).
+std::vector<float> footstep(std::mt19937& rng, const std::string& surface) {
+  std::uniform_real_distribution<float> vary(0.9f, 1.1f);
+  const float v = vary(rng);
+  if (surface == "metal") {
+    std::vector<float> s = burst(rng, 0.05f, 0.8f, 70, 0.3f);
+    mixIn(s, tone(520 * v, 0.18f, 28, 0.18f), 0);
+    mixIn(s, tone(1310 * v, 0.14f, 35, 0.1f), 0);
+    return s;
+  }
+  if (surface == "wood") {
+    std::vector<float> s = burst(rng, 0.06f, 0.4f, 60, 0.3f);
+    mixIn(s, tone(170 * v, 0.1f, 45, 0.35f), 0);
+    return s;
+  }
+  if (surface == "concrete") {
+    std::vector<float> s = burst(rng, 0.07f, 0.75f, 55, 0.35f);
+    mixIn(s, tone(240 * v, 0.05f, 70, 0.2f), 0);
+    return s;
+  }
+  // Dirt, grass and the rest: a soft crunch.
+  std::vector<float> s = burst(rng, 0.11f, 0.22f, 30, 0.45f);
+  mixIn(s, burst(rng, 0.05f, 0.6f, 70, 0.15f), 0.02f);
+  return s;
+}
+
+std::vector<float> impact(std::mt19937& rng, const std::string& n) {
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("flesh")) {
+    std::vector<float> s = tone(85, 0.14f, 30, 0.55f);
+    mixIn(s, burst(rng, 0.1f, 0.12f, 35, 0.45f), 0);
+    return s;
+  }
+  if (has("metal")) {
+    std::vector<float> s = burst(rng, 0.04f, 0.95f, 90, 0.4f);
+    mixIn(s, tone(2350, 0.35f, 14, 0.22f), 0);
+    mixIn(s, tone(3710, 0.25f, 20, 0.14f), 0);
+    return s;
+  }
+  if (has("wood")) {
+    std::vector<float> s = burst(rng, 0.08f, 0.45f, 45, 0.45f);
+    mixIn(s, tone(260, 0.1f, 40, 0.3f), 0);
+    return s;
+  }
+  if (has("concrete")) {
+    std::vector<float> s = burst(rng, 0.12f, 0.85f, 40, 0.5f);
+    mixIn(s, burst(rng, 0.2f, 0.2f, 18, 0.2f), 0.03f);  // grit falling
+    return s;
+  }
+  std::vector<float> s = burst(rng, 0.18f, 0.2f, 22, 0.5f);  // a puff of dirt
+  mixIn(s, tone(110, 0.06f, 60, 0.2f), 0);
+  return s;
+}
+
+// The menu's eight-second loop: a slow minor arpeggio over a bass note, soft enough to play
+// under everything.
+std::vector<float> menuMusic() {
   const float notes[] = {220.0f, 261.63f, 329.63f, 261.63f, 196.0f, 246.94f, 293.66f, 246.94f,
                          174.61f, 220.0f, 261.63f, 220.0f, 164.81f, 207.65f, 246.94f, 329.63f};
   std::vector<float> s(count(8));
@@ -75,14 +200,45 @@ std::vector<float> music() {
     s[i] = 0.18f * std::sin(kTwoPi * lead * t) * std::exp(-local * 3) +
            0.08f * std::sin(kTwoPi * lead * 2 * t) * std::exp(-local * 6) + 0.12f * std::sin(kTwoPi * bass * t);
   }
-  // Fade the seam so that the loop does not click.
-  const size_t fade = count(0.01f);
+  return s;
+}
+
+// A mission's loop: a driving minor pulse at 120 beats a minute, a kick on every beat and a
+// closed hat between them, low enough that shots stand out of it.
+std::vector<float> missionMusic(std::mt19937& rng) {
+  std::uniform_real_distribution<float> noise(-1, 1);
+  const float roots[] = {110.0f, 110.0f, 87.31f, 98.0f};  // A A F G
+  std::vector<float> s(count(8));
+  const float beat = 0.5f;
+  float hp = 0, last = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = at(i);
+    const float inBeat = std::fmod(t, beat), inEighth = std::fmod(t, beat / 2);
+    const float root = roots[static_cast<int>(t / 2) % 4];
+    const float kick = std::sin(kTwoPi * (50 + 90 * std::exp(-inBeat * 30)) * inBeat) * std::exp(-inBeat * 9);
+    const float n = noise(rng);
+    hp = 0.8f * (hp + n - last);  // a high-pass: hats are all hiss
+    last = n;
+    const float hat = inEighth > beat / 4 - 1e-3f || inBeat > beat / 2 ? hp * std::exp(-std::fmod(t, beat / 2) * 40) : 0;
+    const float pulse = std::sin(kTwoPi * root * t) + 0.4f * std::sin(kTwoPi * root * 2 * t);
+    const float gate = std::exp(-inEighth * 7);
+    s[i] = 0.32f * kick + 0.05f * hat + 0.12f * pulse * gate + 0.06f * std::sin(kTwoPi * root * 1.5f * t);
+  }
+  return s;
+}
+
+// The mix's levels: music and ambience loops sit under the game's own sounds, so that a
+// soldier's shot is heard over the wind.
+float levelOf(bool music, bool loop) { return music ? 0.45f : loop ? 0.5f : 1.0f; }
+
+// Fades a loop's seam so that it does not click.
+void smoothSeam(std::vector<float>& s) {
+  const size_t fade = std::min(count(0.01f), s.size() / 2);
   for (size_t i = 0; i < fade; ++i) {
     const float f = static_cast<float>(i) / static_cast<float>(fade);
     s[i] *= f;
     s[s.size() - 1 - i] *= f;
   }
-  return s;
 }
 
 bool noSoundCard() {
@@ -97,27 +253,48 @@ bool noSoundCard() {
 std::vector<float> synthesizeClip(std::string_view name, bool& loops) {
   const std::string n = lower(name);
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
-  std::mt19937 rng(static_cast<unsigned>(std::hash<std::string_view>{}(name)));
+  std::mt19937 rng(nameSeed(name));
   loops = false;
-  if (has("music") || has("theme") || has("bgm") || has("song") || has("loop") || has("ambien")) {
+  if (has("music") || has("theme") || has("bgm") || has("song")) {
     loops = true;
-    return music();
-  }
-  if (has("reload") || has("mag")) {
-    std::vector<float> s = shot(rng, 0.05f, 900);
-    append(s, shot(rng, 0.06f, 600), 0.25f);
+    std::vector<float> s = has("mission") || has("battle") || has("combat") ? missionMusic(rng) : menuMusic();
+    smoothSeam(s);
     return s;
   }
-  if (has("explo") || has("boom") || has("grenade")) return shot(rng, 1.2f, 45);
+  // Before the shots: "dry_fire" is the click of an empty gun, not a shot.
+  if (has("dry") || has("empty")) {
+    std::vector<float> s = click(rng, 1800, 0.22f);
+    mixIn(s, click(rng, 2600, 0.14f), 0.012f);
+    return s;
+  }
+  if (has("reload") || has("mag")) return reload(rng, n);
+  if (has("step") || has("foot")) {
+    for (const char* surface : {"metal", "wood", "concrete"})
+      if (has(surface)) return footstep(rng, surface);
+    return footstep(rng, "dirt");
+  }
+  if (has("impact") || has("ricochet")) return impact(rng, n);
+  if (has("explo") || has("boom") || has("grenade")) return shot(rng, {1.2f, 4, 0.15f, 45, 5, 1.0f, 0.3f, 0.3f});
+  if (has("knife") || has("slash")) {
+    if (has("hit")) return impact(rng, "flesh");
+    std::vector<float> s = burst(rng, 0.22f, 0.55f, 14, 0.35f);  // a swish
+    for (size_t i = 0; i < s.size(); ++i) s[i] *= std::sin(glm::pi<float>() * static_cast<float>(i) / static_cast<float>(s.size()));
+    return s;
+  }
+  // Each gun its own report: short bright pistols, a deep shotgun, a light fast SMG, heavier
+  // rifles, and a sniper's crack with a long echo.
   if (has("shot") || has("fire") || has("gun") || has("pistol") || has("rifle") || has("bullet") || has("ak") ||
-      has("m4") || has("sniper") || has("uzi"))
-    return shot(rng, has("sniper") ? 0.5f : 0.28f, has("pistol") ? 160 : 110);
-  if (has("hit") || has("hurt") || has("pain") || has("blood") || has("damage") || has("impact")) {
-    std::vector<float> s = shot(rng, 0.16f, 70);
-    for (float& v : s) v *= 0.8f;
-    return s;
+      has("m4") || has("sniper") || has("uzi") || has("smg")) {
+    if (has("sniper")) return shot(rng, {1.1f, 10, 0.65f, 75, 9, 1.0f, 0.28f, 0.35f});
+    if (has("shotgun")) return shot(rng, {0.7f, 8, 0.22f, 62, 11, 0.98f, 0.2f, 0.25f});
+    if (has("mp5") || has("smg") || has("uzi")) return shot(rng, {0.18f, 34, 0.5f, 150, 45, 0.62f});
+    if (has("ak")) return shot(rng, {0.36f, 17, 0.33f, 95, 24, 0.85f, 0.15f, 0.15f});
+    if (has("heavy") || has("cannon")) return shot(rng, {0.55f, 10, 0.25f, 70, 14, 0.95f, 0.18f, 0.25f});
+    if (has("pistol") || has("m1911")) return shot(rng, {0.3f, 24, 0.55f, 185, 34, 0.78f, 0.12f, 0.12f});
+    if (has("m4")) return shot(rng, {0.3f, 21, 0.45f, 120, 30, 0.8f, 0.14f, 0.12f});
+    return shot(rng, {0.34f, 19, 0.38f, 105, 27, 0.82f, 0.15f, 0.15f});  // the soldiers' rifles and the rest
   }
-  if (has("step") || has("foot")) return tone(90, 0.09f, 40, 0.4f);
+  if (has("hit") || has("hurt") || has("pain") || has("blood") || has("damage")) return impact(rng, "flesh");
   if (has("die") || has("death") || has("scream")) {
     std::vector<float> s(count(0.5f));
     float phase = 0;
@@ -130,14 +307,33 @@ std::vector<float> synthesizeClip(std::string_view name, bool& loops) {
   }
   if (has("coin") || has("cash") || has("buy") || has("purchase") || has("reward") || has("unlock")) {
     std::vector<float> s = tone(988, 0.08f, 20);
-    append(s, tone(1319, 0.3f, 10), 0);
+    mixIn(s, tone(1319, 0.3f, 10), 0.08f);
     return s;
   }
   if (has("click") || has("button") || has("tap") || has("select") || has("ui") || has("menu"))
     return tone(1200, 0.06f, 60, 0.4f);
+  if (has("loop") || has("ambien")) {
+    loops = true;
+    std::vector<float> s = menuMusic();
+    smoothSeam(s);
+    return s;
+  }
   // Anything else: a short tone of its own pitch.
-  const float pitch = 300 + static_cast<float>(std::hash<std::string_view>{}(name) % 600);
+  const float pitch = 300 + static_cast<float>(nameSeed(name) % 600);
   return tone(pitch, 0.3f, 12, 0.35f);
+}
+
+StereoGain spatialGain(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source) {
+  const glm::vec3 d = source - listener;
+  const float dist = glm::length(d);
+  // Nearer is louder; past a metre the level halves by about 11 m and keeps falling gently,
+  // so that a shot across the level is still heard.
+  const float level = 1 / (1 + std::max(0.0f, dist - 1) / 10);
+  const float len = glm::length(right);
+  const float pan = dist > 1e-3f && len > 1e-6f ? std::clamp(glm::dot(d / dist, right / len), -1.0f, 1.0f) : 0;
+  // Equal power across, centred at full level in both ears.
+  const float angle = (pan + 1) * glm::quarter_pi<float>();
+  return {level * std::min(1.0f, std::sqrt(2.0f) * std::cos(angle)), level * std::min(1.0f, std::sqrt(2.0f) * std::sin(angle))};
 }
 
 Sound::Sound() {
@@ -152,7 +348,7 @@ Sound::Sound() {
     SDL_AudioSpec want{}, have{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
-    want.channels = 1;
+    want.channels = 2;
     want.samples = 1024;
     want.callback = &Sound::callback;
     want.userdata = this;
@@ -172,15 +368,17 @@ Sound::~Sound() {
 }
 
 void Sound::callback(void* self, Uint8* stream, int len) {
-  static_cast<Sound*>(self)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+  // Interleaved stereo: two floats a frame.
+  static_cast<Sound*>(self)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
 
 void Sound::mix(float* out, int frames) {
-  std::fill(out, out + frames, 0.0f);
+  std::fill(out, out + 2 * frames, 0.0f);
   for (Voice& v : voices_) {
     if (!v.clip || v.paused) continue;
     const std::vector<float>& s = v.clip->samples;
-    const float gain = v.clip->music ? musicGain_ : effectsGain_;
+    const float gain = v.volume * (v.clip->music ? musicGain_ : effectsGain_);
+    const float left = gain * v.ears.left, right = gain * v.ears.right;
     for (int i = 0; i < frames; ++i) {
       if (v.pos >= s.size()) {
         if (!v.loop || s.empty()) {
@@ -189,10 +387,13 @@ void Sound::mix(float* out, int frames) {
         }
         v.pos = 0;
       }
-      out[i] += s[v.pos++] * v.volume * gain;
+      const float x = s[v.pos++];
+      out[2 * i] += x * left;
+      out[2 * i + 1] += x * right;
     }
   }
-  for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  // Many sounds at once squash softly instead of clipping hard.
+  for (int i = 0; i < 2 * frames; ++i) out[i] = std::tanh(out[i]);
 }
 
 const Sound::Clip& Sound::clip(const std::string& name) {
@@ -221,6 +422,15 @@ int Sound::freeVoice() {
   return 0;
 }
 
+engine::AudioSource* Sound::sourceNamed(engine::Engine& eng, const std::string& name, const std::string* withClip) {
+  if (name.empty()) return nullptr;
+  sources_.clear();
+  eng.findObjectsOfType<engine::AudioSource>(sources_);
+  for (engine::AudioSource* s : sources_)
+    if (s->object().name == name && (!withClip || s->clip == *withClip)) return s;
+  return nullptr;
+}
+
 void Sound::update(engine::Engine& eng) {
   const std::vector<engine::AudioEvent>& events = eng.audio().events();
   if (events.size() < seen_) {
@@ -235,15 +445,22 @@ void Sound::update(engine::Engine& eng) {
   SDL_LockAudioDevice(device_);
   effectsGain_ = game::optionVolume(false);
   musicGain_ = game::optionVolume(true);
-  // Sources that went away take their sound with them; looping ones follow their volume.
+  if (engine::Camera* cam = engine::Camera::main(eng)) {
+    listener_ = cam->object().transform.position();
+    listenerRight_ = cam->object().transform.right();
+  }
+  // Sources that went away take their sound with them; looping ones follow their volume and,
+  // when placed in space, their position.
   for (size_t i = 0; i < voices_.size(); ++i) {
     if (!voices_[i].clip || owners_[i].source.empty()) continue;
     engine::AudioSource* src = owners_[i].ref.get();
-    if (!src) voices_[i].clip = nullptr;
-    else if (voices_[i].loop) voices_[i].volume = src->volume * (voices_[i].clip->music ? 0.6f : 1.0f);
+    if (!src) {
+      voices_[i].clip = nullptr;
+      continue;
+    }
+    if (voices_[i].loop) voices_[i].volume = src->volume * levelOf(voices_[i].clip->music, true);
+    if (owners_[i].placed) voices_[i].ears = place(src->object().transform.position());
   }
-  glm::vec3 listener(0);
-  if (engine::Camera* cam = engine::Camera::main(eng)) listener = cam->object().transform.position();
   for (; seen_ < events.size(); ++seen_) {
     const engine::AudioEvent& e = events[seen_];
     using Kind = engine::AudioEvent::Kind;
@@ -252,23 +469,25 @@ void Sound::update(engine::Engine& eng) {
       case Kind::Play: {
         const int v = keyed >= 0 ? keyed : freeVoice();
         const Clip& c = clip(e.clip);
-        engine::AudioSource* src = nullptr;
-        sources_.clear();
-        eng.findObjectsOfType<engine::AudioSource>(sources_);
-        for (engine::AudioSource* s : sources_)
-          if (s->object().name == e.source && s->clip == e.clip) src = s;
-        voices_[static_cast<size_t>(v)] = {&c, 0, e.volume * (c.music ? 0.6f : 1.0f), (src && src->loop) || c.music,
-                                           false};
-        owners_[static_cast<size_t>(v)] = {e.source, src};
+        engine::AudioSource* src = sourceNamed(eng, e.source, &e.clip);
+        const bool loop = (src && src->loop) || c.music;
+        const bool placed = src && src->spatial && !c.music;
+        voices_[static_cast<size_t>(v)] = {&c, 0, e.volume * levelOf(c.music, loop), loop, false,
+                                           placed ? place(src->object().transform.position()) : StereoGain{}};
+        owners_[static_cast<size_t>(v)] = {e.source, src, placed};
         break;
       }
       case Kind::OneShot:
       case Kind::AtPoint: {
         const Clip& c = clip(e.clip);
-        float volume = e.volume;
-        if (e.kind == Kind::AtPoint) volume /= 1 + glm::length(e.position - listener) / 15;
+        StereoGain ears;
+        if (e.kind == Kind::AtPoint) {
+          ears = place(e.position);
+        } else if (engine::AudioSource* src = sourceNamed(eng, e.source, nullptr); src && src->spatial) {
+          ears = place(src->object().transform.position());  // a soldier's cry comes from the soldier
+        }
         const int v = freeVoice();
-        voices_[static_cast<size_t>(v)] = {&c, 0, volume, false, false};
+        voices_[static_cast<size_t>(v)] = {&c, 0, e.volume * levelOf(c.music, false), false, false, ears};
         owners_[static_cast<size_t>(v)] = {};
         break;
       }

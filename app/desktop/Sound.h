@@ -9,6 +9,8 @@
 
 #include <SDL_audio.h>
 
+#include <glm/vec3.hpp>
+
 #include <array>
 #include <memory>
 #include <string>
@@ -24,8 +26,15 @@ namespace outpost::desktop {
 
 inline constexpr int kSampleRate = 44100;
 
-// The samples (mono, -1..1) of the generated sound for a clip name; `loops` for music.
+// The samples (mono, -1..1) of the generated sound for a clip name; `loops` for music. The
+// same name always gives the same sound.
 [[nodiscard]] std::vector<float> synthesizeClip(std::string_view name, bool& loops);
+
+// How loud a sound at `source` is in each ear of a listener at `listener` whose right is `right`.
+struct StereoGain {
+  float left = 1, right = 1;
+};
+[[nodiscard]] StereoGain spatialGain(const glm::vec3& listener, const glm::vec3& right, const glm::vec3& source);
 
 class Sound {
  public:
@@ -51,20 +60,25 @@ class Sound {
     float volume = 0;
     bool loop = false;
     bool paused = false;
+    StereoGain ears;  // placement in space; both 1 for sounds without a place
   };
   // The main thread's side of a voice: which source owns it.
   struct Owner {
     std::string source;  // object name; "" for one-shots
     engine::Ref<engine::AudioSource> ref;
+    bool placed = false;  // follows its source's position (a spatial looping source)
   };
   static void callback(void* self, Uint8* stream, int len);
   void mix(float* out, int frames);
   const Clip& clip(const std::string& name);
   int voiceOf(const std::string& source) const;
   int freeVoice();
+  engine::AudioSource* sourceNamed(engine::Engine& eng, const std::string& name, const std::string* clip);
+  [[nodiscard]] StereoGain place(const glm::vec3& at) const { return spatialGain(listener_, listenerRight_, at); }
 
   SDL_AudioDeviceID device_ = 0;
   float effectsGain_ = 1, musicGain_ = 1;  // the player's volumes, under the device lock
+  glm::vec3 listener_{0}, listenerRight_{1, 0, 0};  // the main camera this frame
   bool initialized_ = false;  // the audio subsystem is ours to shut
   std::vector<std::unique_ptr<Clip>> clips_;
   std::array<Voice, 32> voices_{};

@@ -1,6 +1,8 @@
 #include "game/enemies/EnemyGun.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/scene/Engine.h"
+#include "game/core/StoredKeys.h"
 #include "game/mission/MissionManager.h"
 
 #include <algorithm>
@@ -11,7 +13,8 @@ void EnemyGun::describe(engine::ClassBuilder<EnemyGun>& c) {
   c.field("muzzleFlashPrefab", &EnemyGun::muzzleFlashPrefab)
       .field("m_MissionManagerScript", &EnemyGun::m_MissionManagerScript)
       .field("fireRate", &EnemyGun::fireRate)
-      .field("fireDelay", &EnemyGun::fireDelay);
+      .field("fireDelay", &EnemyGun::fireDelay)
+      .field("fireSound", &EnemyGun::fireSound);
 }
 
 void EnemyGun::update() {
@@ -49,6 +52,9 @@ void EnemyGun::fire() {
       flash->transform.localRotation = glm::quat(1, 0, 0, 0);
     }
   }
+  // Heard where it is fired: the window places it left or right of the player, nearer louder.
+  if (!fireSound.empty() && keys::GameSound.isOn())
+    engine::AudioSource::playClipAtPoint(engine(), fireSound, transform().position());
   if (shotHurts() && mission) mission->reducePlayerHealthFrom(object());
 }
 

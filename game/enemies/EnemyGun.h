@@ -9,6 +9,7 @@
 #include "engine/scene/FieldCodec.h"
 
 #include <initializer_list>
+#include <string>
 #include <span>
 
 namespace game {
@@ -30,6 +31,7 @@ class EnemyGun : public engine::Component {
   engine::Ref<MissionManager> m_MissionManagerScript;  // editor
   float fireRate = 0.5f;                               // seconds between shots
   bool fireDelay = true;                               // the next shot is the first of a burst
+  std::string fireSound;                               // editor: played where the gun is, per shot (sound on)
   static void describe(engine::ClassBuilder<EnemyGun>& c);
 
   void update() override;

@@ -1,5 +1,7 @@
 #include "kits/fps/PlayerMovement.h"
 
+#include "kits/fps/Surface.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Colliders.h"
@@ -51,7 +53,8 @@ void PlayerMovement::describe(engine::ClassBuilder<PlayerMovement>& c) {
       .field("stepDistance", &PlayerMovement::stepDistance)
       .field("jumpSound", &PlayerMovement::jumpSound)
       .field("landSound", &PlayerMovement::landSound)
-      .field("footstepVolume", &PlayerMovement::footstepVolume);
+      .field("footstepVolume", &PlayerMovement::footstepVolume)
+      .field("groundSurface", &PlayerMovement::groundSurface);
 }
 
 void PlayerMovement::start() {
@@ -238,7 +241,14 @@ void PlayerMovement::footsteps(float travelled) {
   stepTravel_ += travelled;
   if (stepTravel_ < stepDistance) return;
   stepTravel_ = 0;
-  sound::playAny(engine(), audio_.get(), footstepSounds, footstepVolume);
+  // What is underfoot chooses the step's sound: "footstep_1" on metal plays "footstep_1_metal".
+  std::string surface = groundSurface;
+  const glm::vec3 feet = transform().position();
+  if (auto hit = engine::Physics::of(engine()).raycast(feet + glm::vec3(0, 0.3f, 0), glm::vec3(0, -1, 0), 0.8f))
+    if (!hit->collider->isTrigger) surface = surfaceOf(hit->object(), groundSurface);
+  steps_.clear();
+  for (const std::string& clip : footstepSounds) steps_.push_back(clip.empty() ? clip : clip + "_" + surface);
+  sound::playAny(engine(), audio_.get(), steps_, footstepVolume);
 }
 
 void PlayerMovement::update() {

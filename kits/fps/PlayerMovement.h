@@ -52,6 +52,7 @@ class PlayerMovement : public engine::Component {
   std::string jumpSound;
   std::string landSound;
   float footstepVolume = 0.6f;
+  std::string groundSurface = "dirt";  // what the ground is where nothing else says (scene data)
 
   static void describe(engine::ClassBuilder<PlayerMovement>& c);
   void start() override;
@@ -97,6 +98,7 @@ class PlayerMovement : public engine::Component {
   engine::Ref<engine::AudioSource> audio_;
   std::array<engine::CapsuleContact, 32> contacts_{};
   glm::vec3 velocity_{0};
+  std::vector<std::string> steps_;  // the footstep clips for the surface underfoot
   float height_ = 1.8f;
   float stepTravel_ = 0;
   float fallSpeed_ = 0;  // downward speed at the last airborne frame

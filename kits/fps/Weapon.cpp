@@ -9,6 +9,7 @@
 #include "kits/fps/FPSPlayer.h"
 #include "kits/fps/KitSound.h"
 #include "kits/fps/PlayerInput.h"
+#include "kits/fps/Surface.h"
 #include "kits/fps/WeaponShot.h"
 
 #include <algorithm>
@@ -62,6 +63,7 @@ void Weapon::describe(engine::ClassBuilder<Weapon>& c) {
 }
 
 void Weapon::awake() {
+  madeAt_ = engine().time.frameCount;
   if (bulletsLeft < 0 || bulletsLeft > magazineSize) bulletsLeft = magazineSize;
   pellets = std::max(1, pellets);
 }
@@ -78,7 +80,9 @@ void Weapon::onEnable() {
   nextShot_ = std::max(nextShot_, engine().time.time + static_cast<double>(drawTime));
   const PlayerInput* in = input_ ? input_.get() : PlayerInput::of(object());
   fireWasHeld_ = in && in->fireHold;
-  sound::play(getComponent<engine::AudioSource>(), drawSound);
+  // Not when the player is made: every weapon starts switched on until the manager picks one,
+  // and seven draws at once would be a crash of noise.
+  if (engine().time.frameCount != madeAt_) sound::play(getComponent<engine::AudioSource>(), drawSound);
 }
 
 void Weapon::onDisable() { reloading_ = false; }  // put away mid-reload: the magazine stays as it was
@@ -138,7 +142,9 @@ bool Weapon::fire() {
     if (!hit.object) continue;
     const engine::Ref<engine::SceneObject> root(&hit.object->root());
     if (root) root->sendMessage(kApplyDamage, damage);
-    sound::playAt(engine(), impactSound, origin + dir * hit.distance);
+    // The impact sounds of what was struck: "bullet_impact_metal", "bullet_impact_flesh"...
+    if (!impactSound.empty())
+      sound::playAt(engine(), impactSound + "_" + surfaceOf(*hit.object, "dirt"), origin + dir * hit.distance);
   }
   return true;
 }

@@ -89,6 +89,7 @@ class Weapon : public engine::Component {
   bool fireWasHeld_ = false;
   bool emptyClicked_ = false;  // the empty sound plays once per press
   int shots_ = 0;
+  int madeAt_ = -1;  // the frame it was made in: enables after it are the player's switches
 };
 
 }  // namespace kits::fps

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+
+#include <glm/vec3.hpp>
 #include <cstdlib>
 
 using outpost::desktop::kSampleRate;
@@ -17,7 +20,9 @@ TEST(Sound, ClipNamesGiveSoundsOfTheirKindAndTheMusicLoops) {
     float maxSeconds;
   } cases[] = {
       {"M4Shot", false, 0.6f}, {"ButtonClick", false, 0.1f}, {"PlayerHit", false, 0.3f},
-      {"Reload", false, 0.5f}, {"MenuMusic", true, 8.1f},   {"SomethingElse", false, 0.4f},
+      {"Reload", false, 1.2f}, {"MenuMusic", true, 8.1f},   {"SomethingElse", false, 0.4f},
+      {"MissionMusic", true, 8.1f}, {"dry_fire", false, 0.1f}, {"footstep_2_metal", false, 0.25f},
+      {"bullet_impact_flesh", false, 0.3f}, {"sniper_shot", false, 1.5f}, {"soldier_rifle_shot", false, 0.6f},
   };
   for (auto& c : cases) {
     bool loops = false;
@@ -56,4 +61,65 @@ objects:
   w.frames(3);
   sound.update(w.eng);
   EXPECT_TRUE(log.lines.empty());
+}
+
+namespace {
+// The sound's energy (sum of squares) and its length in seconds.
+float energy(const std::vector<float>& s) {
+  float e = 0;
+  for (float v : s) e += v * v;
+  return e;
+}
+float seconds(const std::vector<float>& s) { return static_cast<float>(s.size()) / kSampleRate; }
+std::vector<float> clip(const char* name) {
+  bool loops = false;
+  return synthesizeClip(name, loops);
+}
+}  // namespace
+
+TEST(Sound, EachGunHasItsOwnReportAndAnEmptyGunOnlyClicks) {
+  const char* guns[] = {"m1911_shot", "shotgun_shot", "mp5_shot", "ak47_shot", "m4_shot", "sniper_shot",
+                        "soldier_rifle_shot"};
+  for (const char* a : guns)
+    for (const char* b : guns)
+      if (a != b) {
+        EXPECT_NE(clip(a), clip(b)) << a << " and " << b;
+      }
+  EXPECT_GT(seconds(clip("shotgun_shot")), seconds(clip("mp5_shot")) * 2) << "the shotgun booms, the SMG snaps";
+  EXPECT_GT(seconds(clip("sniper_shot")), seconds(clip("m4_shot"))) << "the sniper's echo";
+  EXPECT_LT(energy(clip("dry_fire")), energy(clip("m1911_shot")) / 5) << "a click, not a shot";
+  EXPECT_GT(seconds(clip("shotgun_reload")), seconds(clip("pistol_reload"))) << "shells one by one";
+}
+
+TEST(Sound, StepsAndImpactsSoundOfWhatIsUnderfootOrStruck) {
+  for (const char* a : {"footstep_1_dirt", "footstep_1_concrete", "footstep_1_metal", "footstep_1_wood"})
+    for (const char* b : {"footstep_1_dirt", "footstep_1_concrete", "footstep_1_metal", "footstep_1_wood"})
+      if (std::string(a) != b) {
+        EXPECT_NE(clip(a), clip(b)) << a << " and " << b;
+      }
+  EXPECT_NE(clip("footstep_1_dirt"), clip("footstep_2_dirt")) << "steps of a set differ";
+  EXPECT_GT(seconds(clip("bullet_impact_metal")), seconds(clip("bullet_impact_flesh"))) << "metal rings on";
+}
+
+TEST(Sound, PlacesASoundLeftOrRightAndQuieterFarAway) {
+  using outpost::desktop::spatialGain;
+  const glm::vec3 at{0, 0, 0}, right{1, 0, 0};
+  struct Case {
+    glm::vec3 source;
+    float left, right;
+  };
+  const Case cases[] = {
+      {{0, 0, 1}, 1, 1},                       // ahead, a metre away: full in both ears
+      {{0, 0, 0}, 1, 1},                       // on the listener
+      {{1, 0, 0}, 0, 1},                       // hard right
+      {{-1, 0, 0}, 1, 0},                      // hard left
+      {{0, 0, -11}, 0.5f, 0.5f},               // behind, 11 m: half as loud
+      {{31, 0, 0}, 0, 0.25f},                  // far right
+      {{3, 0, 3}, 0.244f, 0.755f},             // ahead and to the right, 4.2 m: mostly right
+  };
+  for (const Case& c : cases) {
+    const auto g = spatialGain(at, right, c.source);
+    EXPECT_NEAR(g.left, c.left, 0.01f) << c.source.x << "," << c.source.z;
+    EXPECT_NEAR(g.right, c.right, 0.01f) << c.source.x << "," << c.source.z;
+  }
 }
