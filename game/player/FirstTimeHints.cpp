@@ -2,18 +2,19 @@
 
 #include "engine/scene/Engine.h"
 #include "game/mission/MissionManager.h"
+#include "game/player/ControlNames.h"
 #include "kits/fps/WeaponManager.h"
 
 namespace game {
 
-const Hint FirstTimeHints::kMove{keys::HintMove, "Move with the stick at the lower left", "Move with W A S D",
+const Hint FirstTimeHints::kMove{keys::HintMove, "Move with the stick at the lower left", "Move with {forward} {left} {back} {right}",
                                  "Move with the left stick"};
 const Hint FirstTimeHints::kLook{keys::HintLook, "Drag on the right of the screen to look",
                                  "Click the view, then look with the mouse", "Look with the right stick"};
 const Hint FirstTimeHints::kFire{keys::HintFire, "Hold the FIRE button to shoot", "Hold the left mouse button to shoot",
                                  "Hold the right trigger to shoot"};
 const Hint FirstTimeHints::kSwitch{keys::HintSwitch, "Tap the weapon picture to take your next weapon",
-                                   "Q or the mouse wheel takes your next weapon", "Y takes your next weapon"};
+                                   "{next} or the mouse wheel takes your next weapon", "{next} takes your next weapon"};
 const Hint FirstTimeHints::kRevive{keys::HintRevive, "You are down: watch a video to get back up, or give up",
                                    "You are down: click WATCH VIDEO to get back up, or give up",
                                    "You are down: watch a video to get back up, or give up"};
@@ -58,7 +59,11 @@ void FirstTimeHints::update() {
   }
   if (want && want != shown_) want->key.write(1);  // once per player, even if cut short
   shown_ = want;
-  std::string words = want ? want->text(engine().input().style()) : "";
+  const engine::InputStyle style = engine().input().style();
+  std::string words = want ? withControlNames(engine(), want->text(style),
+                                              style == engine::InputStyle::Controller ? engine::BindDevice::Pad
+                                                                                      : engine::BindDevice::Key)
+                           : "";
   if (text->text != words) text->text = std::move(words);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Engine.h"
 #include "game/menu/WeaponCatalogue.h"
+#include "game/player/ControlNames.h"
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponManager.h"
 
@@ -24,14 +25,14 @@ std::string WeaponHud::hintFor(const kits::fps::Weapon& w, float lowFraction, en
   if (!w.usesAmmo()) return "";
   if (w.reloading()) return "Reloading...";
   if (w.bulletsLeft == 0 && w.ammo <= 0) {
-    return style == engine::InputStyle::KeysAndMouse ? "Out of ammo: Q takes another weapon"
-           : style == engine::InputStyle::Controller ? "Out of ammo: Y takes another weapon"
+    return style == engine::InputStyle::KeysAndMouse ? "Out of ammo: {next} takes another weapon"
+           : style == engine::InputStyle::Controller ? "Out of ammo: {next} takes another weapon"
                                                      : "Out of ammo: tap the weapon picture for another";
   }
   const bool low = static_cast<float>(w.bulletsLeft) <= lowFraction * static_cast<float>(w.magazineSize);
   if (!low || w.ammo <= 0) return "";
-  return style == engine::InputStyle::KeysAndMouse ? "Low ammo: R reloads"
-         : style == engine::InputStyle::Controller ? "Low ammo: X reloads"
+  return style == engine::InputStyle::KeysAndMouse ? "Low ammo: {reload} reloads"
+         : style == engine::InputStyle::Controller ? "Low ammo: {reload} reloads"
                                                    : "Low ammo: it reloads when empty";
 }
 
@@ -51,7 +52,11 @@ void WeaponHud::update() {
   const int index = slot - 1;  // the catalogue's index of the slot
   set(weaponName.get(), w && isCatalogueIndex(index) ? std::string(kWeaponCatalogue[static_cast<size_t>(index)].displayName) : "");
   set(ammo.get(), w && w->usesAmmo() ? std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo) : "");
-  set(ammoHint.get(), w ? hintFor(*w, lowFraction, engine().input().style()) : "");
+  const engine::InputStyle style = engine().input().style();
+  set(ammoHint.get(), w ? withControlNames(engine(), hintFor(*w, lowFraction, style),
+                                           style == engine::InputStyle::Controller ? engine::BindDevice::Pad
+                                                                                   : engine::BindDevice::Key)
+                        : "");
   const bool reloading = w && w->reloading();
   if (reloading && !wasReloading_) reloadStart_ = engine().time.time;
   wasReloading_ = reloading;

@@ -33,7 +33,8 @@ class WeaponHud : public engine::Component {
   static void describe(engine::ClassBuilder<WeaponHud>& c);
   void update() override;
 
-  // What the hint says for a weapon's state and the controls in use ("" when all is well).
+  // What the hint says for a weapon's state and the controls in use ("" when all is well);
+  // "{reload}" and the like name the bound controls.
   [[nodiscard]] static std::string hintFor(const kits::fps::Weapon& w, float lowFraction, engine::InputStyle style);
 
  private:

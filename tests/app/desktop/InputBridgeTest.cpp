@@ -1,6 +1,7 @@
 // Devices into the game, through a real window on SDL's offscreen driver: device events are
 // pushed between frames and the test reads what the game saw.
 #include "app/desktop/Desktop.h"
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "game/player/InputControl.h"
 #include "kits/joystick/VirtualInput.h"
@@ -214,4 +215,34 @@ TEST(InputBridge, TouchesReachTheGameFromTheBottomLeftAndAControllerDrivesTheSti
   EXPECT_FLOAT_EQ(lookY, -1);
   EXPECT_FLOAT_EQ(dpadY, 1);
   EXPECT_TRUE(jump);
+}
+
+TEST(InputBridge, ARebindingCaughtFromTheNextKeyMovesTheActionAndIsStored) {
+  WindowRun r;
+  float forwardOnOldKey = -1, forwardOnNewKey = -1;
+  bool jumpOnJ = false;
+  std::string jumpKey;
+  r.at[2] = [&] { engine::Bindings::of(r.w.eng).capture("forward", engine::BindDevice::Key); };
+  r.at[3] = [&] { key(SDL_SCANCODE_I, true), key(SDL_SCANCODE_I, false); };  // caught: it does nothing else
+  r.at[5] = [&] {
+    key(SDL_SCANCODE_W, true);
+    engine::Bindings::of(r.w.eng).bind("jump", engine::BindDevice::Key, SDL_SCANCODE_J);
+  };
+  r.at[7] = [&] {
+    forwardOnOldKey = r.joy().getAxis("Vertical");
+    key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_I, true), key(SDL_SCANCODE_J, true);
+  };
+  r.at[9] = [&] {
+    forwardOnNewKey = r.joy().getAxis("Vertical");
+    jumpOnJ = r.player().jumpHold;
+    jumpKey = engine::Bindings::of(r.w.eng).codeName(engine::BindDevice::Key,
+                                                    engine::Bindings::of(r.w.eng).code("jump", engine::BindDevice::Key));
+  };
+  r.play();
+  EXPECT_EQ(forwardOnOldKey, 0) << "W no longer walks";
+  EXPECT_EQ(forwardOnNewKey, 1);
+  EXPECT_TRUE(jumpOnJ);
+  EXPECT_EQ(jumpKey, "J");
+  EXPECT_EQ(r.w.prefs().getInt("Bind_forward_Key", 0), SDL_SCANCODE_I + 1);
+  EXPECT_EQ(r.w.eng.input().style(), engine::InputStyle::KeysAndMouse);
 }

@@ -87,7 +87,7 @@ TEST_F(Campaign, EachHintShowsOncePerPlayerInTheWordsOfTheControlsInUse) {
   EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kMove.touch);
   w.eng.input().setStyle(engine::InputStyle::KeysAndMouse);
   w.frames(1);
-  EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kMove.keys);
+  EXPECT_EQ(text("HUD/Hint"), "Move with W A S D") << "the keys by their bindings";
   w.seconds(5);
   EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kLook.keys);
   EXPECT_EQ(w.prefs().getInt("Hint_Move", 0), 1);
@@ -102,7 +102,7 @@ TEST_F(Campaign, EachHintShowsOncePerPlayerInTheWordsOfTheControlsInUse) {
   w.seconds(5.5);
   // With a weapon to switch to (the loadout gives the stored one besides the knife).
   const std::string after = text("HUD/Hint");
-  EXPECT_TRUE(after.empty() || after == game::FirstTimeHints::kSwitch.pad) << after;
+  EXPECT_TRUE(after.empty() || after == "Y takes your next weapon") << after;
   w.seconds(6);
   EXPECT_EQ(text("HUD/Hint"), "");
 }

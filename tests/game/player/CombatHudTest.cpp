@@ -3,6 +3,7 @@
 // vignette and the arrow to the shooter; the villains' bars carry their names.
 #include "support/World.h"
 
+#include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gui.h"
 #include "engine/ui/Ui.h"
@@ -82,6 +83,15 @@ TEST_F(Mission, TheHudShowsTheWeaponInHandItsRoundsAndTheReload) {
   w.frames(1);
   EXPECT_EQ(text("HUD/GamePlay/Weapon/Name"), "KNIFE");
   EXPECT_EQ(text("HUD/GamePlay/Weapon/Ammo"), "");
+  // The hint names the key the player bound, not the default.
+  ASSERT_TRUE(weapons->selectWeapon(2));
+  w.seconds(1);
+  pistol->ammo = 20;
+  pistol->bulletsLeft = 1;
+  engine::Bindings::of(w.eng).define({{"reload", "Reload", {14, -1, 2}}},
+                                     [](engine::BindDevice, int c) { return c == 14 ? "K" : "?"; });
+  w.frames(1);
+  EXPECT_EQ(text("HUD/GamePlay/Weapon/Hint"), "Low ammo: K reloads");
 }
 
 TEST_F(Mission, KillsAndHeadShotsMarkTheCrosshair) {

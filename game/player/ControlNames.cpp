@@ -1,0 +1,42 @@
+#include "game/player/ControlNames.h"
+
+#include "engine/scene/Engine.h"
+
+namespace game {
+namespace {
+
+// What the desktop window binds by default, for runs without its table.
+struct DefaultName {
+  std::string_view action, key, pad;
+};
+constexpr DefaultName kDefaults[] = {{"forward", "W", "-"}, {"left", "A", "-"},   {"back", "S", "-"},
+                                     {"right", "D", "-"},   {"next", "Q", "Y"},   {"reload", "R", "X"},
+                                     {"fire", "Return", "-"}, {"jump", "Space", "A"}};
+
+}  // namespace
+
+std::string withControlNames(engine::Engine& eng, std::string_view text, engine::BindDevice device) {
+  const engine::Bindings& b = engine::Bindings::of(eng);
+  std::string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t open = text.find('{', i), close = open == std::string_view::npos ? open : text.find('}', open);
+    if (close == std::string_view::npos) {
+      out += text.substr(i);
+      break;
+    }
+    out += text.substr(i, open - i);
+    const std::string_view id = text.substr(open + 1, close - open - 1);
+    std::string name;
+    for (const engine::BindableAction& a : b.actions())
+      if (a.id == id) name = b.codeName(device, b.code(id, device));
+    if (name.empty())
+      for (const DefaultName& d : kDefaults)
+        if (d.action == id) name = std::string(device == engine::BindDevice::Pad ? d.pad : d.key);
+    out += name.empty() ? std::string(id) : name;
+    i = close + 1;
+  }
+  return out;
+}
+
+}  // namespace game
