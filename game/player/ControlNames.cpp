@@ -1,5 +1,6 @@
 #include "game/player/ControlNames.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 
 namespace game {
@@ -37,6 +38,11 @@ std::string withControlNames(engine::Engine& eng, std::string_view text, engine:
     i = close + 1;
   }
   return out;
+}
+
+std::string withControlNames(engine::Engine& eng, std::string_view text) {
+  const bool pad = eng.input().style() == engine::InputStyle::Controller;
+  return withControlNames(eng, text, pad ? engine::BindDevice::Pad : engine::BindDevice::Key);
 }
 
 }  // namespace game

@@ -16,5 +16,7 @@ namespace game {
 // `text` with every "{action}" replaced by the name of what `device` has bound to it; without
 // bindings (headless runs) the window's defaults are named.
 [[nodiscard]] std::string withControlNames(engine::Engine& engine, std::string_view text, engine::BindDevice device);
+// The same for the controls in use now (a controller's buttons, else keys).
+[[nodiscard]] std::string withControlNames(engine::Engine& engine, std::string_view text);
 
 }  // namespace game

@@ -59,11 +59,7 @@ void FirstTimeHints::update() {
   }
   if (want && want != shown_) want->key.write(1);  // once per player, even if cut short
   shown_ = want;
-  const engine::InputStyle style = engine().input().style();
-  std::string words = want ? withControlNames(engine(), want->text(style),
-                                              style == engine::InputStyle::Controller ? engine::BindDevice::Pad
-                                                                                      : engine::BindDevice::Key)
-                           : "";
+  std::string words = want ? withControlNames(engine(), want->text(engine().input().style())) : "";
   if (text->text != words) text->text = std::move(words);
 }
 

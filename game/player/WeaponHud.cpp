@@ -52,11 +52,7 @@ void WeaponHud::update() {
   const int index = slot - 1;  // the catalogue's index of the slot
   set(weaponName.get(), w && isCatalogueIndex(index) ? std::string(kWeaponCatalogue[static_cast<size_t>(index)].displayName) : "");
   set(ammo.get(), w && w->usesAmmo() ? std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo) : "");
-  const engine::InputStyle style = engine().input().style();
-  set(ammoHint.get(), w ? withControlNames(engine(), hintFor(*w, lowFraction, style),
-                                           style == engine::InputStyle::Controller ? engine::BindDevice::Pad
-                                                                                   : engine::BindDevice::Key)
-                        : "");
+  set(ammoHint.get(), w ? withControlNames(engine(), hintFor(*w, lowFraction, engine().input().style())) : "");
   const bool reloading = w && w->reloading();
   if (reloading && !wasReloading_) reloadStart_ = engine().time.time;
   wasReloading_ = reloading;

@@ -79,6 +79,15 @@ class World {
     for (auto& f : faults) ADD_FAILURE() << f;
     return ok;
   }
+  // Switches to a scene of the game's own build list (read once); fails the test if it cannot.
+  bool startScene(const std::string& name) {
+    std::string error;
+    if (!campaignLoaded_ && !(campaignLoaded_ = eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error))) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    return eng.scenes().switchTo(name);
+  }
   void frames(int n) { eng.run(n); }
   void seconds(double s) { eng.run(static_cast<int>(s / eng.frameTime() + 0.5)); }
   [[nodiscard]] engine::SceneObject* find(std::string_view path) const { return eng.find(path); }
@@ -91,6 +100,9 @@ class World {
 
   LogCapture log;
   engine::Engine eng;
+
+ private:
+  bool campaignLoaded_ = false;
 };
 
 }  // namespace testing_support

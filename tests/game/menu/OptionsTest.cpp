@@ -55,9 +55,7 @@ TEST(PlayerOptions, NeverChosenMeansTheGameAsItIsAndChoicesAreStoredUnderTheirOw
 
 TEST(PlayerOptions, TheOptionsScreenChangesTheLiveLookAndViewAtOnce) {
   World w;
-  std::string error;
-  ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
-  ASSERT_TRUE(w.eng.scenes().switchTo("5_Mission2"));
+  ASSERT_TRUE(w.startScene("5_Mission2"));
   w.seconds(7);
   auto* input = w.get<game::InputControl>("FPSController/Player");
   auto* view = w.get<kits::fps::CameraControl>("FPSController/Player/Camera");
@@ -94,7 +92,7 @@ TEST(PlayerOptions, TheOptionsScreenChangesTheLiveLookAndViewAtOnce) {
   EXPECT_NE(w.find("HUD/Pause/ResumeButton"), nullptr);
 
   // The next mission starts with them, from the store.
-  ASSERT_TRUE(w.eng.scenes().switchTo("6_Mission3"));
+  ASSERT_TRUE(w.startScene("6_Mission3"));
   w.seconds(7);
   EXPECT_FLOAT_EQ(w.get<game::InputControl>("FPSController/Player")->optionLookX, 1.1f);
   auto* cam = w.get<engine::Camera>("FPSController/Player/Camera");
@@ -103,9 +101,7 @@ TEST(PlayerOptions, TheOptionsScreenChangesTheLiveLookAndViewAtOnce) {
 
 TEST(PlayerOptions, TheMainMenuOpensTheOptionsScreenToo) {
   World w;
-  std::string error;
-  ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
-  ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
+  ASSERT_TRUE(w.startScene("2_Menu"));
   w.seconds(3);
   auto* button = w.get<engine::Button>("Canvas/Home/OptionsButton");
   ASSERT_NE(button, nullptr);

@@ -33,10 +33,6 @@ TEST(MissionObjective, TheTextFollowsWhatTheMissionWaitsFor) {
 }
 
 struct Campaign : ::testing::Test {
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
-  }
   // By path, switched-off objects included (the HUD hides during cut-scenes).
   engine::SceneObject* any(std::string_view path) {
     for (auto& o : w.eng.objects())
@@ -62,7 +58,7 @@ struct Campaign : ::testing::Test {
 };
 
 TEST_F(Campaign, TheObjectiveCountsDownTheGuardsThenSendsThePlayerToTheMarkerAndTheVillain) {
-  ASSERT_TRUE(w.eng.scenes().switchTo("6_Mission3"));
+  ASSERT_TRUE(w.startScene("6_Mission3"));
   w.seconds(7);
   auto* mission = w.get<game::MissionManager>("Mission");
   ASSERT_EQ(mission->CurrentMissionState, State::Playing);
@@ -82,7 +78,7 @@ TEST_F(Campaign, TheObjectiveCountsDownTheGuardsThenSendsThePlayerToTheMarkerAnd
 }
 
 TEST_F(Campaign, EachHintShowsOncePerPlayerInTheWordsOfTheControlsInUse) {
-  ASSERT_TRUE(w.eng.scenes().switchTo("5_Mission2"));
+  ASSERT_TRUE(w.startScene("5_Mission2"));
   w.seconds(7);
   EXPECT_EQ(text("HUD/Hint"), game::FirstTimeHints::kMove.touch);
   w.eng.input().setStyle(engine::InputStyle::KeysAndMouse);
@@ -94,7 +90,7 @@ TEST_F(Campaign, EachHintShowsOncePerPlayerInTheWordsOfTheControlsInUse) {
   EXPECT_EQ(w.prefs().getInt("Hint_Look", 0), 1);
 
   // The same player, the mission again: the hints already seen stay away.
-  ASSERT_TRUE(w.eng.scenes().switchTo("5_Mission2"));
+  ASSERT_TRUE(w.startScene("5_Mission2"));
   w.seconds(7);
   w.eng.input().setStyle(engine::InputStyle::Controller);
   w.frames(1);
@@ -109,7 +105,7 @@ TEST_F(Campaign, EachHintShowsOncePerPlayerInTheWordsOfTheControlsInUse) {
 
 TEST_F(Campaign, EveryMissionDialogBriefsAndALockedOneSaysWhatUnlocksIt) {
   w.prefs().setInt("Is_Level2_Locked", 1);  // mission 2 open, 3 to 5 locked
-  ASSERT_TRUE(w.eng.scenes().switchTo("3_MissionSelection"));
+  ASSERT_TRUE(w.startScene("3_MissionSelection"));
   w.frames(2);
   for (int n = 1; n <= 5; ++n) {
     const std::string dialog = "Canvas/Dialogs/Dialog" + std::to_string(n) + "/Description/";

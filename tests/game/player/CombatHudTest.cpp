@@ -23,13 +23,11 @@ namespace {
 
 struct Mission : ::testing::Test {
   void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
     w.prefs().setInt("M1911", 1);
     w.prefs().setInt("CURRENT_WEAPON", 1);
   }
   void play(const char* scene) {
-    ASSERT_TRUE(w.eng.scenes().switchTo(scene));
+    ASSERT_TRUE(w.startScene(scene));
     w.seconds(7);
     ASSERT_EQ(w.get<game::MissionManager>("Mission")->CurrentMissionState,
               game::MissionManager::MissionState::Playing);
@@ -151,7 +149,7 @@ TEST_F(Mission, TheVillainsBarsCarryTheirNames) {
   const std::pair<const char*, const char*> villains[] = {
       {"6_Mission3", "Hacker"}, {"7_Mission4", "Warrior"}, {"8_Mission5", "Steel"}};
   for (auto [scene, villain] : villains) {
-    ASSERT_TRUE(w.eng.scenes().switchTo(scene));
+    ASSERT_TRUE(w.startScene(scene));
     w.frames(1);
     engine::SceneObject* v = nullptr;
     for (auto& o : w.eng.objects())
