@@ -336,7 +336,7 @@ void UiPainter::paintWorldTexts(engine::Engine& eng, const glm::mat4& viewProj) 
     const glm::vec2 ndc = glm::vec2(clip) / clip.w;
     if (std::abs(ndc.x) > 1.2f || std::abs(ndc.y) > 1.2f) continue;
     // Nearer is larger, as a text in the world would be, but never too small to read.
-    const float readable = std::min(static_cast<float>(t->fontSize), 30.0f) * height_ / 1080;
+    const float readable = std::min(static_cast<float>(t->fontSize), 30.0f) * height_ / 900;
     const float size = std::clamp(static_cast<float>(t->fontSize) * 8 * k * height_ / 720 / clip.w, readable, 120.0f);
     const glm::vec2 at{(ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_};
     const UiRect r{{at.x - width_, height_ - at.y - size}, {at.x + width_, height_ - at.y + size}};

@@ -83,7 +83,7 @@ void OptionsScreen::drawOption(const PlayerOption& o, float y) {
     click();
     step(o, -1);
   }
-  gui.box(rect(870, y, 340, 70), o.text(), &title_);
+  gui.button(rect(870, y, 340, 70), o.text(), &title_);  // the value, centred on its plate
   if (gui.button(rect(1230, y, 90, 70), ">", &button_)) {
     click();
     step(o, +1);
@@ -135,6 +135,7 @@ void OptionsScreen::onGUI() {
   const int depth = gui.depth;
   gui.depth = -10;  // over every other GUI of the screen
   gui.box(rect(0, 0, kWidth, kHeight));
+  gui.box(rect(0, 0, kWidth, kHeight));  // twice: dark enough to read over a bright mission
   engine::GuiStyle heading = title_;
   heading.fontSize = static_cast<int>(52 * unit_);
   gui.label(rect(80, 30, 600, 80), "OPTIONS", &heading);
