@@ -13,10 +13,11 @@ namespace game {
 
 class MissionManager;
 
-// The objective for a mission's counters: soldiers left, whether the goal marker shows, whether
-// the villain fight is on. Empty once nothing is left to do (the mission is ending).
+// The objective for a mission's counters: soldiers left, whether the goal marker shows (and how
+// far it is, in metres; below 0 unknown), whether the villain fight is on. Empty once nothing is
+// left to do (the mission is ending).
 [[nodiscard]] std::string objectiveText(int enemiesLeft, bool markerShown, bool villainOn,
-                                        const std::string& villainName);
+                                        const std::string& villainName, float markerMetres = -1);
 
 class MissionObjective : public engine::Component {
  public:

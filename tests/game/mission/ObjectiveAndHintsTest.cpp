@@ -19,6 +19,7 @@ struct ObjectiveCase {
   int left;
   bool marker, villain;
   const char* text;
+  float metres = -1;
 };
 
 TEST(MissionObjective, TheTextFollowsWhatTheMissionWaitsFor) {
@@ -26,10 +27,11 @@ TEST(MissionObjective, TheTextFollowsWhatTheMissionWaitsFor) {
       {7, false, false, "Kill the guards: 7 left"}, {1, false, false, "Kill the guards: 1 left"},
       {0, true, false, "Reach the marker"},         {0, true, true, "Defeat the Hacker"},
       {0, false, true, "Defeat the Hacker"},        {0, false, false, ""},
-      {-1, false, false, ""},
+      {-1, false, false, ""},                       {0, true, false, "Reach the marker: 23 m", 22.6f},
+      {0, true, true, "Defeat the Hacker", 5},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(game::objectiveText(c.left, c.marker, c.villain, "the Hacker"), c.text) << c.left;
+    EXPECT_EQ(game::objectiveText(c.left, c.marker, c.villain, "the Hacker", c.metres), c.text) << c.left;
 }
 
 struct Campaign : ::testing::Test {
@@ -71,7 +73,8 @@ TEST_F(Campaign, TheObjectiveCountsDownTheGuardsThenSendsThePlayerToTheMarkerAnd
     w.frames(2);
   }
   w.seconds(4);  // the action camera
-  EXPECT_EQ(text("HUD/GamePlay/Objective"), "Reach the marker");
+  EXPECT_EQ(text("HUD/GamePlay/Objective").rfind("Reach the marker: ", 0), 0u) << text("HUD/GamePlay/Objective");
+  EXPECT_EQ(text("HUD/GamePlay/Objective").substr(text("HUD/GamePlay/Objective").size() - 2), " m");
   mission->enableVillainFightObjects();
   w.seconds(6);
   EXPECT_EQ(text("HUD/GamePlay/Objective"), "Defeat the Hacker");
