@@ -226,9 +226,11 @@ int checkScenes(const std::string& dir) {
     return 1;
   }
   engine::log::setEcho(false);
-  auto faults = eng.scenes().checkAll();
+  std::vector<std::string> warnings;
+  auto faults = eng.scenes().checkAll(&warnings);
   engine::log::setEcho(true);
   for (auto& f : faults) std::printf("%s\n", f.c_str());
+  for (auto& w : warnings) std::printf("warning: %s\n", w.c_str());
   std::printf("%zu scene(s) checked, %zu fault(s)\n", eng.scenes().buildList().size(), faults.size());
   return faults.empty() ? 0 : 1;
 }

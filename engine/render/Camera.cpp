@@ -27,7 +27,9 @@ Camera* Camera::main(Engine& engine) {
 }
 
 void Renderer::renderFrame() {
-  order_ = cameras_;
+  std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
+  order_.clear();
+  for (const Ref<Camera>& c : cameras_) order_.push_back(c.get());
   // Insertion sort: stable, in place, and the list is a handful of cameras (stable_sort
   // would take a temporary buffer every frame).
   for (size_t i = 1; i < order_.size(); ++i)

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,14 +45,18 @@ class Renderer {
  public:
   explicit Renderer(Engine& engine) : engine_(engine) {}
   void renderFrame();
-  void add(Camera* c) { cameras_.push_back(c); }
+  void add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.emplace_back(c);
+  }
   void remove(Camera* c) { std::erase(cameras_, c); }
   RenderSettings settings;
   [[nodiscard]] const std::vector<CameraRender>& lastFrame() const { return frame_; }
 
  private:
   Engine& engine_;
-  std::vector<Camera*> cameras_;  // enabled cameras on active objects
+  // Enabled cameras on active objects, held by handle: a camera destroyed after a failed
+  // onDisable drops out instead of dangling.
+  std::vector<Ref<Camera>> cameras_;
   std::vector<Camera*> order_;
   std::vector<CameraRender> frame_;
 };

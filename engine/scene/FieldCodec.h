@@ -44,6 +44,8 @@ class LoadContext {
   // An object by path: "A/B/C" from the scene's roots, or from the root of a template copy.
   virtual SceneObject* findObject(std::string_view path) = 0;
   virtual const Template* findTemplate(std::string_view name) = 0;
+  // Something that loads but will not look or work as meant (the value's place is added).
+  virtual void warn(const std::string& what) { (void)what; }
 };
 
 // Reads `value` into the field at `address`; returns "" on success, else what is wrong.

@@ -187,6 +187,8 @@ struct Builder : LoadContext {
   };
   std::vector<Pending> pending;
   SceneObject* base = nullptr;  // while applying a value: its template instance root
+  const Pending* applying = nullptr;
+  std::vector<std::string>* warnings = nullptr;  // null: warnings go to the log
 
   Builder(Engine& e, std::vector<std::string>& f) : engine(e), faults(f) { pending.reserve(64); }
 
@@ -211,6 +213,15 @@ struct Builder : LoadContext {
   }
 
   const Template* findTemplate(std::string_view name) override { return scene ? scene->findTemplate(name) : nullptr; }
+
+  void warn(const std::string& what) override {
+    if (!applying) return;
+    const Pending& p = *applying;
+    const std::string line = *p.file + ":" + std::to_string(p.value->line) + ": " + p.path + "/" +
+                             std::string(p.c->className()) + "." + p.field->name + ": " + what;
+    if (warnings) warnings->push_back(line);
+    else log::warning(line);
+  }
 
   void fault(const std::string& file, int line, const std::string& where, const std::string& what) {
     faults.push_back(file + ":" + std::to_string(line) + ": " + where + ": " + what);
@@ -283,6 +294,7 @@ struct Builder : LoadContext {
   void applyFields() {
     for (auto& p : pending) {
       base = p.base;
+      applying = &p;
       std::string err;
       try {
         err = p.field->codec.read(*p.value, p.field->address(*p.c), *this);
@@ -292,6 +304,7 @@ struct Builder : LoadContext {
       if (!err.empty()) fault(*p.file, p.value->line, p.path + "/" + std::string(p.c->className()) + "." + p.field->name, err);
     }
     base = nullptr;
+    applying = nullptr;
   }
 
 };
@@ -360,9 +373,11 @@ bool parseTemplatesText(const std::string& text, const std::string& shownName, T
   return faults.size() == before;
 }
 
-std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults) {
+std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults,
+                                     std::vector<std::string>* warnings) {
   Builder b(engine, faults);
   b.scene = &scene;
+  b.warnings = warnings;
   for (const ObjectDesc& d : scene.roots) b.roots.push_back(&b.make(d, nullptr, "", scene.file, nullptr, false));
   b.applyFields();
   return b.roots;

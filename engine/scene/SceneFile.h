@@ -82,7 +82,9 @@ bool parseTemplates(const std::string& path, const std::string& shownName, Templ
 
 // Builds a scene's objects without bringing them to life; returns the roots. On faults the
 // caller discards them and keeps the current scene.
-std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults);
+// Warnings (values that load but will not work as meant) go to `warnings`, else to the log.
+std::vector<SceneObject*> buildScene(Engine& engine, const SceneDesc& scene, std::vector<std::string>& faults,
+                                     std::vector<std::string>* warnings = nullptr);
 // A live copy of a template; faults are logged.
 SceneObject* instantiateTemplate(Engine& engine, const Template& tmpl, SceneObject* parent, const glm::vec3* position,
                                  const glm::quat* rotation);

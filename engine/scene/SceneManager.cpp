@@ -181,13 +181,13 @@ void SceneManager::advanceLoads() {
   }
 }
 
-std::vector<std::string> SceneManager::checkAll() {
+std::vector<std::string> SceneManager::checkAll(std::vector<std::string>* warnings) {
   std::vector<std::string> faults;
   for (auto& e : build_) {
     const SceneDesc* d = describe(e.name, faults);
     if (!d) continue;
     Engine scratch(engine_.config());
-    auto roots = buildScene(scratch, *d, faults);
+    auto roots = buildScene(scratch, *d, faults, warnings);
     for (auto* r : roots) scratch.discard(*r);
   }
   engine_.makeCurrent();

@@ -66,7 +66,8 @@ class SceneManager {
   // The parsed scene (cached); null with faults if it cannot be read.
   const SceneDesc* describe(std::string_view name, std::vector<std::string>& faults);
   // Parses and builds every scene of the build list in a scratch world; every fault found.
-  std::vector<std::string> checkAll();
+  // Faults of every scene of the build list; values that load but will not work as meant go to `warnings`.
+  std::vector<std::string> checkAll(std::vector<std::string>* warnings = nullptr);
 
   int backgroundFrames = 30;
 

@@ -32,9 +32,9 @@ class RadarSystemNew : public engine::Component {
   float Size = 400;                             // side of the square, pixels (recomputed when first active)
   float Distance = 100;                         // detection range at Scale 1, world units
   float Alpha = 0.5f;                           // opacity of the compass marker
-  std::vector<engine::Texture> Navtexture;      // icon per entry of EnemyTag, same order
+  std::vector<engine::IconTexture> Navtexture;  // icon per entry of EnemyTag, same order
   std::vector<std::string> EnemyTag;            // tags of the objects shown
-  engine::Texture NavCompass;                   // optional, drawn at the centre
+  engine::IconTexture NavCompass;               // optional, drawn at the centre
   engine::Texture NavBG;                        // optional background
   glm::vec2 PositionOffset{0, 0};               // added to the anchor, pixels (recomputed when first active)
   Alignment PositionAlignment = Alignment::None;

@@ -55,7 +55,7 @@ TEST(MissionWindow, TheHealthBarFollowsTheHealthAndTheRadarIsWhereItsComponentPu
     if (f == 640) w.get<kits::fps::FPSPlayer>("FPSController/Player")->hitPoints = 500;
     if (f == 660) {
       window->screenshotNextFrame(half.string());
-      auto* radar = w.get<game::RadarSystemNew>("Radar");
+      auto* radar = w.get<game::RadarSystemNew>("FPSController/Player/Radar");
       radarAt = radar->inposition;
       radarSize = radar->Size;
     }

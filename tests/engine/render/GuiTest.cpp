@@ -16,8 +16,9 @@ class GuiProbe : public engine::Component {
   int presses = 0;
   engine::Texture icon;
   std::vector<engine::Texture> icons;
+  std::vector<engine::IconTexture> marks;  // drawn at their own size
   static void describe(engine::ClassBuilder<GuiProbe>& c) {
-    c.field("icon", &GuiProbe::icon).field("icons", &GuiProbe::icons);
+    c.field("icon", &GuiProbe::icon).field("icons", &GuiProbe::icons).field("marks", &GuiProbe::marks);
   }
   void onGUI() override {
     auto& g = engine().gui();
@@ -113,6 +114,19 @@ objects:
       "Bad", "objects:\n  - {name: Q, components: [{type: GuiProbe, icon: {name: E, colour: red}}]}\n", faults));
   EXPECT_FALSE(w.eng.scenes().switchTo("Bad"));
   EXPECT_TRUE(w.log.has("Bad.yaml:2: Q/GuiProbe.icon: unknown texture key 'colour' (name, size)"));
+}
+
+TEST(Gui, AnIconWithoutASizeLoadsWithAWarningThatCheckReports) {
+  World w;
+  const std::string scene = "objects:\n  - {name: P, components: [{type: GuiProbe, marks: [{name: Dot, size: [8, 8]}, Enemy]}]}\n";
+  std::vector<std::string> faults, warnings;
+  ASSERT_TRUE(w.eng.scenes().addScene("Icons", scene, faults));
+  ASSERT_TRUE(w.eng.scenes().switchTo("Icons")) << "a warning does not stop the load";
+  EXPECT_TRUE(w.log.has("Icons.yaml:2: P/GuiProbe.marks: icon 'Enemy' has no size and draws 0 x 0: give {name: Enemy, "
+                        "size: [w, h]}"));
+  EXPECT_EQ(w.get<GuiProbe>("P")->marks[0].width, 8);
+  EXPECT_TRUE(w.eng.scenes().checkAll(&warnings).empty());
+  EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST(Gui, EachComponentsStepStartsWithFreshColourDepthAndMatrix) {

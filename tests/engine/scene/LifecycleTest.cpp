@@ -2,6 +2,8 @@
 #include "support/World.h"
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Callback.h"
 #include "engine/render/Gui.h"
 #include "engine/scene/Routine.h"
 #include "engine/ui/Ui.h"
@@ -188,6 +190,23 @@ TEST(Callbacks, AnExceptionEndsOneCallbackAndTheFrameGoesOn) {
   w.frames(2);
   EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "b.lateUpdate"), 2);
   EXPECT_EQ(w.log.count("Thrower.update: boom"), 2);
+}
+
+TEST(Callbacks, ACameraWhoseSwitchOffFailedStillLeavesTheRenderWhenDestroyed) {
+  World w;
+  ASSERT_TRUE(w.load("objects:\n  - {name: Eye, components: [{type: Camera}]}\n  - {name: Other, components: [{type: Camera}]}\n"));
+  w.frames(1);
+  ASSERT_EQ(w.eng.renderer().lastFrame().size(), 2u);
+  engine::setCallbackProbe([](const engine::Component&, std::string_view callback) {
+    if (callback == "onDisable") throw std::runtime_error("injected");
+  });
+  w.eng.destroy(*w.find("Eye"));
+  w.frames(1);
+  engine::setCallbackProbe(nullptr);
+  w.eng.createObject("Filler").addComponent<engine::Camera>();  // may reuse the freed memory
+  w.frames(2);
+  ASSERT_EQ(w.eng.renderer().lastFrame().size(), 2u);
+  EXPECT_EQ(w.eng.renderer().lastFrame()[0].camera, "Other");
 }
 
 TEST(SceneFiles, FaultsNameFileLineObjectComponentAndFieldAndTheSceneStays) {

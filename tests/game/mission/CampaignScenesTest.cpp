@@ -127,7 +127,7 @@ TEST_P(CampaignScenes, AMissionIsCompleteAndWiredToTheCampaign) {
         "HUD/Pause/RestartButton", "HUD/Pause/MenuButton", "HUD/Fail/RestartButton", "HUD/Fail/MenuButton",
         "HUD/Complete/Reward", "HUD/Complete/NextMissionButton", "HUD/Complete/MenuButton",
         "HUD/Revive/WatchVideoButton", "HUD/Revive/GiveUpButton", "EntryCamera", "FPSController/ActionCamera",
-        "FPSController/Player/DeathCamera", "Radar"})
+        "FPSController/Player/DeathCamera", "FPSController/Player/Radar"})
     EXPECT_TRUE(exists(path)) << path;
 }
 
