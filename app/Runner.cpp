@@ -252,6 +252,43 @@ std::string helpFooter() {
   return text + kExitStatusText;
 }
 
+// What `settings set` refuses: values the game itself never writes, which it would then keep
+// (negative cash) or which would forge lines of `settings list` (a key with a line break).
+std::string refusedSetting(const std::string& key, int value) {
+  if (key.empty()) return "a key cannot be empty";
+  for (const unsigned char c : key)
+    if (c < 0x20 || c == 0x7f) return "a key cannot hold control characters (line breaks, tabs)";
+  for (const char* counter : {"TOTAL_CASH", "cash", "boosts"})
+    if (key == counter && value < 0) return key + " cannot be negative";
+  return "";
+}
+
+// `settings list|get|set`. The reads create, rename and move nothing: a missing store reads as
+// empty, a file that is no store is left as it is.
+int settingsCommand(const Options& o, const std::string& verb, const std::string& key, int value) {
+  const std::string path = !o.settingsPath.empty() ? o.settingsPath : engine::defaultSettingsPath();
+  if (verb == "set") {
+    if (std::string why = refusedSetting(key, value); !why.empty()) {
+      std::fprintf(stderr, "outpost: settings set: %s\n", why.c_str());
+      return kExitUsage;
+    }
+    auto store = engine::Settings::open(path);
+    if (!store->persistent()) return 1;  // it said why
+    store->setInt(key, value);
+    return store->failedWrites() ? 1 : 0;
+  }
+  auto store = engine::Settings::open(path, engine::Settings::Access::ReadOnly);
+  if (!store->openError().empty() && store->openError() != "no such file") {
+    std::fprintf(stderr, "outpost: cannot read stored settings at %s: %s\n", path.c_str(), store->openError().c_str());
+    return 1;
+  }
+  if (verb == "list")
+    for (auto& [k, v] : store->all()) std::printf("%s = %d\n", k.c_str(), v);
+  else
+    std::printf("%d\n", store->getInt(key, 0));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,19 +389,7 @@ int main(int argc, char** argv) {
   o.dtGiven = app.count("--dt") > 0;
 
   if (*check) return checkScenes(assetsDir(o.assets));
-  if (*settingsCmd) {
-    const std::string path = !o.settingsPath.empty() ? o.settingsPath : engine::defaultSettingsPath();
-    auto store = engine::Settings::open(path);
-    if (!store->persistent()) return 1;
-    if (*list)
-      for (auto& [k, v] : store->all()) std::printf("%s = %d\n", k.c_str(), v);
-    if (*get) std::printf("%d\n", store->getInt(key, 0));
-    if (*set) {
-      store->setInt(setKey, setValue);
-      if (store->failedWrites()) return 1;
-    }
-    return 0;
-  }
+  if (*settingsCmd) return settingsCommand(o, *list ? "list" : *get ? "get" : "set", *get ? key : setKey, setValue);
   return runGame(o);
 }
 

@@ -10,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -120,6 +123,21 @@ void BM_SplashSteadyFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SplashSteadyFrame);
+
+// A read of a store on disk: it first asks SQLite whether another process wrote the store
+// (the screens poll a key every frame, so this is paid several times a frame).
+void BM_SettingsReadOnDisk(benchmark::State& state) {
+  quiet();
+  const std::string path = "/tmp/outpost-bench-settings-" + std::to_string(::getpid()) + ".db";
+  {
+    auto s = engine::Settings::open(path);
+    s->setInt("TOTAL_CASH", 5);
+    long sum = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(sum += s->getInt("TOTAL_CASH"));
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+}
+BENCHMARK(BM_SettingsReadOnDisk);
 
 }  // namespace
 

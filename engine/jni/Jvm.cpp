@@ -2,8 +2,11 @@
 
 #include "engine/core/Host.h"
 
+#include <dlfcn.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace engine::jni {
@@ -42,6 +45,32 @@ jint JNICALL vmPrint(FILE* stream, const char* format, va_list args) {
   return std::vfprintf(stream == stdout ? stderr : stream, format, args);
 }
 
+using CreateJavaVm = jint(JNICALL*)(JavaVM**, void**, void*);
+
+// The JVM's one entry point, from the JDK found now: $JAVA_HOME, then the JDK the game was
+// built with, then the loader's own search. Loaded once; the library stays for the process.
+CreateJavaVm loadJvm() {
+  static CreateJavaVm create = nullptr;
+  if (create) return create;
+  std::vector<std::string> places;
+  if (const char* home = std::getenv("JAVA_HOME"); home && *home) places.push_back(std::string(home) + "/lib/server/libjvm.so");
+#ifdef OUTPOST_BUILT_LIBJVM
+  places.emplace_back(OUTPOST_BUILT_LIBJVM);
+#endif
+  places.emplace_back("libjvm.so");
+  std::string tried;
+  for (const auto& place : places) {
+    if (place.empty()) continue;
+    if (void* lib = ::dlopen(place.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+      if ((create = reinterpret_cast<CreateJavaVm>(::dlsym(lib, "JNI_CreateJavaVM")))) return create;
+      ::dlclose(lib);
+    }
+    tried += (tried.empty() ? "" : ", ") + place;
+  }
+  throw HostCallError("no Java VM found (looked for " + tried +
+                      "); install a JDK 17 or set JAVA_HOME to one, or play with another --host");
+}
+
 }  // namespace
 
 JavaVM& startJvm(const std::string& classpath, const std::vector<std::string>& options) {
@@ -61,6 +90,7 @@ JavaVM& startJvm(const std::string& classpath, const std::vector<std::string>& o
   for (auto& t : texts) vmOptions.push_back({const_cast<char*>(t.c_str()), nullptr});
   vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)});
 
+  const CreateJavaVm create = loadJvm();
   JavaVMInitArgs init{};
   init.version = JNI_VERSION_1_8;
   init.nOptions = static_cast<jint>(vmOptions.size());
@@ -68,7 +98,7 @@ JavaVM& startJvm(const std::string& classpath, const std::vector<std::string>& o
   init.ignoreUnrecognized = JNI_FALSE;
   JavaVM* vm = nullptr;
   JNIEnv* e = nullptr;
-  if (const jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&e), &init); rc != JNI_OK)
+  if (const jint rc = create(&vm, reinterpret_cast<void**>(&e), &init); rc != JNI_OK)
     throw HostCallError("the Java VM did not start (error " + std::to_string(rc) + ")");
   std::lock_guard lock(s.mutex);
   s.vm = vm;

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/HostMessages.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Gui.h"
@@ -88,6 +89,7 @@ void Engine::step() {
   scenes_->advanceLoads();
   runSystems(FramePhase::EndOfFrame);
   sweep();                                       // 10
+  settings().retryPending();  // a write the disk or another program's lock refused
   input_->endFrame();
   time.time += time.deltaTime;
   time.unscaledTime += frameTime_;

@@ -37,6 +37,13 @@ inline constexpr StoredKey IsGameOver{"isGameOver", 0, "1: the countdown screen 
 inline constexpr StoredKey GameType{"Game Type", 0, "kit pause menu mode: 0 Story Mode, 1 Faction War, 2 Wave Survival"};
 inline constexpr StoredKey HeyzapCash{"cash", 0, "raised by 100 per completed incentivised video tagged \"gm\""};
 inline constexpr StoredKey HeyzapBoosts{"boosts", 0, "raised by 2 per completed incentivised video tagged \"bstr\""};
+// A reward is earned a moment before it is paid (the completion screen shows 2 s after the win;
+// the cash watcher credits a finished video on its next frame). These two make the amount
+// durable with the step that earned it; the next start pays what a crash left due.
+inline constexpr StoredKey PendingMissionReward{"PendingMissionReward", 0,
+                                                "the mission reward due: written with the unlock, 0 once paid"};
+inline constexpr StoredKey CashVideoWatch{"CashVideoWatch", 0,
+                                          "1 while the rewarded-cash watcher waits: a completed video then is cash due"};
 // The weapons' ownership keys ("M1911" ... "Sniper") sit with the weapons in WeaponCatalogue.h.
 // First-time hints on the mission HUD, each shown once per player.
 inline constexpr StoredKey HintMove{"Hint_Move", 0, "1: the hint on moving was shown"};
@@ -64,7 +71,7 @@ inline constexpr std::array kAll{FirstTime, OpenStore, FirstMissionUnlock, GameS
                                  CurrentWeapon, RewardedVideo, IsGameOver, GameType, HeyzapCash, HeyzapBoosts,
                                  HintMove, HintLook, HintFire, HintSwitch, HintRevive, OptLookX, OptLookY, OptInvert,
                                  OptFieldOfView, OptMasterVolume, OptEffectsVolume, OptMusicVolume, OptPadLook,
-                                 OptDeadZone, OptQuality, OptFullscreen, OptFrameCap};
+                                 OptDeadZone, OptQuality, OptFullscreen, OptFrameCap, PendingMissionReward, CashVideoWatch};
 
 }  // namespace keys
 

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/Ui.h"
+#include "game/core/StoredCash.h"
 #include "game/menu/MenuManager_2.h"
 
 namespace game {
@@ -14,10 +15,11 @@ class CashReceive : public engine::Component {
   bool checkForReward = true;  // waiting for an outcome
   engine::Ref<engine::Text> rewardStatusText;
 
-  static constexpr int kVideoReward = 10000;
+  static constexpr int kVideoReward = kVideoCashReward;
 
   static void describe(engine::ClassBuilder<CashReceive>& c);
   void onEnable() override;
+  void onDisable() override;
   void update() override;
 };
 

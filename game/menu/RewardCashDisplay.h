@@ -17,6 +17,8 @@ class RewardCashDisplay : public engine::Component {
 
   static void describe(engine::ClassBuilder<RewardCashDisplay>& c);
   void start() override;
+  // The reward the screen would pay for the player's hit points now.
+  [[nodiscard]] int rewardNow() const;
   [[nodiscard]] int reward() const { return temp; }
 
  private:

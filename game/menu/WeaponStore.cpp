@@ -86,6 +86,9 @@ void WeaponStore::buyCurrentWeapon(int number) {
     say(notEnoughCashText(cash, w.price));
     return;
   }
+  // The weapon, the price and the selection reach the store together: a crash never leaves a
+  // weapon owned and unpaid.
+  engine::Settings::Transaction purchase(prefs);
   prefs.setInt(w.ownershipKey, 1);
   // Cash is at least the price here, so the difference cannot wrap.
   keys::TotalCash.write(keys::TotalCash.read() - w.price);

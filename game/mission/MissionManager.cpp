@@ -9,6 +9,7 @@
 #include "game/core/CallAndroidUtil.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/SmoothFollowCS.h"
+#include "game/menu/RewardCashDisplay.h"
 #include "game/mission/Mission1MoverPause.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/FPSPlayer.h"
@@ -321,8 +322,13 @@ void MissionManager::disableVillainEntryObjects() {
 
 void MissionManager::onMissionComplete() {
   engine::log::info("Mission Completed");
-  // 1 means playable, whatever the key's name says.
+  // 1 means playable, whatever the key's name says. The reward the completion screen will pay
+  // is stored as due in the same commit, so a crash before the screen shows still pays it.
+  engine::Settings::Transaction win(engine::settings());
   engine::settings().setInt(nextMissionToUnlockPref, 1);
+  if (auto* screen = missionCompleteObjects.get())
+    if (auto* reward = screen->getComponentInChildren<RewardCashDisplay>(true))
+      keys::PendingMissionReward.write(reward->rewardNow());
   CurrentMissionState = MissionState::MissionCompleted;
   invoke("enableCurrentStateObjects", completionDelay);
   invoke("enableMainCanvas", completionDelay);

@@ -3,6 +3,7 @@
 
 #include "support/Program.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -103,4 +104,47 @@ TEST(CommandLine, HelpListsThePlayersOptionsBeforeTheDeveloperTools) {
   }
   for (const char* o : {"--monkey", "--ads", "--host", "--dt", "--autoplay", "--input", "--seed"})
     EXPECT_GT(out.find(std::string("  ") + o), dev) << o;
+}
+
+// `settings list` and `settings get` only read: a file that is no store is left as it is, a
+// missing store is not created, and with neither HOME nor XDG_DATA_HOME nothing appears in the
+// working directory. `settings set` refuses what the game never writes.
+TEST(CommandLine, SettingsReadsTouchNoFileAndSetRefusesWhatTheGameNeverWrites) {
+  const fs::path dir = tempFile("settings-dir");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path notes = dir / "notes.txt";
+  std::ofstream(notes) << "my notes, not a store\n" << std::string(5000, 'n');
+  const auto listing = [&] {
+    std::string names;
+    for (auto& e : fs::recursive_directory_iterator(dir)) names += e.path().filename().string() + " ";
+    return names;
+  };
+  const std::string before = listing();
+  for (const std::string& args : {"settings list --settings " + notes.string(),
+                                  "settings get TOTAL_CASH --settings " + notes.string()}) {
+    Result r = run(args);
+    EXPECT_EQ(r.status, 1) << args;
+    EXPECT_NE(r.output.find("not a settings store"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+  Result missing = run("settings get TOTAL_CASH --settings " + (dir / "none" / "settings.db").string());
+  EXPECT_EQ(missing.output, "0\n");
+  run("settings list", "cd " + dir.string() + " && env -u HOME -u XDG_DATA_HOME");  // the passwd home, read only
+  EXPECT_EQ(listing(), before) << "a read created, renamed or moved a file";
+
+  const fs::path db = dir / "settings.db";
+  EXPECT_EQ(run("settings set TOTAL_CASH 300 --settings " + db.string()).status, 0);
+  struct Refused {
+    std::string args, message;
+  };
+  for (const Refused& c : {Refused{"TOTAL_CASH -5", "TOTAL_CASH cannot be negative"},
+                           Refused{"\"$(printf 'FAKE = 1\\nTOTAL')\" 1", "control characters"},
+                           Refused{"'' 1", "cannot be empty"}}) {
+    Result r = run("settings set " + c.args + " --settings " + db.string());
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+  }
+  EXPECT_EQ(run("settings list --settings " + db.string()).output, "TOTAL_CASH = 300\n");
+  fs::remove_all(dir);
 }

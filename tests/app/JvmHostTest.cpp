@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -47,6 +48,34 @@ TEST(JvmHostRun, AJavaHostThatCannotStartIsOneMessageAndANonZeroExit) {
   EXPECT_TRUE(has(r, "outpost: --host jvm: no host bridge class outpost/host/ActivityBridge on /nonexistent "
                      "(java.lang.NoClassDefFoundError: outpost/host/ActivityBridge)"))
       << r.output;
+}
+
+// With the JDK hidden (a private mount namespace lays an empty directory over it) the game,
+// check, settings and --help start as ever; only --host jvm needs a JVM, and says in one line
+// that there is none.
+TEST(JvmHostRun, WithoutAJdkEverythingStartsAndOnlyTheJavaHostIsRefusedInOneLine) {
+  const std::string empty = (std::filesystem::temp_directory_path() / ("outpost-nojdk-" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(empty);
+  const std::string hide = "unshare --mount --map-root-user sh -c 'mount --bind " + empty + " " + OUTPOST_JDK_DIR +
+                           " && exec env -u JAVA_HOME \"$0\" \"$@\"'";
+  if (testing_support::run("--version", hide).status != 0 &&
+      testing_support::run("--version", "unshare --mount --map-root-user true &&").status != 0)
+    GTEST_SKIP() << "no private mount namespace here to hide the JDK in";
+  struct Case {
+    std::string args;
+    int status;
+  };
+  for (const Case& c : {Case{"--help", 0}, Case{"check", 0}, Case{"settings list", 0}, Case{"--headless --frames 30", 0},
+                        Case{"--headless --frames 30 --host jvm", 2}}) {
+    Result r = run(c.args, hide);
+    EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+    EXPECT_EQ(r.output.find("libjvm.so: cannot open shared object"), std::string::npos) << c.args;
+    if (c.status == 2) {
+      EXPECT_NE(r.output.find("no Java VM found"), std::string::npos) << r.output;
+      EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+  }
+  std::filesystem::remove_all(empty);
 }
 
 #endif

@@ -5,8 +5,12 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,5 +126,119 @@ TEST(Settings, AStoreThatCannotBeOpenedRunsInMemoryWithOneMessage) {
   s->setInt("A", 3);
   EXPECT_EQ(s->getInt("A", 0), 3);
   EXPECT_TRUE(fs::is_directory(dir / "settings.db"));
+  fs::remove_all(dir);
+}
+
+// Another writer of the same store (`outpost settings set`, a second game) is noticed before
+// every read and write: its values are read, never overwritten with stale ones.
+TEST(Settings, AnotherWritersChangesAreReadAndNotUndone) {
+  const fs::path dir = freshDir("twowriters");
+  const std::string path = (dir / "settings.db").string();
+  auto game = engine::Settings::open(path);
+  game->setInt("TOTAL_CASH", 100);
+  game->setInt("GameSound", 1);
+  EXPECT_EQ(game->getInt("TOTAL_CASH"), 100);
+  {
+    auto other = engine::Settings::open(path);
+    other->setInt("TOTAL_CASH", 500);
+    other->setInt("GameSound", 0);
+  }
+  EXPECT_EQ(game->getInt("GameSound"), 0);
+  game->setInt("TOTAL_CASH", game->getInt("TOTAL_CASH") + 10);  // a reward
+  game->setInt("MP5", 1);
+  game.reset();
+  auto s = engine::Settings::open(path);
+  EXPECT_EQ(s->getInt("TOTAL_CASH"), 510);
+  EXPECT_EQ(s->getInt("GameSound"), 0);
+  EXPECT_EQ(s->getInt("MP5"), 1);
+  fs::remove_all(dir);
+}
+
+// Another program holding the store's write lock: the write does not wait for it, the game
+// reads back its value, says so once, and the write reaches the store between frames after
+// the lock is released.
+TEST(Settings, AWriteThatFindsTheStoreLockedWaitsForNoFrameAndIsStoredBetweenFramesLater) {
+  const fs::path dir = freshDir("locked");
+  const std::string path = (dir / "settings.db").string();
+  testing_support::World w;
+  engine::setSettings(engine::Settings::open(path));
+  engine::Settings& s = engine::settings();
+  s.setInt("TOTAL_CASH", 1);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO settings VALUES ('Other', 7)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const auto t0 = std::chrono::steady_clock::now();
+  s.setInt("TOTAL_CASH", 42);
+  s.setInt("MP5", 1);
+  w.frames(3);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "the frames waited for the lock";
+  EXPECT_EQ(s.getInt("TOTAL_CASH"), 42);
+  EXPECT_EQ(s.unsavedCount(), 2u);
+  EXPECT_EQ(w.log.errors(), 1);
+  EXPECT_TRUE(w.log.hasSubstring("locked by another program"));
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  w.frames(1);
+  EXPECT_EQ(s.unsavedCount(), 0u);
+  EXPECT_EQ(s.getInt("Other"), 7) << "the other program's write is read too";
+  engine::setSettings(nullptr);
+  auto reopened = engine::Settings::open(path);
+  EXPECT_EQ(reopened->getInt("TOTAL_CASH"), 42);
+  EXPECT_EQ(reopened->getInt("MP5"), 1);
+  EXPECT_EQ(reopened->getInt("Other"), 7);
+  fs::remove_all(dir);
+}
+
+namespace {
+// Runs `check` in a child process without root's right to write anywhere; "" when it held.
+std::string unprivileged(const std::function<std::string()>& check) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(2);  // nobody
+    const std::string verdict = check();
+    if (!verdict.empty() && ::write(fds[1], verdict.data(), verdict.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string out;
+  char buf[256];
+  ssize_t n;
+  while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? out : "child failed: " + std::to_string(status) + " " + out;
+}
+}  // namespace
+
+// A store the player may read but not write (a read-only directory): the progress in it is
+// shown, the player is told once that it will not be kept, and nothing on disk changes.
+TEST(Settings, AStoreInAReadOnlyDirectoryShowsItsProgressAndSaysOnceItWillNotBeKept) {
+  const fs::path dir = freshDir("readonly");
+  const std::string path = (dir / "settings.db").string();
+  {
+    auto s = engine::Settings::open(path);
+    s->setInt("FIRST_TIME", 1);
+    s->setInt("Is_Level2_Locked", 1);
+    s->setInt("TOTAL_CASH", 777);
+  }
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string verdict = unprivileged([&] {
+    testing_support::LogCapture log;
+    auto s = engine::Settings::open(path);
+    s->setInt("TOTAL_CASH", 1);  // played on, in memory
+    const std::string got = std::to_string(s->getInt("Is_Level2_Locked")) + " " + std::to_string(s->getInt("TOTAL_CASH"));
+    if (got != "1 1" || s->persistent() || !s->readFromDisk()) return "read " + got;
+    if (log.errors() != 1 || !log.hasSubstring("progress will not be kept")) return "messages: " + std::to_string(log.errors());
+    return std::string();
+  });
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_EQ(verdict, "");
+  EXPECT_EQ(engine::Settings::open(path)->getInt("TOTAL_CASH"), 777);
   fs::remove_all(dir);
 }

@@ -29,6 +29,15 @@ void injectOnePercent(const engine::Component&, std::string_view) {
 
 using Stored = std::vector<std::pair<std::string, int>>;
 
+// The store's keys, without those at 0: a key written 0 reads as one never written (the cash
+// watcher's waiting flag is set and cleared on every visit of the menu).
+Stored storedNow(const std::string& store) {
+  Stored kept;
+  for (auto& kv : engine::Settings::open(store)->all())
+    if (kv.second != 0) kept.push_back(kv);
+  return kept;
+}
+
 // The game from launch on a store with some progress, then every scene of the build list in
 // turn for an equal share of the frames, nobody touching it.
 Stored playEveryScene(const std::string& store, bool faults) {
@@ -61,9 +70,8 @@ Stored playEveryScene(const std::string& store, bool faults) {
     EXPECT_GT(g_injected, 1000);
     EXPECT_EQ(static_cast<int>(logged.size()), g_injected);
   }
-  Stored after = engine::settings().all();
   engine::setSettings(nullptr);
-  return after;
+  return storedNow(store);
 }
 
 }  // namespace
@@ -81,12 +89,12 @@ TEST(FaultInjection, OneCallbackInAHundredFailingOver100000FramesIsLoggedAndLeav
                         {"Hint_Move", 1}, {"Hint_Look", 1}, {"Hint_Fire", 1}, {"Hint_Switch", 1}, {"Hint_Revive", 1}})
       s->setInt(k, v);
   }
-  const Stored before = engine::Settings::open(store)->all();
+  const Stored before = storedNow(store);
   const Stored calm = playEveryScene(store, false);
   EXPECT_EQ(calm, before);
   const Stored failing = playEveryScene(store, true);
   EXPECT_EQ(failing, calm);
   EXPECT_EQ(integrity(store), "ok");
-  EXPECT_EQ(engine::Settings::open(store)->all(), before);
+  EXPECT_EQ(storedNow(store), before);
   fs::remove_all(dir);
 }
