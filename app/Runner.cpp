@@ -291,7 +291,7 @@ int settingsCommand(const Options& o, const std::string& verb, const std::string
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   CLI::App app{"Outpost: a first-person shooter campaign"};
   // What a player sets comes first; the tools for testing and developing the game follow under
   // a heading of their own.

@@ -56,6 +56,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   engine::Engine eng;
   std::vector<engine::Component*> list;
+  list.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) list.push_back(&eng.createObject("o").addComponent<Ticker>());
   for (auto _ : state)
     for (engine::Component* c : list) {

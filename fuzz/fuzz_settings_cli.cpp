@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char*> argv;
   for (auto& s : words) argv.push_back(s.data());
   argv.push_back(nullptr);
-  outpost::app::main(static_cast<int>(words.size()), argv.data());
+  outpost::app::run(static_cast<int>(words.size()), argv.data());
   return 0;
 }

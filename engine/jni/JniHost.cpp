@@ -322,7 +322,7 @@ void registerHostCallbacks(JNIEnv& e, jclass bridgeClass) {
   if (e.RegisterNatives(bridgeClass, natives, 1) != JNI_OK) failWith(e, "the host bridge class has no sendMessage");
 }
 
-std::unique_ptr<HostBridge> makeJvmHost(std::string classpath, std::vector<std::string> vmOptions) {
+std::unique_ptr<HostBridge> makeJvmHost(const std::string& classpath, const std::vector<std::string>& vmOptions) {
   if (classpath.empty()) throw HostCallError("no classpath for the Java host");
   JavaVM& vm = jni::startJvm(classpath, vmOptions);
   JNIEnv& e = jni::env(vm);

@@ -46,7 +46,7 @@ void registerHostCallbacks(JNIEnv& env, jclass bridgeClass);
 // built host classes by default), registers the callbacks, makes a DesktopActivity the current
 // activity and returns the jni back end. `vmOptions` go to the VM ("-Xcheck:jni", "-D...").
 // Throws HostCallError when the VM or the host cannot be started.
-std::unique_ptr<HostBridge> makeJvmHost(std::string classpath = jni::builtHostClasspath(),
-                                        std::vector<std::string> vmOptions = {});
+std::unique_ptr<HostBridge> makeJvmHost(const std::string& classpath = jni::builtHostClasspath(),
+                                        const std::vector<std::string>& vmOptions = {});
 
 }  // namespace engine

@@ -87,6 +87,7 @@ JavaVM& startJvm(const std::string& classpath, const std::vector<std::string>& o
                                  "-Xmx64m"};
   texts.insert(texts.end(), options.begin(), options.end());
   std::vector<JavaVMOption> vmOptions;
+  vmOptions.reserve(texts.size() + 1);
   for (auto& t : texts) vmOptions.push_back({const_cast<char*>(t.c_str()), nullptr});
   vmOptions.push_back({const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrint)});
 

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -14,7 +15,7 @@ void setCallbackProbe(CallbackProbe probe) { g_callbackProbe = probe; }
 void reportError(const Component& c, std::string_view callback, std::exception_ptr error) {
   std::string what = "unknown error";
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     what = e.what();
   } catch (...) {

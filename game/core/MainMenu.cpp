@@ -20,7 +20,7 @@ void MainMenu::describe(engine::ClassBuilder<MainMenu>& c) { c.method("BtnContro
 
 void MainMenu::start() { admobInterstitial(engine()).requestInterstitial(); }
 
-void MainMenu::BtnController(std::string) { startRoutine(LoadScene()); }
+void MainMenu::BtnController(const std::string&) { startRoutine(LoadScene()); }
 
 engine::Routine MainMenu::LoadScene() {
   co_await engine::WaitForSeconds{2};

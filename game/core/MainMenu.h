@@ -13,7 +13,7 @@ class MainMenu : public engine::Component {
  public:
   static void describe(engine::ClassBuilder<MainMenu>& c);
   void start() override;
-  void BtnController(std::string btnName);
+  void BtnController(const std::string& btnName);
 
  private:
   engine::Routine LoadScene();

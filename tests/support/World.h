@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -54,7 +56,7 @@ class LogCapture {
 
 class World {
  public:
-  explicit World(engine::EngineConfig cfg = {}) : eng(cfg) {
+  explicit World(engine::EngineConfig cfg = {}) : eng(std::move(cfg)) {
     engine::setSettings(engine::Settings::inMemory());
     engine::setHost(engine::makeRecordingHost());
     adnetworks::Simulation::get().reset();  // fresh simulated ad networks, as in a new process
@@ -89,7 +91,7 @@ class World {
     return eng.scenes().switchTo(name);
   }
   void frames(int n) { eng.run(n); }
-  void seconds(double s) { eng.run(static_cast<int>(s / eng.frameTime() + 0.5)); }
+  void seconds(double s) { eng.run(static_cast<int>(std::lround(s / eng.frameTime()))); }
   [[nodiscard]] engine::SceneObject* find(std::string_view path) const { return eng.find(path); }
   template <class T>
   T* get(std::string_view path) const {

@@ -32,6 +32,7 @@ TEST(HostMessages, PostedFromManyThreadsEachArrivesOnceInOrderOnTheMainThread) {
   auto& inbox = w.eng.createObject("AndroidObj").addComponent<HostInbox>();
   constexpr int kThreads = 4, kEach = 500;
   std::vector<std::thread> hosts;
+  hosts.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t)
     hosts.emplace_back([t] {
       for (int i = 0; i < kEach; ++i) engine::postHostMessage("AndroidObj", "AdSuccessCallBack", std::to_string(t * kEach + i));

@@ -175,6 +175,7 @@ TEST(JniHost, TheLeakCheckSeesALeak) {
   JNIEnv& e = testEnv();
   const size_t mark = engine::jni::vmDiagnostics().size();
   std::vector<jobject> leaked;
+  leaked.reserve(64);
   for (int i = 0; i < 64; ++i) leaked.push_back(e.NewStringUTF("leak"));
   for (jobject o : leaked) e.DeleteLocalRef(o);
   EXPECT_NE(vmSaidSince(mark).find("JNI local refs"), std::string::npos) << vmSaidSince(mark);

@@ -163,6 +163,7 @@ TEST(NavWorld, AgentsWaitForTheMeshAndOffMeshAgentsAreLogged) {
   LogLines log;
   NavWorld nav;
   std::vector<AgentId> agents;
+  agents.reserve(100);
   for (int i = 0; i < 100; ++i) agents.push_back(nav.addAgent({-9.0f + 0.9f * (i % 20), 0, -9.0f + 1.5f * (i / 20)}));
   const AgentId lost = nav.addAgent({50, 0, 50});
   EXPECT_FALSE(nav.isOnNavMesh(agents[0]));

@@ -40,7 +40,7 @@ class Recorder : public engine::Component {
   void onDestroy() override { note("onDestroy"); }
   void delayed() { note("delayed"); }
   void hello() { note("hello"); }
-  void say(std::string s) { note("say:" + s); }
+  void say(const std::string& s) { note("say:" + s); }
 };
 OUTPOST_COMPONENT(Recorder)
 
