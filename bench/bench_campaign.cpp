@@ -12,12 +12,7 @@
 // speed (simulated against wall time) is in the autoplay player's summary (scripts/bench.sh).
 #include "MallocCounter.h"
 
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_DUMP_STATS_AT(what)
-#define CALLGRIND_ZERO_STATS
-#endif
+#include "Callgrind.h"
 
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"

@@ -111,6 +111,35 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
   return (static_cast<std::uint64_t>(a) << 32) | b;
 }
 
+// The square cells of side `cell` that a ray (origin o, unit direction d) crosses on the ground
+// plane, one after the other from cell (x, z), whose lowest corner is (cornerX, cornerZ); exit()
+// is the distance along the ray to where it leaves the current cell.
+struct CellWalk {
+  int x, z, stepX, stepZ;
+  float nextX, nextZ, spanX, spanZ;
+  CellWalk(const btVector3& o, const btVector3& d, float cell, int cx, int cz, float cornerX, float cornerZ)
+      : x(cx), z(cz), stepX(d.x() > 0 ? 1 : -1), stepZ(d.z() > 0 ? 1 : -1) {
+    const float invX = std::fabs(d.x()) > 1e-9f ? 1.0f / std::fabs(d.x()) : BT_LARGE_FLOAT;
+    const float invZ = std::fabs(d.z()) > 1e-9f ? 1.0f / std::fabs(d.z()) : BT_LARGE_FLOAT;
+    const float edgeX = stepX > 0 ? cornerX + cell - o.x() : o.x() - cornerX;
+    const float edgeZ = stepZ > 0 ? cornerZ + cell - o.z() : o.z() - cornerZ;
+    nextX = std::fabs(d.x()) > 1e-9f ? edgeX * invX : BT_LARGE_FLOAT;
+    nextZ = std::fabs(d.z()) > 1e-9f ? edgeZ * invZ : BT_LARGE_FLOAT;
+    spanX = cell * invX;
+    spanZ = cell * invZ;
+  }
+  [[nodiscard]] float exit() const { return std::min(nextX, nextZ); }
+  void step() {
+    if (nextX < nextZ) {
+      x += stepX;
+      nextX += spanX;
+    } else {
+      z += stepZ;
+      nextZ += spanZ;
+    }
+  }
+};
+
 // A mesh's triangles for rays: runs of neighbouring triangles (a solid box's twelve faces, as
 // the mesh lists them) in groups with their bounds, listed by the square cells of the mesh's
 // own ground plane (x and z of its frame) that the bounds cover. A ray walks the cells it
@@ -456,31 +485,20 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
   }
   if (t0 > t1) return;
   const btVector3 start = o + dir * t0;
-  int x = std::clamp(g.cellOf(start.x()) - g.x0, 0, g.nx - 1);
-  int z = std::clamp(g.cellOf(start.z()) - g.z0, 0, g.nz - 1);
-  const int stepX = dir.x() > 0 ? 1 : -1, stepZ = dir.z() > 0 ? 1 : -1;
-  const float ax = std::fabs(dir.x()), az = std::fabs(dir.z());
-  const float cellX = static_cast<float>(g.x0 + x) * g.cell, cellZ = static_cast<float>(g.z0 + z) * g.cell;
-  float nextX = ax > 1e-9f ? (stepX > 0 ? cellX + g.cell - o.x() : o.x() - cellX) / ax : BT_LARGE_FLOAT;
-  float nextZ = az > 1e-9f ? (stepZ > 0 ? cellZ + g.cell - o.z() : o.z() - cellZ) / az : BT_LARGE_FLOAT;
-  const float spanX = ax > 1e-9f ? g.cell / ax : BT_LARGE_FLOAT, spanZ = az > 1e-9f ? g.cell / az : BT_LARGE_FLOAT;
+  const int x0 = std::clamp(g.cellOf(start.x()) - g.x0, 0, g.nx - 1);
+  const int z0 = std::clamp(g.cellOf(start.z()) - g.z0, 0, g.nz - 1);
+  CellWalk walk(o, dir, g.cell, x0, z0, static_cast<float>(g.x0 + x0) * g.cell, static_cast<float>(g.z0 + z0) * g.cell);
   for (;;) {
-    const std::size_t c = g.at(x, z);
+    const std::size_t c = g.at(walk.x, walk.z);
     for (std::uint32_t i = g.first[c]; i < g.first[c + 1]; ++i) {
       const std::uint32_t k = g.list[i];
       if (g.stamp[k] == ray) continue;
       g.stamp[k] = ray;
       tryGroup(g.groups[k]);
     }
-    if (limit() <= std::min(nextX, nextZ)) break;  // the nearest hit (or the end) lies in this cell or before it
-    if (nextX < nextZ) {
-      x += stepX;
-      nextX += spanX;
-    } else {
-      z += stepZ;
-      nextZ += spanZ;
-    }
-    if (x < 0 || x >= g.nx || z < 0 || z >= g.nz) break;
+    if (limit() <= walk.exit()) break;  // the nearest hit (or the end) lies in this cell or before it
+    walk.step();
+    if (walk.x < 0 || walk.x >= g.nx || walk.z < 0 || walk.z >= g.nz) break;
   }
 }
 
@@ -1588,29 +1606,14 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
     float t;
     if (slabs.enters(lo, hi, q.best, t)) {
       const btVector3 start = o + d * t;
-      int x = std::clamp(RayGrid::cellOf(start.x()), g.bounds[0], g.bounds[2]);
-      int z = std::clamp(RayGrid::cellOf(start.z()), g.bounds[1], g.bounds[3]);
-      const int stepX = d.x() > 0 ? 1 : -1, stepZ = d.z() > 0 ? 1 : -1;
-      const float invX = std::fabs(d.x()) > 1e-9f ? 1.0f / std::fabs(d.x()) : BT_LARGE_FLOAT;
-      const float invZ = std::fabs(d.z()) > 1e-9f ? 1.0f / std::fabs(d.z()) : BT_LARGE_FLOAT;
-      // Distance along the ray to the next cell border in x and in z.
-      const float edgeX = (stepX > 0 ? (x + 1) * RayGrid::kCell - o.x() : o.x() - x * RayGrid::kCell);
-      const float edgeZ = (stepZ > 0 ? (z + 1) * RayGrid::kCell - o.z() : o.z() - z * RayGrid::kCell);
-      float nextX = std::fabs(d.x()) > 1e-9f ? edgeX * invX : BT_LARGE_FLOAT;
-      float nextZ = std::fabs(d.z()) > 1e-9f ? edgeZ * invZ : BT_LARGE_FLOAT;
-      const float spanX = RayGrid::kCell * invX, spanZ = RayGrid::kCell * invZ;
+      const int x = std::clamp(RayGrid::cellOf(start.x()), g.bounds[0], g.bounds[2]);
+      const int z = std::clamp(RayGrid::cellOf(start.z()), g.bounds[1], g.bounds[3]);
+      CellWalk walk(o, d, RayGrid::kCell, x, z, static_cast<float>(x) * RayGrid::kCell, static_cast<float>(z) * RayGrid::kCell);
       for (;;) {
-        g.each(RayGrid::bucket(x, z), test);
-        const float exit = std::min(nextX, nextZ);
-        if (q.best <= exit) break;  // the nearest hit lies in this cell or before it
-        if (nextX < nextZ) {
-          x += stepX;
-          nextX += spanX;
-        } else {
-          z += stepZ;
-          nextZ += spanZ;
-        }
-        if (x < g.bounds[0] || x > g.bounds[2] || z < g.bounds[1] || z > g.bounds[3]) break;
+        g.each(RayGrid::bucket(walk.x, walk.z), test);
+        if (q.best <= walk.exit()) break;  // the nearest hit lies in this cell or before it
+        walk.step();
+        if (walk.x < g.bounds[0] || walk.x > g.bounds[2] || walk.z < g.bounds[1] || walk.z > g.bounds[3]) break;
       }
     }
   }

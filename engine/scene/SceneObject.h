@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -51,8 +52,16 @@ class SceneObject final : public Tracked {
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   template <class T>
   [[nodiscard]] T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    if constexpr (std::is_final_v<T>) {
+      // No class derives from T: its own description names it, no dynamic_cast needed (sight
+      // rays ask every frame).
+      const ClassInfo* info = &classInfo<T>();
+      for (auto& c : components_)
+        if (c->info_ == info && !c->destroyed_) return static_cast<T*>(c.get());
+    } else {
+      for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    }
     return nullptr;
   }
   template <class T>

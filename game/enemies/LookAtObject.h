@@ -10,7 +10,7 @@ class SceneObject;
 
 namespace game {
 
-class LookAtObject : public engine::Component {
+class LookAtObject final : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> target;
   bool canLookAt = false;
