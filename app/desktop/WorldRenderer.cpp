@@ -1,5 +1,6 @@
 #include "app/desktop/WorldRenderer.h"
 
+#include "app/desktop/Models.h"
 #include "app/desktop/Pictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -9,7 +10,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "kits/fps/Weapon.h"
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -259,6 +262,22 @@ in vec2 vUv;
 uniform sampler2D uSky;
 out vec4 outColor;
 void main() { outColor = vec4(texture(uSky, vUv).rgb, 1.0); }
+)";
+
+// The sniper's scope: the view through a round glass with its cross-hairs, black round it.
+const char* kScopeFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec2 uAspect;
+out vec4 outColor;
+void main() {
+  vec2 p = (vUv - 0.5) * uAspect * 2.0;
+  float r = length(p);
+  float edge = smoothstep(0.9, 0.93, r);
+  float hair = (abs(p.x) < 0.003 || abs(p.y) < 0.003) && r < 0.9 ? 1.0 : 0.0;
+  float thick = (abs(p.x) < 0.012 && abs(p.y) > 0.45) || (abs(p.y) < 0.012 && abs(p.x) > 0.45) ? 1.0 : 0.0;
+  float shade = smoothstep(0.55, 0.9, r) * 0.45;  // the glass darkens towards its rim
+  outColor = vec4(0.0, 0.0, 0.0, max(max(edge, max(hair, thick) * (1.0 - edge)), shade));
+}
 )";
 
 // The sun's view of the opaque world, depth alone.
@@ -536,6 +555,7 @@ WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
   skyProgram_ = link(kSkyVertex, version + kSkyFunction + kSkyFragmentBody);
   shadowProgram_ = link(kShadowVertex, kShadowFragment);
   backdropProgram_ = link(kBackdropVertex, kBackdropFragment);
+  scopeProgram_ = link(kBackdropVertex, kScopeFragment);
   // The sky is smooth: it is worked out at a fraction of the window's pixels and stretched.
   glGenTextures(1, &skyTexture_);
   glBindTexture(GL_TEXTURE_2D, skyTexture_);
@@ -587,6 +607,7 @@ WorldRenderer::~WorldRenderer() {
   glDeleteProgram(skyProgram_);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(backdropProgram_);
+  glDeleteProgram(scopeProgram_);
   glDeleteFramebuffers(1, &skyFbo_);
   glDeleteTextures(1, &skyTexture_);
 }
@@ -599,44 +620,67 @@ void WorldRenderer::releaseScaled() {
   scaled_ = {};
 }
 
+void WorldRenderer::addParts(const glm::mat4& world, const std::vector<Part>& parts, bool viewModel) {
+  for (const Part& p : parts) {
+    items_.push_back({world * p.local, glm::vec4(p.color, 1), p.shape, Blend::Opaque, true, nullptr, p.surface});
+    items_.back().viewModel = viewModel;
+  }
+}
+
 void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& state, float stateTime) {
-  const NameLook s = nameLook(state);
-  const glm::vec3 body = s.stateColor;
-  const glm::vec3 legs = body * 0.55f;
-  glm::vec3 skin{0.86f, 0.68f, 0.52f};
-  glm::mat4 root = worldMatrix(o);
-  // Bulkier bodies for wider capsules (the villains), and a mask of their own colour for those
-  // that are no ordinary soldier or civilian.
-  if (auto* cap = o.getComponent<engine::CapsuleCollider>()) {
-    const float wide = std::clamp(cap->radius / 0.35f, 0.8f, 1.8f);
-    root = glm::scale(root, {wide, 1, wide});
+  // Each figure remembers its last pose, so that a change of state blends over a moment, and how
+  // far it has walked, so that its steps match the ground it covers.
+  const engine::Handle h = o.handle();
+  Figure& f = figures_[(static_cast<std::uint64_t>(h.slot) << 32) | h.gen];
+  const glm::vec3 at = o.transform.position();
+  if (f.seen) {
+    const float moved = glm::length(glm::vec2(at.x - f.position.x, at.z - f.position.z));
+    if (moved < 2.0f) f.stride += moved / 1.5f * glm::two_pi<float>();  // a jump is a teleport, not a stride
   }
-  if (auto* r = o.getComponent<engine::MeshRenderer>(); r && !r->mesh.empty() && !nameLook(r->mesh).figure) {
-    const unsigned h = nameLook(r->mesh).hash;
-    skin = {0.2f + 0.6f * static_cast<float>(h & 0xff) / 255.0f, 0.15f + 0.3f * static_cast<float>((h >> 8) & 0xff) / 255.0f,
-            0.2f + 0.6f * static_cast<float>((h >> 16) & 0xff) / 255.0f};
+  f.position = at;
+  f.frame = frame_;
+  const Pose target = poseFor(state, stateTime, f.stride);
+  if (!f.seen || f.state != state) {
+    f.from = f.seen ? f.last : target;
+    f.state = state;
+    f.since = time_;
+    f.seen = true;
   }
-  // Falls backwards over half a second once dying.
-  if (s.dying) {
-    const float fall = std::min(stateTime / 0.5f, 1.0f);
-    root = root * glm::rotate(glm::mat4(1), -glm::half_pi<float>() * fall, {1, 0, 0});
+  const float k = std::clamp((time_ - f.since) / 0.15f, 0.0f, 1.0f);
+  f.last = blend(f.from, target, k * k * (3 - 2 * k));
+  const auto* r = o.getComponent<engine::MeshRenderer>();
+  parts_.clear();
+  figureParts(buildForMesh(r ? std::string_view(r->mesh) : std::string_view("Soldier")), f.last, h.slot, parts_);
+  addParts(worldMatrix(o), parts_, false);
+}
+
+void WorldRenderer::addGun(engine::SceneObject& o, const std::vector<Part>& parts) {
+  // At its real size whatever the holder's scale, moved by the kit's weapon as it fires and reloads.
+  const engine::Transform& t = o.transform;
+  glm::mat4 world = glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+  bool viewModel = false;
+  engine::SceneObject* holder = o.parent();
+  const kits::fps::Weapon* weapon = holder ? holder->getComponent<kits::fps::Weapon>() : nullptr;
+  if (!weapon) weapon = o.getComponent<kits::fps::Weapon>();
+  if (weapon) {
+    viewModel = true;
+    const engine::Handle h = weapon->handle();
+    Motion& m = motions_[(static_cast<std::uint64_t>(h.slot) << 32) | h.gen];
+    m.frame = frame_;
+    if (weapon->shotsFired() != m.shots) {
+      m.shots = weapon->shotsFired();
+      m.kickAt = time_;
+    }
+    if (weapon->reloading() && !m.reloading) m.reloadAt = time_;
+    m.reloading = weapon->reloading();
+    const float kick = std::exp(-(time_ - m.kickAt) * 16.0f) * (weapon->melee ? 0.0f : 1.0f);
+    const float slash = weapon->melee ? std::exp(-(time_ - m.kickAt) * 8.0f) : 0.0f;
+    const float reload = m.reloading ? std::sin(glm::pi<float>() * std::clamp((time_ - m.reloadAt) / std::max(weapon->reloadTime, 0.1f), 0.0f, 1.0f)) : 0.0f;
+    world = world * glm::translate(glm::mat4(1), {0.0f, -0.12f * reload, -0.05f * kick + 0.12f * slash}) *
+            glm::rotate(glm::mat4(1), -0.12f * kick + 0.6f * reload - 0.9f * slash, {1, 0, 0}) *
+            glm::rotate(glm::mat4(1), 0.5f * reload, {0, 0, 1});
   }
-  const bool moving = s.moving, aiming = s.aiming;
-  const float swing = moving ? 0.45f * std::sin(stateTime * (s.running ? 11.0f : 6.0f)) : 0;
-  auto part = [&](glm::vec3 pivot, glm::vec3 offset, glm::vec3 size, float pitch, glm::vec3 c) {
-    const glm::mat4 m = root * glm::translate(glm::mat4(1), pivot) * glm::rotate(glm::mat4(1), pitch, {1, 0, 0}) *
-                        box(offset, size);
-    items_.push_back({m, glm::vec4(c, 1), Shape::Cube, Blend::Opaque, true});
-  };
-  part({-0.12f, 0.85f, 0}, {0, -0.42f, 0}, {0.18f, 0.85f, 0.2f}, swing, legs);
-  part({0.12f, 0.85f, 0}, {0, -0.42f, 0}, {0.18f, 0.85f, 0.2f}, -swing, legs);
-  part({0, 1.17f, 0}, {0, 0, 0}, {0.5f, 0.66f, 0.28f}, 0, body);
-  part({0, 1.64f, 0}, {0, 0, 0}, {0.26f, 0.27f, 0.26f}, 0, skin);
-  const float arm = aiming ? -glm::half_pi<float>() : -swing;
-  part({-0.33f, 1.45f, 0}, {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, arm, body * 0.9f);
-  part({0.33f, 1.45f, 0}, {0, -0.3f, 0}, {0.14f, 0.6f, 0.14f}, aiming ? arm : swing, body * 0.9f);
-  if (aiming)  // the gun, held out front
-    part({0.2f, 1.4f, 0}, {0, 0, 0.55f}, {0.08f, 0.1f, 0.5f}, 0, {0.1f, 0.1f, 0.1f});
+  addParts(world, parts, viewModel);
 }
 
 const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
@@ -715,9 +759,10 @@ void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 
   const glm::vec3 c(color);
   const glm::vec3 dark(0.12f, 0.12f, 0.13f);
   switch (kind) {
-    case MeshKind::Gun:
-      part(box({0, 0, 0.2f}, {0.07f, 0.12f, 0.75f}), Shape::Cube, c);
-      part(box({0, -0.1f, 0.05f}, {0.05f, 0.16f, 0.08f}), Shape::Cube, c);
+    case MeshKind::Gun:  // a gun whose kind is not known: a rifle
+      parts_.clear();
+      gunParts("rifle", parts_);
+      addGun(o, parts_);
       break;
     case MeshKind::Helicopter: {
       part(glm::scale(glm::rotate(glm::mat4(1), glm::half_pi<float>(), {1, 0, 0}), {2.2f, 2.6f, 2.2f}), Shape::Capsule, c);
@@ -788,6 +833,13 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   glm::vec4 c = materialColor(*r, o);
   if (additive && c.a <= 0.003f) return;  // a flash that has faded out
   if (additive && mesh.additiveMesh) flashes_.push_back({o.transform.position(), glm::vec3(c) * c.a});
+  if (!additive) {
+    parts_.clear();
+    if (gunParts(r->mesh, parts_)) {
+      addGun(o, parts_);
+      return;
+    }
+  }
   const MeshKind kind = additive ? MeshKind::Primitive : mesh.kind;
   if (kind == MeshKind::Unknown) {
     // A mesh the game has no file for: its colliders give the shape (a level), else a small block.
@@ -817,6 +869,10 @@ void WorldRenderer::gather(engine::Engine& eng) {
   const auto time = static_cast<float>(eng.time.unscaledTime);
   for (auto& o : eng.objects())
     if (o->activeInHierarchy() && !o->destroyed()) addObject(*o, time);
+  if (++frame_ % 300 == 0) {  // what has not been drawn for a while is gone
+    std::erase_if(figures_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
+    std::erase_if(motions_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
+  }
 }
 
 WorldRenderer::Target& WorldRenderer::target(const std::string& name) {
@@ -1103,6 +1159,21 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   return viewProj;
 }
 
+void WorldRenderer::drawScope(int width, int height) {
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(scopeProgram_);
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+  glUniform2f(glGetUniformLocation(scopeProgram_, "uAspect"), aspect, 1.0f);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
 void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures& pictures) {
   const double cpu0 = threadSeconds();
   gather(eng);
@@ -1142,6 +1213,17 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
   const int w = std::max(1, static_cast<int>(static_cast<float>(width) * scale));
   const int h = std::max(1, static_cast<int>(static_cast<float>(height) * scale));
   lastEye_ = c->object().transform.position();
+  // Looking through the sniper's scope: the gun goes out of view and the scope's round glass in.
+  const bool scoped = screen->fieldOfView <= kScopeFieldOfView;
+  if (scoped) std::erase_if(items_, [](const Item& it) { return it.viewModel; });
+  struct ScopeAfter {
+    WorldRenderer* self;
+    bool on;
+    int width, height;
+    ~ScopeAfter() {
+      if (on) self->drawScope(width, height);
+    }
+  } scope{this, scoped, width, height};
   if (w == width && h == height) {
     screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, width, height, quality_.shadows);
     return;

@@ -7,13 +7,16 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/Meshes.h"
+#include "app/desktop/Models.h"
 #include "app/desktop/Surfaces.h"
 #include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
 
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +77,7 @@ class WorldRenderer {
     const Mesh* mesh = nullptr;  // level triangles instead of the shape
     Surface surface = Surface::None;  // a painted surface, tinted by the colour
     bool casts = true;                // into the sun's shadow map (not the ground slabs under everything)
+    bool viewModel = false;           // the player's own weapon in first person
   };
 
  private:
@@ -88,6 +92,8 @@ class WorldRenderer {
   void gather(engine::Engine& eng);
   void addObject(engine::SceneObject& o, float time);
   void addCharacter(engine::SceneObject& o, const std::string& state, float stateTime);
+  void addParts(const glm::mat4& world, const std::vector<Part>& parts, bool viewModel);
+  void addGun(engine::SceneObject& o, const std::vector<Part>& parts);
   // False when the object has no visible collider.
   bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer);
   void addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time);
@@ -98,6 +104,8 @@ class WorldRenderer {
   // Returns the camera's view and projection.
   glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height, bool shadows);
   void releaseScaled();
+  void drawScope(int width, int height);
+  static constexpr float kScopeFieldOfView = 20;  // degrees: a zoom this narrow is the sniper's scope
   Target& target(const std::string& name);
 
   static constexpr int kMaxPoints = 4;
@@ -127,13 +135,32 @@ class WorldRenderer {
   Meshes meshes_;
   SurfaceTextures surfaces_;
   GLuint programs_[4]{}, skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0;
-  GLuint shadowFbo_ = 0, shadowMap_ = 0, backdropProgram_ = 0, skyFbo_ = 0, skyTexture_ = 0;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0, backdropProgram_ = 0, scopeProgram_ = 0, skyFbo_ = 0, skyTexture_ = 0;
   Scaled scaled_;
   Quality quality_;
   Environment env_;
   std::vector<Flash> flashes_;
   std::vector<engine::Light*> lights_;
   std::vector<engine::Sky*> skies_;
+  // A figure's blend and stride, a weapon's recoil and reload, by the handle of what they belong to.
+  struct Figure {
+    std::string state;
+    Pose from, last;
+    float since = 0, stride = 0;
+    glm::vec3 position{0};
+    bool seen = false;
+    long frame = 0;
+  };
+  struct Motion {
+    int shots = 0;
+    bool reloading = false;
+    float kickAt = -10, reloadAt = -10;
+    long frame = 0;
+  };
+  std::unordered_map<std::uint64_t, Figure> figures_;
+  std::unordered_map<std::uint64_t, Motion> motions_;
+  std::vector<Part> parts_;
+  long frame_ = 0;
   glm::vec3 lastEye_{0};
   float time_ = 0;
   // What each drawn shape hands the shaders (instance attributes 2..10).

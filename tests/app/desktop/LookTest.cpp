@@ -30,3 +30,54 @@ TEST(Look, AFaceInTheSunIsBrighterThanTheSameFaceInShadowAndLowQualityDropsTheSh
   // Low quality lights both alike.
   EXPECT_NEAR(fast.luma(375, 292, 450, 302) / fast.luma(830, 292, 905, 302), 1.0, 0.1);
 }
+
+namespace {
+
+// The box round the pixels in columns x0..x1 that differ from the sky beside them in their row.
+struct Extent {
+  int left = 99999, right = -1, top = 99999, bottom = -1, pixels = 0;
+  [[nodiscard]] int width() const { return right - left + 1; }
+  [[nodiscard]] int height() const { return bottom - top + 1; }
+};
+
+Extent figure(const Shot& s, int x0, int x1) {
+  Extent e;
+  for (int y = 0; y < s.height; ++y) {
+    // The sky on either side of the columns looked at, in between along the row.
+    const desktop_test::Rgb a = s.at(x0 - 5, y), b = s.at(x1 + 5, y);
+    for (int x = x0; x < x1; ++x) {
+      const desktop_test::Rgb c = s.at(x, y);
+      const float t = static_cast<float>(x - x0 + 5) / static_cast<float>(x1 - x0 + 10);
+      const desktop_test::Rgb sky{static_cast<int>(a.r + t * (b.r - a.r)), static_cast<int>(a.g + t * (b.g - a.g)),
+                                  static_cast<int>(a.b + t * (b.b - a.b))};
+      if (std::abs(c.r - sky.r) + std::abs(c.g - sky.g) + std::abs(c.b - sky.b) < 40) continue;
+      e.left = std::min(e.left, x);
+      e.right = std::max(e.right, x);
+      e.top = std::min(e.top, y);
+      e.bottom = std::max(e.bottom, y);
+      ++e.pixels;
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+// A soldier of 1.8 m, 5 m away under a 60-degree view, stands about 225 pixels tall on a 720-row
+// frame and about a quarter of that wide; one that dies falls and stays down, lying longer than
+// he is high.
+TEST(Look, ASoldierStandsAtHisSizeAndOneWhoDiesFallsAndStaysDown) {
+  const std::string scene = "--assets " + desktop_test::fixtures() + " --scene Figures";
+  const Shot early = screenshot(scene, 2), late = screenshot(scene, 90);
+  ASSERT_TRUE(early.ok() && late.ok());
+  const Extent standing = figure(late, 380, 600);
+  EXPECT_NEAR(standing.height(), 225, 25);
+  EXPECT_LT(standing.width(), 130);
+  EXPECT_GT(standing.pixels, 7000) << "a body, not a stick figure";
+  EXPECT_NEAR(standing.bottom, 472, 12) << "feet on the ground line";
+  const Extent dying = figure(early, 760, 1200), dead = figure(late, 760, 1200);
+  EXPECT_NEAR(dying.height(), 225, 30) << "still up as he is hit";
+  EXPECT_LT(dead.height(), standing.height() / 2);
+  EXPECT_GT(dead.width(), dead.height() * 3 / 2);
+  EXPECT_GT(dead.bottom, 460) << "down on the ground";
+}

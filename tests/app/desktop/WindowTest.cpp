@@ -57,8 +57,9 @@ TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
   // The soldier's blip: red near the radar's centre (it stands 7 m ahead of the player).
   EXPECT_GT(s.count(in + 118, in + 105, in + 138, in + 130, [](const Rgb& c) { return c.r > 180 && c.g < 80; }), 40);
 
-  // The world: the soldier shooting (red figure) in the middle, ground below, sky above.
-  EXPECT_GT(s.count(600, 290, 680, 370, [](const Rgb& c) { return c.r > 90 && c.g < 50 && c.b < 50; }), 300);
+  // The world: the soldier shooting (a figure in olive camouflage before the grey wall) in the
+  // middle, ground below, sky above.
+  EXPECT_GT(s.count(600, 290, 680, 370, [](const Rgb& c) { return c.g > c.b + 25 && c.luma() < 200; }), 300);
   const Rgb ground = s.at(200, 550), sky = s.at(640, 120);
   EXPECT_GT(ground.g, ground.b);
   EXPECT_GT(sky.b, sky.r);
