@@ -33,6 +33,8 @@ void main() { outColor = fragColor * texture(image, fragUv); })";
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
+  const std::string glsl = glslFor(source);
+  source = glsl.c_str();
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;

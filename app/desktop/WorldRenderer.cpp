@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -278,6 +279,8 @@ void main() {}
 
 GLuint compile(GLenum type, const char* src) {
   GLuint s = glCreateShader(type);
+  const std::string glsl = glslFor(src);
+  src = glsl.c_str();
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
   GLint ok = 0;
