@@ -32,8 +32,10 @@ function gameArguments() {
   // The autoplay player starts from a first launch on a store in memory, as on Linux, and
   // leaves the player's progress alone.
   const autoplay = query.get('autoplay') === '1';
-  const args = autoplay ? ['--autoplay'] : ['--settings', storePath, '--width', String(Math.max(64, innerWidth)),
-                                            '--height', String(Math.max(64, innerHeight))];
+  const args = ['--assets', '/assets'];
+  if (autoplay) args.push('--autoplay');
+  else args.push('--settings', storePath, '--width', String(Math.max(64, innerWidth)),
+                 '--height', String(Math.max(64, innerHeight)));
   for (const name of ['seed', 'host', 'ads', 'scene', 'frames', 'dt', 'input'])
     if (query.has(name)) args.push(`--${name}`, query.get(name));
   return args;
