@@ -24,13 +24,14 @@ const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-fi
               '--disable-background-networking', '--disable-component-update', '--disable-sync',
               `--window-size=${W},${H}`];
 if (process.getuid?.() === 0) args.push('--no-sandbox');  // chromium's sandbox refuses root
-const browser = await puppeteer.launch({
+const launch = (dir) => puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
   headless: true,  // chromium's new headless mode
-  userDataDir: profile,
+  userDataDir: dir,
   args,
   protocolTimeout: 300000,
 });
+const browser = await launch(profile);
 
 let passed = 0, failed = 0;
 async function check(name, body) {
@@ -48,8 +49,8 @@ function expect(cond, what) {
   if (!cond) throw new Error(what);
 }
 
-async function open(query = '') {
-  const page = await browser.newPage();
+async function open(query = '', within = browser) {
+  const page = await within.newPage();
   await page.setViewport({ width: W, height: H, hasTouch: true });
   page.on('pageerror', (e) => console.log(`page error: ${e.message}`));
   await page.goto(base + query);
@@ -173,6 +174,17 @@ await check('a touch-drag on the stick moves the player', async () => {
          `the player moved ${moved.dx.toFixed(2)} m sideways with the stick, ${still.dx.toFixed(2)} m without`);
   expect(moved.s.luma > 30, 'the stick screenshot shows the mission');
 });
+await check('on a desktop browser the keyboard moves the player too', async () => {
+  const before = await probe(page);
+  await page.keyboard.down('d');  // strafes right
+  await sleep(1500);
+  await page.keyboard.up('d');
+  await sleep(200);
+  const after = await probe(page);
+  const dx = after.player[0] - before.player[0];
+  console.log(`     sideways with D held: ${dx.toFixed(2)} m`);
+  expect(dx > 1, `D moved the player ${dx.toFixed(2)} m sideways`);
+});
 await check('a touch on Fire shoots', async () => {
   const before = await probe(page);
   await touch(page, 'touchStart', [fire]);
@@ -186,6 +198,15 @@ await check('a touch on Fire shoots', async () => {
   expect(s.luma > 0, 'the fire screenshot');
 });
 await page.close();
+
+await check('a mouse click on Play reaches the mission selection', async () => {
+  const p = await open('?seed=3');
+  await logHas(p, 'page: scene 2_Menu', 60000);
+  const play = await control(p, 'PlayButton');
+  await p.mouse.click(play.x, play.y, { delay: 120 });
+  await logHas(p, 'page: scene 3_MissionSelection', 30000);
+  await p.close();
+});
 
 // ---- Progress is kept by the browser: a switched-off sound stays off after a reload, and the
 // first-run values are not written again.
@@ -211,6 +232,38 @@ await check('progress survives a reload of the page', async () => {
   expect(again.settings.FIRST_TIME === 1, 'FIRST_TIME kept');
   await shot(p, 'reloaded.png');
   await p.close();
+});
+
+// ---- A browser killed right after a stored write (no time to close anything) leaves a store
+// that opens whole, with the write either kept or not, and the first-run values not written again.
+await check('a browser killed right after a write keeps the store whole', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'outpost-chromium-'));
+  try {
+    let b = await launch(dir);
+    let p = await open('?seed=4', b);
+    await logHas(p, 'page: scene 2_Menu', 60000);
+    await until(p, () => OutpostPage.synced > 0, null, 'the first-run values in the browser storage');
+    await tap(p, await control(p, 'SettingsButton'));
+    const sound = await control(p, 'Settings/SoundButton');
+    const was = (await probe(p)).settings.GameSound;
+    await tap(p, sound);
+    await until(p, (v) => JSON.parse(Module.UTF8ToString(Module._outpost_probe())).settings.GameSound !== v, was,
+                'the sound switch to be stored');
+    b.process().kill('SIGKILL');
+    await sleep(500);
+    b = await launch(dir);
+    p = await open('?seed=4', b);
+    await logHas(p, 'page: scene 2_Menu', 60000);
+    const after = await probe(p);
+    const log = await p.evaluate(() => OutpostPage.log.join('\n'));
+    await b.close();
+    console.log(`     GameSound ${was} -> ${after.settings.GameSound} after the kill`);
+    expect(!/damaged|cannot open stored settings/.test(log), 'the store opened whole');
+    expect(after.settings.FIRST_TIME === 1, 'the first-run values were kept');
+    expect(after.settings.GameSound === 0 || after.settings.GameSound === 1, 'GameSound is a flag');
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 // ---- The autoplay campaign inside the browser: wins, and tells the same story as the same
