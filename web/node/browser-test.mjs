@@ -208,6 +208,25 @@ await check('a mouse click on Play reaches the mission selection', async () => {
   await p.close();
 });
 
+// ---- On a phone: held upright, the page asks to be turned; the first touch asks for full screen.
+await check('on a phone the page asks for landscape and full screen', async () => {
+  const p = await browser.newPage();
+  await p.emulate({ viewport: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 },
+                    userAgent: 'Mozilla/5.0 (Linux; Android 14) Mobile' });
+  await p.goto(base + '?seed=5');
+  await logHas(p, 'page: scene 2_Menu', 60000);
+  const upright = await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  expect(upright === 'flex', `held upright the page asks to be turned (${upright})`);
+  await p.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+  const sideways = await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  expect(sideways === 'none', `sideways the game shows (${sideways})`);
+  await tap(p, { x: 422, y: 195 });
+  const full = await until(p, () => !!document.fullscreenElement, null, 'full screen after the first touch', 5000);
+  expect(full, 'full screen');
+  await shot(p, 'phone.png', { x: 0, y: 0, w: 844, h: 390 });
+  await p.close();
+});
+
 // ---- Progress is kept by the browser: a switched-off sound stays off after a reload, and the
 // first-run values are not written again.
 await check('progress survives a reload of the page', async () => {
