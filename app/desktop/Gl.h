@@ -19,7 +19,7 @@ namespace outpost::desktop {
 inline std::string glslFor(const char* source) {
   std::string s(source);
 #ifdef __EMSCRIPTEN__
-  if (s.rfind("#version 330 core", 0) == 0) s.replace(0, 17, "#version 300 es\nprecision highp float;\nprecision highp int;");
+  if (s.rfind("#version 330 core", 0) == 0) s.replace(0, 17, "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\nprecision highp sampler2DArray;");
 #endif
   return s;
 }

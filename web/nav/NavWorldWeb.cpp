@@ -5,6 +5,7 @@
 // crowd's own path requests (recast-navigation does not expose the corridor), so an agent's path
 // is searched during the crowd's update rather than before it.
 #include "engine/nav/NavWorld.h"
+#include "engine/nav/NavWorldCommon.h"
 
 #include "engine/core/Log.h"
 
@@ -250,37 +251,12 @@ NavWorld::~NavWorld() {
   if (impl_->mesh) outpost_nav_free();
 }
 
-bool NavWorld::build(const TriangleMesh& triangles, const NavMeshSettings& settings) {
-  LevelGeometry level;
-  level.triangles = triangles;
-  return build(level, settings);
-}
-
 bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   Impl& w = *impl_;
   clearMesh();
   const auto& vertices = level.triangles.vertices;
   const auto& indices = level.triangles.indices;
-  if (level.empty() || indices.size() % 3 != 0) {
-    log::error("navigation: no level geometry to build the navigation mesh from");
-    return false;
-  }
-  for (const SolidBox& b : level.boxes)
-    if (!finite(b.center) || !finite(b.halfExtents) || !(b.halfExtents.x > 0 && b.halfExtents.y > 0 && b.halfExtents.z > 0)) {
-      log::error("navigation: a level box has no size or is not a number; no navigation mesh");
-      return false;
-    }
-  for (std::uint32_t i : indices)
-    if (i >= vertices.size()) {
-      log::error("navigation: a level triangle names vertex " + std::to_string(i) + " of " +
-                 std::to_string(vertices.size()) + "; no navigation mesh");
-      return false;
-    }
-  for (const glm::vec3& v : vertices)
-    if (!finite(v)) {
-      log::error("navigation: a level vertex is not a number; no navigation mesh");
-      return false;
-    }
+  if (!nav_detail::checkLevel(level)) return false;
   std::vector<float> boxes;
   boxes.reserve(level.boxes.size() * 10);
   for (const SolidBox& b : level.boxes) {
@@ -471,35 +447,13 @@ bool NavWorld::isStopped(AgentId id) const noexcept {
 void NavWorld::setParams(AgentId id, const AgentParams& params) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
-  AgentParams p = params;
-  p.speed = std::isfinite(p.speed) ? std::max(0.0f, p.speed) : a->params.speed;
-  p.acceleration = std::isfinite(p.acceleration) ? std::max(0.0f, p.acceleration) : a->params.acceleration;
-  p.radius = std::isfinite(p.radius) ? std::clamp(p.radius, 0.0f, impl_->settings.maxAgentRadius) : a->params.radius;
-  p.height = std::isfinite(p.height) && p.height > 0.0f ? p.height : a->params.height;
-  p.stoppingDistance = std::isfinite(p.stoppingDistance) ? std::max(0.0f, p.stoppingDistance) : a->params.stoppingDistance;
-  a->params = p;
+  a->params = nav_detail::clampedParams(params, a->params, impl_->settings.maxAgentRadius);
   impl_->applyParams(*a);
 }
 
 AgentParams NavWorld::params(AgentId id) const {
   const AgentSlot* a = impl_->get(id);
   return a ? a->params : AgentParams{};
-}
-
-void NavWorld::setSpeed(AgentId id, float speed) {
-  if (const AgentSlot* a = impl_->get(id)) {
-    AgentParams p = a->params;
-    p.speed = speed;
-    setParams(id, p);
-  }
-}
-
-void NavWorld::setStoppingDistance(AgentId id, float distance) {
-  if (const AgentSlot* a = impl_->get(id)) {
-    AgentParams p = a->params;
-    p.stoppingDistance = distance;
-    setParams(id, p);
-  }
 }
 
 glm::vec3 NavWorld::position(AgentId id) const {

@@ -144,6 +144,9 @@ await check('a touch on a mission starts it', async () => {
               'the mission to hand over control', 120000);
   const s = await shot(page, 'mission.png');
   expect(s.luma > 30, `the mission is drawn (brightness ${s.luma.toFixed(0)})`);
+  // WebGL 2 took every shader (they are written for OpenGL 3.3 and adapted).
+  const bad = await page.evaluate(() => OutpostPage.log.filter((l) => /shader/i.test(l)));
+  expect(bad.length === 0, `the renderer's shaders: ${bad.join(' | ')}`);
 });
 // The HUD's stick over the lower left, Fire in the lower right (screen fractions from the
 // bottom-left, as the mission HUD lays them out).
