@@ -16,6 +16,7 @@ packages=(
   clang clang-tidy clang-format libclang-rt-14-dev
   valgrind python3
 )
+# The browser build's packages (emscripten, chromium, ...) are installed by scripts/web.sh.
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

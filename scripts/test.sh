@@ -21,6 +21,9 @@ else
     exit 1
   fi
 fi
+# The browser build in headless chromium (installs emscripten and chromium, builds the wasm
+# libraries and the game once; skipped with one line where they cannot be installed).
+scripts/web.sh test
 # Fuzzing: each libFuzzer target for a minute (the scene loader, input scripts, the host's
 # callback text, the settings command line).
 scripts/fuzz.sh 60

@@ -109,9 +109,15 @@ std::unique_ptr<Desktop> Desktop::open(const WindowOptions& options, std::string
     error = "cannot open a window: no display (SDL_VIDEODRIVER=offscreen draws off screen on purpose)";
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);  // WebGL 2
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -274,6 +280,10 @@ bool Desktop::frame(engine::Engine& eng) {
 
 int Desktop::play(engine::Engine& eng) {
   Impl& d = *impl_;
+#ifdef OUTPOST_WEB_PAGE
+  // The browser calls each frame; this never returns (the page lives until it is closed).
+  return playInBrowser(*this, eng);
+#endif
   while (frame(eng)) {
   }
   const FrameTimes& t = d.times;
@@ -288,6 +298,7 @@ int Desktop::play(engine::Engine& eng) {
 }
 
 const Desktop::FrameTimes& Desktop::times() const { return impl_->times; }
+std::string Desktop::controlAt(glm::vec2 p) const { return impl_->ui->controlAt(p); }
 void Desktop::screenshotNextFrame(std::string path) { impl_->pendingShot = std::move(path); }
 void Desktop::resetTimes() { impl_->times = {}; }
 

@@ -3,6 +3,8 @@
 // sounds, and feeds keyboard, mouse, game controllers and touch screens into its input.
 #pragma once
 
+#include <glm/vec2.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +46,8 @@ class Desktop {
   int play(engine::Engine& engine);
   // One frame: devices, the game's step, drawing. False once the game should stop.
   bool frame(engine::Engine& engine);
+  // The UI control a click at `p` (drawable pixels from the top-left) would press ("" if none).
+  [[nodiscard]] std::string controlAt(glm::vec2 p) const;
   // Saves the next frame drawn as a PNG (the game goes on).
   void screenshotNextFrame(std::string path);
 
@@ -64,6 +68,11 @@ class Desktop {
   explicit Desktop(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+#ifdef OUTPOST_WEB_PAGE
+// The page's frame loop (web/app): frames on the browser's animation frames, for good.
+int playInBrowser(Desktop& window, engine::Engine& engine);
+#endif
 
 // The controls, one per line, for --help and the info panel.
 [[nodiscard]] const std::string& controlsText();

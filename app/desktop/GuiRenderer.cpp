@@ -33,6 +33,8 @@ void main() { outColor = fragColor * texture(image, fragUv); })";
 
 GLuint compile(GLenum kind, const char* source) {
   const GLuint s = glCreateShader(kind);
+  const std::string glsl = glslFor(source);
+  source = glsl.c_str();
   glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
@@ -98,7 +100,9 @@ struct SavedState {
 GuiRenderer::GuiRenderer() {
   ImGuiIO& io = ImGui::GetIO();
   io.BackendRendererName = "outpost-gl3";
+#ifndef __EMSCRIPTEN__  // WebGL 2 draws without a base vertex: ImGui then keeps each list's indices in range
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // 16-bit indices over any number of vertices
+#endif
 
   const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
   const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
@@ -201,10 +205,16 @@ void GuiRenderer::render(const ImDrawData* data) const {
       glScissor(static_cast<GLint>(x0), static_cast<GLint>(static_cast<float>(fbHeight) - y1),
                 static_cast<GLsizei>(x1 - x0), static_cast<GLsizei>(y1 - y0));
       glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<std::intptr_t>(cmd.TextureId)));
+#ifdef __EMSCRIPTEN__
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
+#else
       glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
                                sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                reinterpret_cast<void*>(static_cast<std::intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))),
                                static_cast<GLint>(cmd.VtxOffset));
+#endif
     }
   }
 }

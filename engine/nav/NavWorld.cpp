@@ -3,6 +3,7 @@
 // destinations are made here, synchronously within a per-update budget, instead of through the
 // crowd's small path queue, so that a destination set in one frame is walked in the next.
 #include "engine/nav/NavWorld.h"
+#include "engine/nav/NavWorldCommon.h"
 
 #include <algorithm>
 #include <atomic>
@@ -406,12 +407,6 @@ void rasterizeBox(rcContext& ctx, rcHeightfield& hf, const SolidBox& box, float 
 
 }  // namespace
 
-bool NavWorld::build(const TriangleMesh& triangles, const NavMeshSettings& settings) {
-  LevelGeometry level;
-  level.triangles = triangles;
-  return build(level, settings);
-}
-
 namespace {
 
 // One tile of the mesh: Recast's pipeline on the tile's columns plus a border, so that tiles
@@ -526,26 +521,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   Impl& w = *impl_;
   clearMesh();  // agents step off the old mesh; they are put on the new one where they stand
 
-  if (level.empty() || indices.size() % 3 != 0) {
-    log::error("navigation: no level geometry to build the navigation mesh from");
-    return false;
-  }
-  for (const SolidBox& b : level.boxes)
-    if (!finite(b.center) || !finite(b.halfExtents) || !(b.halfExtents.x > 0 && b.halfExtents.y > 0 && b.halfExtents.z > 0)) {
-      log::error("navigation: a level box has no size or is not a number; no navigation mesh");
-      return false;
-    }
-  for (std::uint32_t i : indices)
-    if (i >= vertices.size()) {
-      log::error("navigation: a level triangle names vertex " + std::to_string(i) + " of " +
-                 std::to_string(vertices.size()) + "; no navigation mesh");
-      return false;
-    }
-  for (const glm::vec3& v : vertices)
-    if (!finite(v)) {
-      log::error("navigation: a level vertex is not a number; no navigation mesh");
-      return false;
-    }
+  if (!nav_detail::checkLevel(level)) return false;
 
   const float* verts = vertices.empty() ? nullptr : &vertices[0].x;
   const int nv = static_cast<int>(vertices.size());
@@ -854,35 +830,13 @@ bool NavWorld::isStopped(AgentId id) const noexcept {
 void NavWorld::setParams(AgentId id, const AgentParams& params) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
-  AgentParams p = params;
-  p.speed = std::isfinite(p.speed) ? std::max(0.0f, p.speed) : a->params.speed;
-  p.acceleration = std::isfinite(p.acceleration) ? std::max(0.0f, p.acceleration) : a->params.acceleration;
-  p.radius = std::isfinite(p.radius) ? std::clamp(p.radius, 0.0f, impl_->settings.maxAgentRadius) : a->params.radius;
-  p.height = std::isfinite(p.height) && p.height > 0.0f ? p.height : a->params.height;
-  p.stoppingDistance = std::isfinite(p.stoppingDistance) ? std::max(0.0f, p.stoppingDistance) : a->params.stoppingDistance;
-  a->params = p;
+  a->params = nav_detail::clampedParams(params, a->params, impl_->settings.maxAgentRadius);
   impl_->applyParams(*a);
 }
 
 AgentParams NavWorld::params(AgentId id) const {
   const AgentSlot* a = impl_->get(id);
   return a ? a->params : AgentParams{};
-}
-
-void NavWorld::setSpeed(AgentId id, float speed) {
-  if (const AgentSlot* a = impl_->get(id)) {
-    AgentParams p = a->params;
-    p.speed = speed;
-    setParams(id, p);
-  }
-}
-
-void NavWorld::setStoppingDistance(AgentId id, float distance) {
-  if (const AgentSlot* a = impl_->get(id)) {
-    AgentParams p = a->params;
-    p.stoppingDistance = distance;
-    setParams(id, p);
-  }
 }
 
 glm::vec3 NavWorld::position(AgentId id) const {

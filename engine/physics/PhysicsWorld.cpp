@@ -36,7 +36,7 @@ constexpr std::size_t kGranule = 16;  // also the alignment every small block ge
 constexpr std::uint32_t kClasses = 16;  // small blocks: up to 256 bytes
 constexpr std::uint32_t kBig = kClasses;
 constexpr std::uint32_t kMagic = 0x6f757470;
-struct Header {  // in front of every block handed out; 16 bytes keep the block aligned
+struct alignas(kGranule) Header {  // in front of every block handed out; 16 bytes keep the block aligned (32-bit too)
   std::uint32_t cls;
   std::uint32_t magic;
   void* raw;  // big blocks: what malloc gave
