@@ -87,8 +87,8 @@ std::vector<engine::BindableAction> bindableActions() {
       if (k.bind && std::string_view(k.bind) == id) a.defaults[0] = k.key;
     for (auto& p : kPad)
       if (p.bind && std::string_view(p.bind) == id) a.defaults[2] = p.button;
-    if (std::string_view(id) == "fire") a.defaults[1] = kMouseLeft;
-    if (std::string_view(id) == "zoom") a.defaults[1] = kMouseRight;
+    if (std::string_view(id) == "fire") a.defaults[1] = kMouseLeft, a.defaults[2] = kPadRightTrigger;
+    if (std::string_view(id) == "zoom") a.defaults[1] = kMouseRight, a.defaults[2] = kPadLeftTrigger;
     out.push_back(std::move(a));
   }
   return out;
@@ -104,6 +104,8 @@ std::string bindingCodeName(engine::BindDevice device, int code) {
       return code == 1 ? "Left button" : code == 2 ? "Middle button" : code == 3 ? "Right button"
                                                                      : "Button " + std::to_string(code);
     case engine::BindDevice::Pad: {
+      if (code == kPadLeftTrigger) return "left trigger";
+      if (code == kPadRightTrigger) return "right trigger";
       for (auto& p : kPad)
         if (p.button == code) return p.label;
       const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(code));

@@ -61,8 +61,10 @@ struct ControlLine {
 // buttons), and how each device's codes read; given to the engine's bindings.
 [[nodiscard]] std::vector<engine::BindableAction> bindableActions();
 [[nodiscard]] std::string bindingCodeName(engine::BindDevice device, int code);
-// Mouse buttons as the bindings count them (SDL's numbers).
+// Mouse buttons as the bindings count them (SDL's numbers), and a controller's triggers as the
+// bindings count them (past its buttons' numbers).
 inline constexpr int kMouseLeft = 1, kMouseRight = 3;
+inline constexpr int kPadLeftTrigger = 100, kPadRightTrigger = 101;
 
 // Left trigger and right trigger beyond half way count as these.
 inline constexpr Action kLeftTrigger{ActionKind::VirtualButton, "MobileZoom"};

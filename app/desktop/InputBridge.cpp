@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 
 namespace outpost::desktop {
@@ -68,18 +69,37 @@ int InputBridge::keyOf(const KeyBinding& b) const {
   return k >= 0 && k < SDL_NUM_SCANCODES ? k : -1;
 }
 
-int InputBridge::padOf(const PadBinding& b) const {
-  if (!b.bind || !bindings_) return b.button;
-  const int k = bindings_->code(b.bind, engine::BindDevice::Pad);
-  return k >= 0 && k < SDL_CONTROLLER_BUTTON_MAX ? k : -1;
-}
-
 bool InputBridge::held(const KeyBinding& b) const {
   const int k = keyOf(b);
   if (k >= 0 && keys_[static_cast<size_t>(k)].active()) return true;
-  if (!b.bind || !bindings_ || !captured_) return false;
+  if (!b.bind || !bindings_) return false;
+  if (padHeld(bindings_->code(b.bind, engine::BindDevice::Pad))) return true;
+  if (!captured_) return false;
   const int m = bindings_->code(b.bind, engine::BindDevice::Mouse);
   return m > 0 && m < static_cast<int>(mouseButtons_.size()) && mouseButtons_[static_cast<size_t>(m)].active();
+}
+
+bool InputBridge::padHeld(int code) const {
+  if (code == kPadLeftTrigger) return triggerLeft_;
+  if (code == kPadRightTrigger) return triggerRight_;
+  return code >= 0 && code < SDL_CONTROLLER_BUTTON_MAX && pad_[static_cast<size_t>(code)].active();
+}
+
+// The player's bindings decide what a controller control does: fire and zoom keep their own
+// paths, the rest act as their key would (levels are read in frame()).
+void InputBridge::padAction(int code, bool down, engine::Engine& eng) {
+  const std::string id = bindings(eng).actionFor(engine::BindDevice::Pad, code);
+  if (id.empty()) return;
+  if (id == "zoom") {
+    padZoom_ = down;
+    return;
+  }
+  for (auto& b : keyBindings()) {
+    if (!b.bind || id != b.bind) continue;
+    if (b.action.kind == ActionKind::Fire) setFire(kFireTrigger, down, eng);
+    else trigger(b.action, down, eng);
+    return;
+  }
 }
 
 // A mouse button while the pointer looks: whatever action it is bound to. Fire and zoom keep
@@ -318,8 +338,9 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
       }
       pad_[static_cast<size_t>(b)].down = down;
       if (down) pad_[static_cast<size_t>(b)].pressed = true;
-      for (auto& pb : padBindings())
-        if (padOf(pb) == b) trigger(pb.action, down, eng);
+      padAction(b, down, eng);
+      for (auto& pb : padBindings())  // the fixed ones (Back)
+        if (!pb.bind && pb.button == b) trigger(pb.action, down, eng);
       break;
     }
     default:
@@ -382,20 +403,28 @@ void InputBridge::frame(engine::Engine& eng) {
   if (written("Horizontal", std::clamp(right, -1.0f, 1.0f))) joy.setAxis("Horizontal", std::clamp(right, -1.0f, 1.0f));
   if (written("Vertical", std::clamp(forward, -1.0f, 1.0f))) joy.setAxis("Vertical", std::clamp(forward, -1.0f, 1.0f));
 
-  const bool zoomTrigger = pad && stick(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerOn;
-  const bool fireTrigger = pad && stick(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerOn;
-  if (fireTrigger != triggerFire_) setFire(kFireTrigger, fireTrigger, eng);
-  triggerFire_ = fireTrigger;
-  triggerZoom_ = zoomTrigger;
+  // The triggers count as controls of their own: pulled past half way.
+  for (auto [axisId, code, state] : {std::tuple{SDL_CONTROLLER_AXIS_TRIGGERLEFT, kPadLeftTrigger, &triggerLeft_},
+                                     std::tuple{SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kPadRightTrigger, &triggerRight_}}) {
+    const bool pulled = pad && stick(pad, axisId) > kTriggerOn;
+    if (pulled == *state) continue;
+    *state = pulled;
+    eng.input().setStyle(engine::InputStyle::Controller);
+    if (pulled && bindings(eng).capturing() && bindings(eng).capturingDevice() == engine::BindDevice::Pad) {
+      bindings(eng).offer(engine::BindDevice::Pad, code);
+      continue;
+    }
+    padAction(code, pulled, eng);
+  }
 
   for (auto& name : buttonNames_) {
     bool held = false;
     for (auto& b : keyBindings())
       held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name && this->held(b);
     for (auto& b : padBindings())
-      held |= b.action.kind == ActionKind::VirtualButton && name == b.action.name && padOf(b) >= 0 &&
-              pad_[static_cast<size_t>(padOf(b))].active();
-    if (name == kLeftTrigger.name) held |= zoomMouse_.active() || triggerZoom_;
+      held |= !b.bind && b.action.kind == ActionKind::VirtualButton && name == b.action.name &&
+              pad_[static_cast<size_t>(b.button)].active();
+    if (name == kLeftTrigger.name) held |= zoomMouse_.active() || padZoom_;
     if (written(name, held ? 1.0f : 0.0f)) joy.setButton(name, held);
   }
   for (auto& key : engineKeys_) {
@@ -403,8 +432,8 @@ void InputBridge::frame(engine::Engine& eng) {
     for (auto& b : keyBindings())
       held |= b.action.kind == ActionKind::EngineKey && key == b.action.name && this->held(b);
     for (auto& b : padBindings())
-      held |= b.action.kind == ActionKind::EngineKey && key == b.action.name && padOf(b) >= 0 &&
-              pad_[static_cast<size_t>(padOf(b))].active();
+      held |= !b.bind && b.action.kind == ActionKind::EngineKey && key == b.action.name &&
+              pad_[static_cast<size_t>(b.button)].active();
     if (written(key, held ? 1.0f : 0.0f)) in.setKey(key, held);
   }
 

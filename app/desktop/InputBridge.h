@@ -63,9 +63,11 @@ class InputBridge {
   // The player's bindings (defined with this window's table the first time they are asked for).
   engine::Bindings& bindings(engine::Engine& eng);
   [[nodiscard]] int keyOf(const KeyBinding& b) const;  // the key it answers to now, or -1
-  [[nodiscard]] int padOf(const PadBinding& b) const;
   [[nodiscard]] bool held(const KeyBinding& b) const;  // by its key or a mouse button bound to its action
   void mouseAction(int button, bool down, engine::Engine& eng);  // a bound mouse button, pointer captured
+  // A controller button or trigger (kPadLeftTrigger...) going down or up: its bound action.
+  void padAction(int code, bool down, engine::Engine& eng);
+  [[nodiscard]] bool padHeld(int code) const;
   void rumble(engine::Engine& eng);
   void trigger(const Action& a, bool down, engine::Engine& eng);  // edges of keys and buttons
   void setFire(int source, bool down, engine::Engine& eng);
@@ -92,8 +94,9 @@ class InputBridge {
   std::array<Held, 8> mouseButtons_{};  // by SDL button number, while the pointer is captured
   engine::Bindings* bindings_ = nullptr;
   int rumbleSerial_ = 0;
-  bool triggerFire_ = false, triggerZoom_ = false;
-  unsigned fireSources_ = 0;  // bit per source holding fire (mouse, key, trigger)
+  bool triggerLeft_ = false, triggerRight_ = false;  // pulled past half way
+  bool padZoom_ = false;                              // a controller control bound to zoom is held
+  unsigned fireSources_ = 0;  // bit per source holding fire (mouse, key, controller)
 
   engine::Ref<game::InputControl> player_;
   bool captured_ = false;

@@ -246,3 +246,48 @@ TEST(InputBridge, ARebindingCaughtFromTheNextKeyMovesTheActionAndIsStored) {
   EXPECT_EQ(r.w.prefs().getInt("Bind_forward_Key", 0), SDL_SCANCODE_I + 1);
   EXPECT_EQ(r.w.eng.input().style(), engine::InputStyle::KeysAndMouse);
 }
+
+TEST(InputBridge, TheTriggersFireAndZoomByDefaultAndAControllerButtonCanTakeFire) {
+  WindowRun r;
+  SDL_Joystick* pad = nullptr;
+  bool firedByTrigger = false, zoomedByTrigger = false, firedByB = false, triggerFreed = false;
+  std::string fireName;
+  r.at[2] = [&] {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pad = SDL_JoystickOpen(index);
+  };
+  r.at[4] = [&] {
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+  };
+  r.at[7] = [&] {
+    firedByTrigger = r.player().fireHold;
+    zoomedByTrigger = r.joy().getButton("MobileZoom");
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    engine::Bindings::of(r.w.eng).capture("fire", engine::BindDevice::Pad);
+  };
+  r.at[9] = [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1); };  // caught for fire
+  r.at[11] = [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0); };
+  r.at[13] = [&] { SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1); };
+  r.at[16] = [&] {
+    firedByB = r.player().fireHold;
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  };
+  r.at[19] = [&] {
+    triggerFreed = !r.player().fireHold;
+    auto& b = engine::Bindings::of(r.w.eng);
+    fireName = b.codeName(engine::BindDevice::Pad, b.code("fire", engine::BindDevice::Pad));
+  };
+  r.play();
+  if (pad) SDL_JoystickClose(pad);
+  EXPECT_TRUE(firedByTrigger);
+  EXPECT_TRUE(zoomedByTrigger);
+  EXPECT_TRUE(firedByB);
+  EXPECT_TRUE(triggerFreed) << "the right trigger no longer fires";
+  EXPECT_EQ(fireName, "B");
+  EXPECT_EQ(r.w.eng.input().style(), engine::InputStyle::Controller);
+}
