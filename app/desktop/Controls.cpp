@@ -115,27 +115,47 @@ std::string bindingCodeName(engine::BindDevice device, int code) {
   return "";
 }
 
+std::vector<ControlLine> controlLinesFor(const engine::Bindings* bound) {
+  const bool live = bound && !bound->actions().empty();
+  auto keyName = [&](const KeyBinding& b) {
+    if (live && b.bind) return bindingCodeName(engine::BindDevice::Key, bound->code(b.bind, engine::BindDevice::Key));
+    return std::string(SDL_GetScancodeName(b.key));
+  };
+  std::vector<ControlLine> l;
+  l.push_back({"Keyboard and mouse", "", true});
+  l.push_back({"mouse", "look (click the view first)", false});
+  l.push_back({"left button", "fire (hold); clicks press buttons", false});
+  l.push_back({"right button", "zoom (hold)", false});
+  l.push_back({"wheel", "next weapon", false});
+  listGroups(l, kKeys, keyName);
+  if (live) {
+    // The moving keys as the player bound them, with the arrows that always move.
+    std::string move;
+    for (const char* id : {"forward", "left", "back", "right"})
+      move += (move.empty() ? "" : " ") + bindingCodeName(engine::BindDevice::Key, bound->code(id, engine::BindDevice::Key));
+    for (ControlLine& c : l)
+      if (c.what == "move") c.keys = move + ", arrows";
+  }
+  l.push_back({"Game controller", "", true});
+  l.push_back({"left stick", "move", false});
+  l.push_back({"right stick", "look", false});
+  l.push_back({"direction pad", "direction pad", false});
+  l.push_back({live ? bindingCodeName(engine::BindDevice::Pad, bound->code("fire", engine::BindDevice::Pad)) : "right trigger",
+               "fire (hold)", false});
+  l.push_back({live ? bindingCodeName(engine::BindDevice::Pad, bound->code("zoom", engine::BindDevice::Pad)) : "left trigger",
+               "zoom (hold)", false});
+  listGroups(l, kPad, [&](const PadBinding& b) {
+    if (live && b.bind) return bindingCodeName(engine::BindDevice::Pad, bound->code(b.bind, engine::BindDevice::Pad));
+    return std::string(b.label);
+  });
+  l.push_back({"Touch screen", "", true});
+  l.push_back({"drag", "look, in the look areas", false});
+  l.push_back({"tap", "press buttons", false});
+  return l;
+}
+
 const std::vector<ControlLine>& controlLines() {
-  static const std::vector<ControlLine> lines = [] {
-    std::vector<ControlLine> l;
-    l.push_back({"Keyboard and mouse", "", true});
-    l.push_back({"mouse", "look (click the view first)", false});
-    l.push_back({"left button", "fire (hold); clicks press buttons", false});
-    l.push_back({"right button", "zoom (hold)", false});
-    l.push_back({"wheel", "next weapon", false});
-    listGroups(l, kKeys, [](const KeyBinding& b) { return std::string(SDL_GetScancodeName(b.key)); });
-    l.push_back({"Game controller", "", true});
-    l.push_back({"left stick", "move", false});
-    l.push_back({"right stick", "look", false});
-    l.push_back({"direction pad", "direction pad", false});
-    l.push_back({"right trigger", "fire (hold)", false});
-    l.push_back({"left trigger", "zoom (hold)", false});
-    listGroups(l, kPad, [](const PadBinding& b) { return std::string(b.label); });
-    l.push_back({"Touch screen", "", true});
-    l.push_back({"drag", "look, in the look areas", false});
-    l.push_back({"tap", "press buttons", false});
-    return l;
-  }();
+  static const std::vector<ControlLine> lines = controlLinesFor(nullptr);
   return lines;
 }
 

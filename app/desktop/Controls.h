@@ -52,7 +52,9 @@ struct ControlLine {
   std::string what;
   bool heading = false;
 };
-[[nodiscard]] const std::vector<ControlLine>& controlLines();
+[[nodiscard]] const std::vector<ControlLine>& controlLines();  // the defaults (--help)
+// The same with the player's bindings where `bound` has the window's table (the info panel).
+[[nodiscard]] std::vector<ControlLine> controlLinesFor(const engine::Bindings* bound);
 
 [[nodiscard]] std::span<const KeyBinding> keyBindings();
 [[nodiscard]] std::span<const PadBinding> padBindings();

@@ -3,6 +3,7 @@
 #include "app/desktop/Controls.h"
 #include "app/desktop/Pictures.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Bindings.h"
 #include "engine/render/Gui.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
@@ -99,7 +100,7 @@ void UiPainter::caption(const Caption& c, glm::vec2 a, glm::vec2 b, float alpha)
     }
     case Caption::Place::Page: {
       // The info panel: the game's name over its controls, keyboard on the left, the rest on the right.
-      const std::vector<ControlLine>& lines = controlLines();
+      const std::vector<ControlLine> lines = controlLinesFor(bindings_);
       size_t split = 1;
       while (split < lines.size() && !lines[split].heading) ++split;
       const size_t rows = std::max(split, lines.size() - split) + 2;
@@ -347,6 +348,7 @@ void UiPainter::paintWorldTexts(engine::Engine& eng, const glm::mat4& viewProj) 
 void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 pointer, bool pointerHeld,
                       double time, const glm::mat4* viewProj) {
   dl_ = ImGui::GetBackgroundDrawList();
+  bindings_ = &engine::Bindings::of(eng);
   if (!font_) font_ = ImGui::GetFont();
   width_ = static_cast<float>(width);
   height_ = static_cast<float>(height);

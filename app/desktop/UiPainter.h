@@ -18,6 +18,7 @@ struct ImDrawList;
 struct ImFont;
 
 namespace engine {
+class Bindings;
 class Engine;
 class SceneObject;
 class Canvas;
@@ -68,6 +69,7 @@ class UiPainter {
   Pictures& pictures_;
   ImFont* font_;
   ImDrawList* dl_ = nullptr;
+  const engine::Bindings* bindings_ = nullptr;  // the player's, for the info panel's controls
   float height_ = 0, width_ = 0;
   glm::vec2 pointer_{0};  // y up
   bool pointerHeld_ = false;
