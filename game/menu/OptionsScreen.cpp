@@ -49,13 +49,9 @@ void OptionsScreen::close() {
     if (o) o->setActive(true);
 }
 
-// Its screen went away (the pause screen closed): so does the options screen, and what it hid
-// belongs to that screen again.
-void OptionsScreen::onDisable() {
-  if (!open_) return;
-  open_ = false;
-  engine::Bindings::of(engine()).cancelCapture();
-}
+// Its screen went away (the pause screen closed, the back key left the settings): so does the
+// options screen, and what it hid is there again when that screen comes back.
+void OptionsScreen::onDisable() { close(); }
 
 void OptionsScreen::showPage(int page) {
   page_ = std::clamp(page, 0, kPages - 1);

@@ -90,6 +90,17 @@ TEST(PlayerOptions, TheOptionsScreenChangesTheLiveLookAndViewAtOnce) {
   EXPECT_EQ(options::Invert.value(), 0);
   screen->close();
   EXPECT_NE(w.find("HUD/Pause/ResumeButton"), nullptr);
+  // Resumed with the options open: the pause screen is whole the next time.
+  w.get<engine::Button>("HUD/Pause/OptionsButton")->press();
+  w.eng.input().tapKey("Escape");
+  w.frames(2);
+  EXPECT_FALSE(screen->isOpen());
+  w.eng.input().tapKey("Escape");
+  w.frames(2);
+  EXPECT_NE(w.find("HUD/Pause/ResumeButton"), nullptr);
+  EXPECT_NE(w.find("HUD/Pause/Frame"), nullptr);
+  w.eng.input().tapKey("Escape");
+  w.frames(2);
 
   // The next mission starts with them, from the store.
   ASSERT_TRUE(w.startScene("6_Mission3"));
@@ -107,14 +118,28 @@ TEST(PlayerOptions, TheMainMenuOpensTheOptionsScreenToo) {
   ASSERT_NE(button, nullptr);
   button->press();
   w.frames(1);
-  auto* screen = w.get<game::OptionsScreen>("Options");
+  auto* screen = w.get<game::OptionsScreen>("Canvas/Settings/Options");
   ASSERT_TRUE(screen && screen->isOpen());
   EXPECT_EQ(w.find("Canvas/Home"), nullptr);
+  EXPECT_EQ(w.find("Canvas/Settings/SoundButton"), nullptr) << "the settings' own controls step aside";
   screen->showPage(2);
   w.frames(1);
   bool said = false;
   for (auto& d : w.eng.gui().draws()) said |= d.text.find("desktop window") != std::string::npos;
   EXPECT_TRUE(said) << "headless runs have no keys to bind";
   screen->close();
+  EXPECT_NE(w.find("Canvas/Settings/SoundButton"), nullptr);
+
+  // The back key leaves the options with the settings panel; the panel is whole when it comes back.
+  w.get<engine::Button>("Canvas/Settings/OptionsButton")->press();
+  EXPECT_TRUE(screen->isOpen());
+  w.eng.input().tapKey("Escape");
+  w.frames(2);
+  EXPECT_FALSE(screen->isOpen());
   EXPECT_NE(w.find("Canvas/Home"), nullptr);
+  EXPECT_EQ(w.find("Canvas/Quit"), nullptr) << "not the quit dialog";
+  w.get<engine::Button>("Canvas/Home/SettingsButton")->press();
+  w.frames(1);
+  EXPECT_NE(w.find("Canvas/Settings/SoundButton"), nullptr);
+  EXPECT_NE(w.find("Canvas/Settings/Frame"), nullptr);
 }
