@@ -94,12 +94,7 @@ void InputBridge::padAction(int code, bool down, engine::Engine& eng) {
     padZoom_ = down;
     return;
   }
-  for (auto& b : keyBindings()) {
-    if (!b.bind || id != b.bind) continue;
-    if (b.action.kind == ActionKind::Fire) setFire(kFireTrigger, down, eng);
-    else trigger(b.action, down, eng);
-    return;
-  }
+  actAs(id, kFireTrigger, down, eng);
 }
 
 // A mouse button while the pointer looks: whatever action it is bound to. Fire and zoom keep
@@ -115,9 +110,13 @@ void InputBridge::mouseAction(int button, bool down, engine::Engine& eng) {
     if (down) zoomMouse_.pressed = true;
     return;
   }
+  actAs(id, kFireMouse, down, eng);
+}
+
+void InputBridge::actAs(const std::string& id, unsigned fireSource, bool down, engine::Engine& eng) {
   for (auto& b : keyBindings()) {
     if (!b.bind || id != b.bind) continue;
-    if (b.action.kind == ActionKind::Fire) setFire(kFireMouse, down, eng);
+    if (b.action.kind == ActionKind::Fire) setFire(static_cast<int>(fireSource), down, eng);
     else trigger(b.action, down, eng);
     return;
   }

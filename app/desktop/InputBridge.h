@@ -68,6 +68,9 @@ class InputBridge {
   // A controller button or trigger (kPadLeftTrigger...) going down or up: its bound action.
   void padAction(int code, bool down, engine::Engine& eng);
   [[nodiscard]] bool padHeld(int code) const;
+  // What the action `id` does when another device's control bound to it goes down or up, as its
+  // key would; fire holds under `fireSource`.
+  void actAs(const std::string& id, unsigned fireSource, bool down, engine::Engine& eng);
   void rumble(engine::Engine& eng);
   void trigger(const Action& a, bool down, engine::Engine& eng);  // edges of keys and buttons
   void setFire(int source, bool down, engine::Engine& eng);
