@@ -1,5 +1,6 @@
 #include "app/ScriptVerbs.h"
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -13,7 +14,11 @@ void registerScriptVerbs() {
       // At normal speed, as the game's own way into a scene would leave it (mission selection
       // sets it); a scene left with time standing still would otherwise keep it standing.
       e.time.timeScale = 1;
-      e.scenes().loadScene(a[0]);  // an unknown name is one log line, and the scene stays
+      try {
+        e.scenes().loadScene(a[0]);
+      } catch (const std::exception& err) {
+        engine::log::error(err.what());  // an unknown name is one log line, and the scene stays
+      }
     });
     engine::registerInputVerb("ads", 1, [](engine::Engine&, const std::vector<std::string>& a) {
       adnetworks::Simulation::get().applyPreset(a[0]);  // an unknown preset is one log line

@@ -24,6 +24,12 @@
 #include <cstdio>
 
 namespace outpost::desktop {
+
+int frameCap(double fixedFrameTime, int playerCap, int refreshRate) {
+  if (fixedFrameTime > 0) return 0;
+  if (playerCap > 0) return playerCap;
+  return refreshRate > 0 ? refreshRate : 60;
+}
 namespace {
 
 // The game's own Chinese words (the store's and the menus'): the font must have every one of them.
@@ -71,6 +77,7 @@ struct Desktop::Impl {
   std::chrono::steady_clock::time_point started, last;
   FrameTimes times;
   std::string pendingShot;
+  int refreshRate = 0;  // the display's, frames a second; 0: unknown
   int fullscreenOption = -1;  // the player's whole-screen option as last applied; -1: not yet
 
   ~Impl() {
@@ -134,7 +141,12 @@ std::unique_ptr<Desktop> Desktop::open(const WindowOptions& options, std::string
     return nullptr;
   }
   SDL_GL_MakeCurrent(impl->window, impl->gl);
-  SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  // Waiting for the display caps the frame where the driver can; the timer in frame() holds
+  // the cap where it cannot (a software renderer, an offscreen display).
+  SDL_GL_SetSwapInterval(options.vsync || options.fixedFrameTime <= 0 ? 1 : 0);
+  SDL_DisplayMode mode{};
+  if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(impl->window)), &mode) == 0)
+    impl->refreshRate = mode.refresh_rate;
 
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
@@ -267,7 +279,7 @@ bool Desktop::frame(engine::Engine& eng) {
     if (d.fullscreenOption >= 0 || full == 1) SDL_SetWindowFullscreen(d.window, full == 1 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     d.fullscreenOption = full;
   }
-  if (const int cap = game::frameCapFramesPerSecond(); cap > 0) {
+  if (const int cap = frameCap(d.options.fixedFrameTime, game::frameCapFramesPerSecond(), d.refreshRate); cap > 0) {
     const auto due = d.last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / cap));
     std::this_thread::sleep_until(due);
   }

@@ -15,11 +15,16 @@ class Engine;
 
 namespace outpost::desktop {
 
+// Frames a second the window holds to: the player's cap, else the display's refresh (0 when
+// unknown: 60), so that the game uses the fraction of the machine it needs. Runs at a fixed
+// frame time (tests, screenshots, benchmarks) go as fast as they can: 0, no cap.
+[[nodiscard]] int frameCap(double fixedFrameTime, int playerCap, int refreshRate);
+
 struct WindowOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
-  bool vsync = false;
+  bool vsync = false;          // wait for the display between frames (always, unless at a fixed frame time)
   long frames = -1;            // quit after this many frames (-1: play until closed)
   double fixedFrameTime = 0;   // > 0: every frame advances the game by this much (repeatable runs)
   long screenshotFrame = -1;   // save this frame as a PNG, then quit

@@ -18,10 +18,17 @@
 namespace outpost::desktop {
 namespace {
 
-constexpr int kMouseFinger = 10;    // the mouse's own finger for looking; touch screens use 0..9
-constexpr int kPointerFinger = 11;  // the free pointer pressing an on-screen control
+constexpr int kPointerFinger = 11;  // the free pointer pressing an on-screen control (touch screens use 0..9)
 constexpr unsigned kFireMouse = 1, kFireKey = 2, kFireTrigger = 4;
 constexpr float kTriggerOn = 0.5f;
+// The right stick's look: at full deflection this many look units a second (the kit turns 0.2
+// degrees a unit: 150 degrees a second), times the player's controller look speed; the response
+// is the deflection squared, for fine aim near the centre, and held nearly full the speed grows
+// to kStickBoost times over kStickBoostTime, for quick turns.
+constexpr float kStickLookSpeed = 750;
+constexpr float kStickBoost = 1.8f;
+constexpr float kStickBoostTime = 0.6f;
+constexpr float kStickFull = 0.9f;
 
 float stick(SDL_GameController* c, SDL_GameControllerAxis axis) {
   return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f, -1.0f, 1.0f);
@@ -160,8 +167,17 @@ void InputBridge::setFire(int source, bool down, engine::Engine& eng) {
   else fireSources_ &= ~static_cast<unsigned>(source);
   game::InputControl* p = player(eng);
   if (!p) return;
-  if (!before && fireSources_) p->object().sendMessage("vr_Fire");
-  if (before && !fireSources_) p->object().sendMessage("stop_VR_Fire");
+  if (!before && fireSources_) {
+    p->object().sendMessage("vr_Fire");
+    firePressedInFrame_ = true;
+    fireReleaseDue_ = false;
+  }
+  if (before && !fireSources_) {
+    // A press seen in a frame counts however short (a quick click, a touchpad tap): the weapon
+    // looks once per frame, so the release waits until that frame has run.
+    if (firePressedInFrame_) fireReleaseDue_ = true;
+    else p->object().sendMessage("stop_VR_Fire");
+  }
 }
 
 void InputBridge::trigger(const Action& a, bool down, engine::Engine& eng) {
@@ -195,8 +211,6 @@ void InputBridge::capture(bool on, engine::Engine& eng) {
     setFire(kFireMouse, false, eng);
     for (auto& b : mouseButtons_) b.down = false;
     zoomMouse_.down = false;
-    if (lookFinger_) eng.input().setTouch(kMouseFinger, engine::TouchPhase::Ended, lookPos_);
-    lookFinger_ = false;
   }
 }
 
@@ -355,35 +369,41 @@ bool InputBridge::onTouchControl(engine::Engine& eng, glm::vec2 at) {
   });
 }
 
-void InputBridge::mouseLook(engine::Engine& eng) {
+void InputBridge::look(engine::Engine& eng) {
   game::InputControl* p = player(eng);
-  if (!captured_) return;
-  if (!p || p->touchRect.empty()) {
-    if (!p) capture(false, eng);  // the mission is over: the pointer is needed again
+  if (!p) {
+    if (captured_) capture(false, eng);  // the mission is over: the pointer is needed again
+    lookMotion_ = {0, 0};
     return;
   }
-  engine::Rect area = p->touchRect.front();
-  // Before its first frame the player still holds the areas as screen fractions.
-  if (area.x <= 1 && area.y <= 1 && area.width <= 1 && area.height <= 1) {
-    const auto w = static_cast<float>(eng.screenWidth), h = static_cast<float>(eng.screenHeight);
-    area = {area.x * w, area.y * h, area.width * w, area.height * h};
-  }
-  engine::Input& in = eng.input();
-  if (!lookFinger_) {
-    lookPos_ = {area.x + area.width / 2, area.y + area.height / 2};
-    in.setTouch(kMouseFinger, engine::TouchPhase::Began, lookPos_);
-    lookFinger_ = true;
-  } else {
-    // Up on the mouse is up on the screen, which touches count from the bottom.
-    lookPos_ += glm::vec2(lookMotion_.x, -lookMotion_.y);
-    if (area.contains(lookPos_)) {
-      in.setTouch(kMouseFinger, engine::TouchPhase::Moved, lookPos_);  // still sent when resting: look stops
-    } else {
-      in.setTouch(kMouseFinger, engine::TouchPhase::Ended, lookPos_);  // lifted; put down again next frame
-      lookFinger_ = false;
-    }
+  glm::vec2 look{0};
+  bool driving = false;
+  if (captured_) {
+    // Every count of relative motion, as many look units as a finger's pixels; up looks up.
+    look += glm::vec2(lookMotion_.x * p->HorizontalSensitivity * p->optionLookX,
+                      -lookMotion_.y * p->VerticalSensitivity * p->optionLookY);
+    driving = true;
   }
   lookMotion_ = {0, 0};
+  const glm::vec2 s = p->lookInput;  // the stick after the player's dead zone
+  const float m = std::min(1.0f, std::sqrt(s.x * s.x + s.y * s.y));
+  if (m > 0) {
+    const float dt = eng.time.unscaledDeltaTime > 0 ? eng.time.unscaledDeltaTime : eng.frameTime();
+    stickFullFor_ = m >= kStickFull ? stickFullFor_ + dt : 0;
+    const float boost = 1 + (kStickBoost - 1) * std::min(1.0f, stickFullFor_ / kStickBoostTime);
+    glm::vec2 rate = s / m * (m * m) * kStickLookSpeed * boost * p->optionControllerLook;
+    if (p->optionLookY < 0) rate.y = -rate.y;  // the player's invert holds for the stick too
+    look += rate * dt;
+    driving = true;
+  } else {
+    stickFullFor_ = 0;
+  }
+  // Written before the frame: the input mapping keeps it unless a finger looks or controls are locked.
+  if (driving || lookWritten_) {
+    p->lookX = look.x;
+    p->lookY = look.y;
+  }
+  lookWritten_ = driving;
 }
 
 void InputBridge::frame(engine::Engine& eng) {
@@ -451,7 +471,7 @@ void InputBridge::frame(engine::Engine& eng) {
   axis("Xbox Dpad Y", padHeld(SDL_CONTROLLER_BUTTON_DPAD_UP) - padHeld(SDL_CONTROLLER_BUTTON_DPAD_DOWN));
 
   in.setMouse(mouse_, mouseHeld_);
-  mouseLook(eng);
+  look(eng);
   rumble(eng);
 }
 
@@ -467,6 +487,10 @@ bool InputBridge::written(const std::string& name, float value) {
 }
 
 void InputBridge::afterFrame() {
+  if (fireReleaseDue_ && !fireSources_)
+    if (game::InputControl* p = player_.get()) p->object().sendMessage("stop_VR_Fire");
+  fireReleaseDue_ = false;
+  firePressedInFrame_ = false;
   for (auto& k : keys_) k.pressed = false;
   for (auto& b : pad_) b.pressed = false;
   for (auto& b : mouseButtons_) b.pressed = false;

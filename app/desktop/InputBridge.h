@@ -1,9 +1,10 @@
 // Devices into the engine's input, once per frame before the game steps: keyboard and mouse,
 // game controllers (SDL's standard mapping) and touch screens. Movement and buttons go through
 // the joystick kit's virtual input by name, as the on-screen controls would; fire, crouch and
-// next weapon are the player's input operations the HUD controls call; the mouse looks by
-// dragging a finger of its own through the player's look areas; clicks press UI controls and
-// GUI buttons.
+// next weapon are the player's input operations the HUD controls call; the captured mouse and
+// the controller's right stick look straight through the player's look values (every count of
+// the mouse, the stick at a speed that grows while it is held over); clicks press UI controls
+// and GUI buttons.
 #pragma once
 
 #include "app/desktop/Controls.h"
@@ -75,7 +76,7 @@ class InputBridge {
   void trigger(const Action& a, bool down, engine::Engine& eng);  // edges of keys and buttons
   void setFire(int source, bool down, engine::Engine& eng);
   void capture(bool on, engine::Engine& eng);
-  void mouseLook(engine::Engine& eng);
+  void look(engine::Engine& eng);
   bool onTouchControl(engine::Engine& eng, glm::vec2 bottomLeftPixels);
   [[nodiscard]] glm::vec2 toPixels(int x, int y) const;  // window points -> drawable pixels
   int fingerSlot(SDL_FingerID id, bool create);
@@ -103,9 +104,11 @@ class InputBridge {
 
   engine::Ref<game::InputControl> player_;
   bool captured_ = false;
-  glm::vec2 lookMotion_{0};  // mouse travel since the last frame, pixels
-  bool lookFinger_ = false;  // the mouse's finger is down in a look area
-  glm::vec2 lookPos_{0};
+  glm::vec2 lookMotion_{0};  // mouse travel since the last frame, counts
+  bool lookWritten_ = false;  // the last frame's look came from here (cleared once it stops)
+  float stickFullFor_ = 0;    // seconds the look stick has been pushed nearly all the way
+  bool firePressedInFrame_ = false;  // fire went on since the last frame
+  bool fireReleaseDue_ = false;      // and off again: the release waits until the frame has run
 
   glm::vec2 mouse_{0};
   bool mouseHeld_ = false;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -227,6 +228,54 @@ std::vector<float> missionMusic(std::mt19937& rng) {
   return s;
 }
 
+// `w` ends a word of `n` ("serverhum", "hum_2"; not "thump" or "human").
+bool endsWord(const std::string& n, const char* w) {
+  for (size_t at = n.find(w); at != std::string::npos; at = n.find(w, at + 1)) {
+    const size_t end = at + std::strlen(w);
+    if (end == n.size() || !std::isalpha(static_cast<unsigned char>(n[end]))) return true;
+  }
+  return false;
+}
+
+// A mission's ambience, an eight-second loop of its kind. Wind: noise through a two-pole
+// low-pass whose cutoff and level swell in slow gusts (their periods divide the loop, so the
+// seam matches). A hum: the mains' 50 Hz and its overtones, breathing a little, over the soft
+// hiss of a machine room's fans. Anything else: a quiet room tone.
+std::vector<float> ambience(std::mt19937& rng, const std::string& n) {
+  auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  const bool wind = has("wind") || has("gust") || has("breeze") || has("storm");
+  const bool hum = !wind && (endsWord(n, "hum") || has("drone") || has("server") || has("machine") || has("generator"));
+  std::uniform_real_distribution<float> noise(-1, 1);
+  std::vector<float> s(count(8));
+  const float p1 = noise(rng) * glm::pi<float>(), p2 = noise(rng) * glm::pi<float>();
+  float a = 0, b = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = at(i);
+    if (wind) {
+      const float gust = 0.72f + 0.18f * std::sin(kTwoPi * t / 8 + p1) + 0.1f * std::sin(kTwoPi * t / 2 + p2);
+      const float k = 0.012f + 0.03f * gust;  // about 90 to 300 Hz
+      a += k * (noise(rng) - a);
+      b += k * (a - b);
+      s[i] = gust * b;
+    } else if (hum) {
+      const float breath = 1 + 0.06f * std::sin(kTwoPi * t / 4 + p1);
+      a += 0.15f * (noise(rng) - a);
+      s[i] = breath * (0.5f * std::sin(kTwoPi * 50 * t) + 0.3f * std::sin(kTwoPi * 100 * t) +
+                       0.16f * std::sin(kTwoPi * 150 * t) + 0.07f * std::sin(kTwoPi * 250 * t)) +
+             0.05f * a;
+    } else {
+      a += 0.02f * (noise(rng) - a);
+      s[i] = a;
+    }
+  }
+  // To one level whatever the filter left: the mix's loop level sets it under the game.
+  float peak = 0;
+  for (float v : s) peak = std::max(peak, std::abs(v));
+  const float gain = peak > 0 ? (hum ? 0.35f : 0.5f) / peak : 0;
+  for (float& v : s) v *= gain;
+  return s;
+}
+
 // The mix's levels: music and ambience loops sit under the game's own sounds, so that a
 // soldier's shot is heard over the wind.
 float levelOf(bool music, bool loop) { return music ? 0.45f : loop ? 0.5f : 1.0f; }
@@ -258,6 +307,14 @@ std::vector<float> synthesizeClip(std::string_view name, bool& loops) {
   if (has("music") || has("theme") || has("bgm") || has("song")) {
     loops = true;
     std::vector<float> s = has("mission") || has("battle") || has("combat") ? missionMusic(rng) : menuMusic();
+    smoothSeam(s);
+    return s;
+  }
+  // Ambience before the rest: "ServerHum" is no button, whatever its letters hold.
+  if (has("wind") || has("gust") || has("breeze") || has("storm") || endsWord(n, "hum") || has("drone") ||
+      has("ambien") || has("loop")) {
+    loops = true;
+    std::vector<float> s = ambience(rng, n);
     smoothSeam(s);
     return s;
   }
@@ -312,12 +369,6 @@ std::vector<float> synthesizeClip(std::string_view name, bool& loops) {
   }
   if (has("click") || has("button") || has("tap") || has("select") || has("ui") || has("menu"))
     return tone(1200, 0.06f, 60, 0.4f);
-  if (has("loop") || has("ambien")) {
-    loops = true;
-    std::vector<float> s = menuMusic();
-    smoothSeam(s);
-    return s;
-  }
   // Anything else: a short tone of its own pitch.
   const float pitch = 300 + static_cast<float>(nameSeed(name) % 600);
   return tone(pitch, 0.3f, 12, 0.35f);

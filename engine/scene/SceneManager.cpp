@@ -1,5 +1,7 @@
 #include "engine/scene/SceneManager.h"
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 
@@ -98,19 +100,16 @@ bool SceneManager::addTemplates(const std::string& yamlText, std::vector<std::st
 }
 
 void SceneManager::loadScene(std::string_view name) {
-  if (!entry(name)) {
-    log::error("cannot load scene '" + std::string(name) + "': it is not in the build list");
-    return;
-  }
+  // A failing load ends the calling operation (the callback's guard logs it): nothing that
+  // follows it, such as a host call announcing the leave, runs.
+  if (!entry(name)) throw std::runtime_error("cannot load scene '" + std::string(name) + "': it is not in the build list");
   pending_ = std::string(name);
 }
 
 void SceneManager::loadScene(int buildIndex) {
-  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size())) {
-    log::error("cannot load scene at build position " + std::to_string(buildIndex) + ": the build lists " +
-               std::to_string(build_.size()) + " scenes");
-    return;
-  }
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(build_.size()))
+    throw std::runtime_error("cannot load scene at build position " + std::to_string(buildIndex) + ": the build lists " +
+                             std::to_string(build_.size()) + " scenes");
   pending_ = build_[buildIndex].name;
 }
 

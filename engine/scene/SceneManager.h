@@ -46,6 +46,7 @@ class SceneManager {
   [[nodiscard]] int buildIndexOf(std::string_view name) const;
 
   // At once: the switch happens between this frame and the next.
+  // At once, between frames. A name not in the build list throws: the calling operation ends there.
   void loadScene(std::string_view name);
   void loadScene(int buildIndex);
   // In the background: progress rises over `backgroundFrames` frames, then the scene switches.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kOffOn[] = {"Off", "On"};
 constexpr const char* kQuality[] = {"Low", "Medium", "High"};
-constexpr const char* kFrameCaps[] = {"None", "30", "60", "120", "144"};
+constexpr const char* kFrameCaps[] = {"Display", "30", "60", "120", "144"};  // "Display": its refresh rate
 constexpr int kFrameCapValues[] = {0, 30, 60, 120, 144};
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
@@ -120,6 +121,10 @@ void Enemy::onHit() {
   if (auto* m = m_sideMoverScript.get()) m->setEnabled(false);
   show(static_cast<int>(Anim::Die));
   isAlive = false;
+  // The head's hit volume stands where the living head was: it goes with the life, or it
+  // floats over the fallen body, seen and stopping shots.
+  if (engine::SceneObject* head = object().findChild("Bip001 Head"))
+    if (auto* volume = head->getComponent<engine::Collider>()) volume->setEnabled(false);
   if (dropWeapon)
     if (auto* gun = M4GunRef.get())
       if (auto* drop = gun->getComponent<WeaponDrop>()) drop->dropGun();
@@ -164,7 +169,7 @@ void Enemy::patrol(float d) {
 }
 
 void Enemy::chase(float d) {
-  if (d > attackDistance) {
+  if (reachable(d) > attackDistance + kReachTolerance) {
     // The mission state is only read here: patrols and unhides go on during cut-scenes and pauses.
     if (playing()) agentResume();
     else agentStop();
@@ -245,6 +250,17 @@ bool Enemy::sightRay(engine::SceneObject* origin, float length, bool& player) {
 }
 
 // ---- agent ---------------------------------------------------------------------------------------
+
+// The distance the agent can close: to the point of the navigation mesh under the destination
+// (a firing point may sit above the mesh, and the agent rests at its stopping distance from
+// that point, never nearer).
+float Enemy::reachable(float d) const {
+  const engine::SceneObject* dest = currentDestination.get();
+  const engine::NavMeshAgent* a = m_navMeshAgent.get();
+  if (!dest || !a || !a->isActiveAndEnabled()) return d;
+  const auto onMesh = engine::Navigation::of(engine()).world().nearestPoint(dest->transform.position(), kReachSearch);
+  return onMesh ? glm::distance(transform().position(), *onMesh) : d;
+}
 
 void Enemy::agentStop() {
   if (auto* a = m_navMeshAgent.get(); a && a->isActiveAndEnabled()) a->stop();

@@ -71,6 +71,8 @@ class Enemy : public engine::Component {
   static constexpr float kSideRayLength = 2;
   static constexpr float kUnhideWait = 5;
   static constexpr float kAttackHold = 5;  // attack goes on while d < attackDistance + this
+  static constexpr float kReachTolerance = 0.1f;  // the agent brakes to rest about its stopping distance away
+  static constexpr float kReachSearch = 2;        // metres from a destination to the mesh under it
 
  private:
   void SelectFirstDest();
@@ -79,6 +81,7 @@ class Enemy : public engine::Component {
 
   void patrol(float d);
   void chase(float d);
+  [[nodiscard]] float reachable(float d) const;
   void attack(float d);
   void unhide();
   void show(int soldierState);  // SoldierAnimation state, then playAnimation()

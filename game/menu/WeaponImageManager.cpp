@@ -15,7 +15,16 @@ void WeaponImageManager::describe(engine::ClassBuilder<WeaponImageManager>& c) {
       .method("changeImage", &WeaponImageManager::changeImage);
 }
 
-void WeaponImageManager::start() { changeButtonImage(); }
+void WeaponImageManager::start() {
+  if (weaponsScript) seenWeapon_ = weaponsScript->currentWeapon;
+  changeButtonImage();
+}
+
+void WeaponImageManager::update() {
+  if (!weaponsScript || weaponsScript->currentWeapon == seenWeapon_) return;
+  seenWeapon_ = weaponsScript->currentWeapon;
+  if (!isInvoking("changeImage")) changeButtonImage();  // the button's own press already waits
+}
 
 void WeaponImageManager::changeButtonImage() { invoke("changeImage", 0.5f); }
 

@@ -48,6 +48,8 @@ void PlayerMovement::describe(engine::ClassBuilder<PlayerMovement>& c) {
       .field("slopeLimit", &PlayerMovement::slopeLimit)
       .field("stepOffset", &PlayerMovement::stepOffset)
       .field("skinWidth", &PlayerMovement::skinWidth)
+      .field("chest", &PlayerMovement::chest)
+      .field("chestBelowTop", &PlayerMovement::chestBelowTop)
       .field("lookSensitivity", &PlayerMovement::lookSensitivity)
       .field("footstepSounds", &PlayerMovement::footstepSounds)
       .field("stepDistance", &PlayerMovement::stepDistance)
@@ -91,6 +93,8 @@ void PlayerMovement::setHeight(float h) {
     c->direction = 1;
     c->center = glm::vec3(0, height_ * 0.5f, 0);
   }
+  if (engine::SceneObject* mark = chest.get())
+    mark->transform.localPosition.y = std::max(0.0f, height_ - chestBelowTop);
 }
 
 void PlayerMovement::teleport(const glm::vec3& position) {

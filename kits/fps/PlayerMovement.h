@@ -44,6 +44,9 @@ class PlayerMovement : public engine::Component {
   float stepOffset = 0.35f;     // the highest edge walked up without a jump (at most the radius), and the
                                 // drop followed down without falling, metres
   float skinWidth = 0.03f;      // contact tolerance: closer than this counts as touching
+  // ---- what others aim at: kept this far below the top of the capsule, so it drops with a crouch
+  engine::Ref<engine::SceneObject> chest;  // optional (scene data)
+  float chestBelowTop = 0.5f;              // metres
   // ---- looking
   float lookSensitivity = 0.2f;  // degrees of turn per unit of lookX
   // ---- sounds (played on the AudioSource of this object)

@@ -17,7 +17,7 @@ namespace {
 const engine::NameId kActivateMe = engine::intern("activateMe");
 const engine::NameId kOnHeadShot = engine::intern("onHeadShot");
 const engine::NameId kOnHit = engine::intern("onHit");
-constexpr int kMaxVolumesPassed = 8;
+constexpr int kMaxVolumesPassed = 16;
 constexpr float kPastSurface = 1e-3f;  // a ray that starts inside a volume passes out of it
 }  // namespace
 
@@ -27,14 +27,19 @@ ShotHit shoot(engine::Engine& engine, glm::vec3 origin, glm::vec3 direction, flo
   const float len = glm::length(direction);
   if (!(len > 0)) return result;
   const glm::vec3 dir = direction / len;
-  // Trigger volumes other than sighting volumes (pickups, goals, reinforcement areas) do not
-  // stop a shot: it goes on from where it entered them.
+  // Trigger volumes do not stop a shot: it goes on from where it entered them to the first
+  // solid collider. Sighting volumes it passes are alerted on the way (each answers itself; it
+  // may sit under another object), so a shot across a soldier's wide volume still reaches
+  // what it is aimed at.
   float travelled = 0;
   std::optional<engine::RaycastHit> hit;
   for (int i = 0; i < kMaxVolumesPassed; ++i) {
     hit = engine::Physics::of(engine).raycast(origin + dir * travelled, dir, reach - travelled);
     if (!hit) return result;
-    if (!hit->collider->isTrigger || hit->object().tag == "ActivationArea") break;
+    if (!hit->collider->isTrigger) break;
+    if (hit->object().tag == "ActivationArea") {
+      hit->object().sendMessage(kActivateMe);
+    }
     travelled += hit->distance + kPastSurface;
     hit.reset();
   }
@@ -42,8 +47,8 @@ ShotHit shoot(engine::Engine& engine, glm::vec3 origin, glm::vec3 direction, flo
   engine::SceneObject& obj = hit->object();
   result.object = &obj;
   result.distance = travelled + hit->distance;
-  // The volume itself answers (it may sit under another object); soldiers answer at their root.
-  if (obj.tag == "ActivationArea") obj.sendMessage(kActivateMe);
+  if (obj.tag == "ActivationArea") obj.sendMessage(kActivateMe);  // a solid one is hit itself
+  // Soldiers answer at their root.
   if (obj.tag == "Flesh") {
     engine::SceneObject& root = obj.root();
     const engine::Ref<engine::SceneObject> rootRef(&root);

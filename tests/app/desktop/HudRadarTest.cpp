@@ -121,3 +121,30 @@ TEST(HudRadar, EveryMissionShowsTheEnemiesAsIconsThatTurnWithThePlayer) {
     EXPECT_NEAR(glm::length(after), glm::length(before), 3) << scene;
   }
 }
+
+TEST(HudRadar, TheCrosshairAndTheRadarShowOnlyWithThePlayControls) {
+  World w;
+  std::string error;
+  ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+  ASSERT_TRUE(w.eng.scenes().switchTo("4_Mission1"));
+  const char* crosshair = "FPSController/Player/Camera/Crosshair";
+  const char* radar = "FPSController/Player/Radar";
+  w.frames(3);
+  EXPECT_EQ(w.find(crosshair), nullptr) << "over the entry flyover";
+  w.seconds(8.5);
+  EXPECT_NE(w.find(crosshair), nullptr);
+  EXPECT_NE(w.find(radar), nullptr);
+  // The kill camera and the cut-scenes switch the HUD off while play goes on.
+  engine::SceneObject* hud = w.find("HUD");
+  ASSERT_NE(hud, nullptr);
+  hud->setActive(false);
+  w.frames(1);
+  EXPECT_EQ(w.find(crosshair), nullptr) << "over the kill camera";
+  EXPECT_EQ(w.find(radar), nullptr) << "over the kill camera";
+  hud->setActive(true);
+  w.frames(1);
+  EXPECT_NE(w.find(crosshair), nullptr);
+  EXPECT_NE(w.find(radar), nullptr);
+  // Time stands still under the pause, revive and completion screens: they cover the crosshair.
+  EXPECT_LT(w.get<engine::Canvas>(crosshair)->sortingOrder, w.get<engine::Canvas>("HUD")->sortingOrder);
+}

@@ -4,6 +4,7 @@
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "game/player/InputControl.h"
+#include "kits/fps/WeaponShot.h"
 #include "kits/joystick/VirtualInput.h"
 #include "support/World.h"
 
@@ -30,6 +31,8 @@ objects:
       - name: Main Camera
         tag: MainCamera
         components: [{type: Camera}]
+        children:
+          - {name: Gun, components: [{type: WeaponShot, fireRate: 0.01}]}
   - name: JumpControl
     components: [{type: TouchButton, area: [0, 0, 0.2, 0.2], buttonName: Jump}]
   - name: Canvas
@@ -290,4 +293,56 @@ TEST(InputBridge, TheTriggersFireAndZoomByDefaultAndAControllerButtonCanTakeFire
   EXPECT_TRUE(triggerFreed) << "the right trigger no longer fires";
   EXPECT_EQ(fireName, "B");
   EXPECT_EQ(r.w.eng.input().style(), engine::InputStyle::Controller);
+}
+
+TEST(InputBridge, EveryMouseCountLooksAndEveryQuickClickFires) {
+  WindowRun r;
+  float sweep = -1, slow = 0;
+  int shotsBefore = -1, shotsAfter = -1;
+  r.at[3] = [&] { mouseButton(1100, 600, true); };  // the world: the pointer is taken for looking
+  r.at[4] = [&] { mouseButton(1100, 600, false); };
+  // 1,800 counts in one sweep, far past the look area's edge, then slowly in 15 steps of 10.
+  r.at[8] = [&] { mouseMove(1800, 0); };
+  r.at[9] = [&] { sweep = r.player().lookX; };
+  for (long f = 12; f <= 27; ++f) r.at[f] = [&, f] {
+    if (f > 12) slow += r.player().lookX;
+    if (f < 27) mouseMove(10, 0);
+  };
+  // Five clicks, each pressed and released between two frames, as a touchpad tap is.
+  r.at[28] = [&] { shotsBefore = r.w.get<kits::fps::WeaponShot>("Player/Main Camera/Gun")->shotsFired(); };
+  for (long f : {29L, 31L, 33L, 35L, 37L}) r.at[f] = [&] { mouseButton(1100, 600, true), mouseButton(1100, 600, false); };
+  r.at[39] = [&] { shotsAfter = r.w.get<kits::fps::WeaponShot>("Player/Main Camera/Gun")->shotsFired(); };
+  r.play();
+  EXPECT_EQ(sweep, 1800) << "a fast sweep loses nothing at the look area's edge";
+  EXPECT_EQ(slow, 150) << "15 slow steps of 10 counts";
+  EXPECT_EQ(shotsAfter - shotsBefore, 5) << "every quick click fires";
+}
+
+TEST(InputBridge, TheRightStickTurnsTheViewFasterTheLongerItIsHeldOver) {
+  WindowRun r;
+  SDL_Joystick* pad = nullptr;
+  std::vector<float> across;
+  float afterRelease = -1, half = -1;
+  r.at[2] = [&] {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    pad = SDL_JoystickOpen(index);
+  };
+  r.at[4] = [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 32767); };
+  for (long f = 6; f < 34; ++f) r.at[f] = [&] { across.push_back(r.player().lookX); };
+  r.at[34] = [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 16384); };
+  r.at[37] = [&] {
+    half = r.player().lookX;
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+  };
+  r.at[39] = [&] { afterRelease = r.player().lookX; };
+  r.play();
+  if (pad) SDL_JoystickClose(pad);
+  ASSERT_GE(across.size(), 20u);
+  EXPECT_GT(across[0], 0) << "the stick turns the view";
+  EXPECT_GT(across.back(), across[0] * 1.5f) << "held over, the turn speeds up";
+  EXPECT_GT(half, 0);
+  EXPECT_LT(half, across[0]) << "half over turns slower than all the way";
+  EXPECT_EQ(afterRelease, 0) << "let go, the view stops";
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <string>
 
 #include <glm/vec3.hpp>
@@ -121,5 +123,39 @@ TEST(Sound, PlacesASoundLeftOrRightAndQuieterFarAway) {
     const auto g = spatialGain(at, right, c.source);
     EXPECT_NEAR(g.left, c.left, 0.01f) << c.source.x << "," << c.source.z;
     EXPECT_NEAR(g.right, c.right, 0.01f) << c.source.x << "," << c.source.z;
+  }
+}
+
+TEST(Sound, MissionAmbienceIsASteadyLoopOfItsOwnKind) {
+  const struct {
+    const char* clip;
+    bool hum;  // a hum repeats with the mains' 50 Hz; wind never repeats
+  } cases[] = {{"ValleyWind", false}, {"OutpostWind", false}, {"CanyonWind", false}, {"FortressWind", false},
+               {"ServerHum", true}};
+  for (auto& c : cases) {
+    bool loops = false;
+    const std::vector<float> s = synthesizeClip(c.clip, loops);
+    EXPECT_TRUE(loops) << c.clip;
+    ASSERT_GE(s.size(), static_cast<size_t>(4 * kSampleRate)) << c.clip;
+    // Steady: no tenth of a second falls quiet, as a repeated beep would between its notes.
+    const size_t win = static_cast<size_t>(kSampleRate / 10);
+    std::vector<double> rms;
+    for (size_t i = win; i + 2 * win <= s.size(); i += win) {  // the seams' fades aside
+      double e = 0;
+      for (size_t k = i; k < i + win; ++k) e += static_cast<double>(s[k]) * s[k];
+      rms.push_back(std::sqrt(e / static_cast<double>(win)));
+    }
+    const double mean = std::accumulate(rms.begin(), rms.end(), 0.0) / static_cast<double>(rms.size());
+    EXPECT_GT(mean, 0.02) << c.clip << " is audible";
+    EXPECT_GT(*std::min_element(rms.begin(), rms.end()), 0.3 * mean) << c.clip << " is not steady";
+    // Its kind: the correlation with itself one mains period (1/50 s) later.
+    const size_t lag = static_cast<size_t>(kSampleRate / 50);
+    double xy = 0, xx = 0;
+    for (size_t k = 0; k + lag < s.size(); ++k) {
+      xy += static_cast<double>(s[k]) * s[k + lag];
+      xx += static_cast<double>(s[k]) * s[k];
+    }
+    if (c.hum) EXPECT_GT(xy / xx, 0.6) << c.clip;
+    else EXPECT_LT(xy / xx, 0.3) << c.clip;
   }
 }

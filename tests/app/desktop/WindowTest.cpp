@@ -1,6 +1,7 @@
 // The window on SDL's offscreen driver: frames of the splash and of a small mission scene as a
 // person would see them, checked pixel by pixel.
 #include "Screenshot.h"
+#include "app/desktop/Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -177,4 +178,15 @@ TEST(Window, WithoutADisplayTheGameSaysSoAndStopsInsteadOfPlayingUnseen) {
   EXPECT_NE(WEXITSTATUS(status), 0) << out;
   EXPECT_NE(out.find("outpost: cannot open a window"), std::string::npos) << out;
   EXPECT_NE(out.find("--headless"), std::string::npos) << "it names the way to play without one";
+}
+
+TEST(Window, FramesAreCappedToTheDisplayUnlessTheRunHasAFixedFrameTime) {
+  struct Case {
+    double fixed;
+    int player, refresh, cap;
+  };
+  for (Case c : {Case{0, 0, 60, 60}, Case{0, 0, 144, 144}, Case{0, 0, 0, 60}, Case{0, 30, 60, 30},
+                 Case{1.0 / 60, 0, 60, 0}, Case{1.0 / 60, 30, 60, 0}})
+    EXPECT_EQ(outpost::desktop::frameCap(c.fixed, c.player, c.refresh), c.cap)
+        << c.fixed << " " << c.player << " " << c.refresh;
 }

@@ -260,8 +260,7 @@ TEST(Scenes, AtOnceAndBackgroundLoadsWithProgress) {
   EXPECT_NE(w.find("InB"), nullptr);
 
   w.log.clear();
-  w.eng.scenes().loadScene("Nowhere");
-  EXPECT_TRUE(w.log.has("cannot load scene 'Nowhere': it is not in the build list"));
+  EXPECT_THROW(w.eng.scenes().loadScene("Nowhere"), std::runtime_error) << "a failing load ends its caller";
   w.frames(1);
   EXPECT_EQ(w.eng.scenes().currentName(), "B");
 

@@ -49,7 +49,11 @@ TEST(Enemy, IsAlertedByThePlayerEnteringItsVolumeOrByAShotIntoIt) {
   for (const bool byShot : {false, true}) {
     SoldierWorld s;
     s.w.frames(3);
-    if (byShot) s.obj("Player/Camera/Rifle").getComponent<kits::fps::WeaponShot>()->fire();
+    if (byShot) {
+      // Through the volume and past the soldier: the volume alerts it, the shot goes on.
+      s.obj("Player/Camera").transform.localRotation = glm::quat(glm::radians(glm::vec3(0, 190, 0)));
+      s.obj("Player/Camera/Rifle").getComponent<kits::fps::WeaponShot>()->fire();
+    }
     else s.movePlayer({0, 0, 26});
     s.w.frames(5);
     EXPECT_EQ(s.state(), State::Chasing) << (byShot ? "shot" : "entry");
@@ -189,7 +193,7 @@ TEST(Enemy, ADistantAttackerShootsFromItsFiringPositionWithOneRayAndNeverUnhides
   });
   alert(s);
   ASSERT_TRUE(s.until([&] { return s.state() == State::Attack; }, 10));
-  EXPECT_LE(glm::distance(s.soldierAt(), {6, 0, 0}), 1.0f);
+  EXPECT_LE(glm::distance(s.soldierAt(), {6, 0, 0}), 1.0f + game::Enemy::kReachTolerance);
   s.w.frames(1);
   EXPECT_EQ(s.anim(), Anim::Shoot);
   for (int i = 0; i < 30; ++i) {
@@ -290,4 +294,20 @@ TEST(Enemy, LosingThePlayerSoonAfterAnUnhideKeepsShootingHarmlessly) {
   }
   EXPECT_TRUE(flashed) << "the gun keeps flashing";
   EXPECT_EQ(s.mission().healthDecrementCounter, damage) << "but hurts nobody";
+}
+
+TEST(Enemy, ADistantAttackerArrivesAtAFiringPointAboveTheMesh) {
+  for (const float height : {0.0f, 0.5f}) {
+    SoldierWorld s([&](SoldierWorld& s) {
+      s.obj("Sight").setActive(false);
+      s.obj("P1").transform.localPosition = {6, height, 0};
+      auto& e = s.enemy();
+      e.enemyAttackType = game::Enemy::attackType::DistantAttack;
+      e.attackDistance = 1;  // as the missions set it up: arrival, with the agent resting 1 away
+      e.stoppingDistance = 1;
+      e.AllDestinations = {engine::Ref<engine::SceneObject>(&s.obj("P1"))};
+    });
+    alert(s);
+    EXPECT_TRUE(s.until([&] { return s.state() == State::Attack; }, 15)) << "runs in place, point " << height << " up";
+  }
 }

@@ -8,6 +8,8 @@
 #include "game/enemies/CharacterAnimation.h"
 #include "game/enemies/Enemy.h"
 #include "game/mission/MissionManager.h"
+#include "engine/physics/Colliders.h"
+#include "game/player/InputControl.h"
 #include "kits/fps/WeaponShot.h"
 
 #include <fstream>
@@ -80,10 +82,11 @@ TEST(SoldierTemplate, AShotIntoItsVolumeAlertsItAndItShootsThePlayer) {
   Yard y;
   y.w.frames(5);
   EXPECT_EQ(y.w.log.errors(), 0);
-  y.aimAt("Bip001 Head");
-  y.rifle().fire();  // stopped by the sighting volume around the soldier
+  // A shot into the ground beside it, through its volume: the volume alerts it.
+  y.w.find("FPSController/Player/Camera")->transform.lookAt(y.soldier().transform.position() + glm::vec3(3, 0, 0));
+  y.rifle().fire();
   ASSERT_NE(y.rifle().lastHit().object, nullptr);
-  EXPECT_EQ(y.rifle().lastHit().object->name, "Sighting");
+  EXPECT_EQ(y.rifle().lastHit().object->name, "Yard") << "the volume does not stop the shot";
   EXPECT_TRUE(y.w.log.has("Chase!"));
   auto* mission = y.w.get<game::MissionManager>("Mission");
   const int before = mission->healthDecrementCounter;
@@ -101,11 +104,13 @@ TEST(SoldierTemplate, AShotIntoItsVolumeAlertsItAndItShootsThePlayer) {
 TEST(SoldierTemplate, DiesInPlainSightWithTheHeadTextBloodAndADroppedRifle) {
   Yard y;
   y.w.frames(5);
-  y.soldier().findChild("Sighting")->setActive(false);
   y.aimAt("Bip001 Head");
-  y.rifle().fire();
+  y.rifle().fire();  // through its own sighting volume, which still hears of it
+  EXPECT_TRUE(y.w.log.has("Chase!"));
   EXPECT_TRUE(y.w.log.has("HEAD SHOT!"));
-  EXPECT_FALSE(y.enemy().isAlive);
+  EXPECT_FALSE(y.enemy().isAlive) << "the first aimed shot kills";
+  EXPECT_FALSE(y.soldier().findChild("Bip001 Head")->getComponent<engine::SphereCollider>()->enabled())
+      << "the head's volume would float over the body";
   y.w.frames(2);
   EXPECT_TRUE(y.soldier().activeInHierarchy()) << "the body stays where it fell";
   EXPECT_TRUE(y.soldier().findChild("Blood")->activeInHierarchy());
@@ -116,4 +121,57 @@ TEST(SoldierTemplate, DiesInPlainSightWithTheHeadTextBloodAndADroppedRifle) {
   y.w.seconds(0.3);
   EXPECT_EQ(text->currentStateName(), "Hidden");
   EXPECT_EQ(y.w.log.errors(), 0);
+}
+
+// A player from the missions' own template in the open or behind a crate, standing or
+// crouched, in front of an alerted soldier at 10 m.
+TEST(SoldierTemplate, SeesAndHurtsACrouchedPlayerInTheOpenButNotBehindCover) {
+  struct Case {
+    bool crouched;
+    float crate;  // height of a crate in front of the player, 0: none
+    bool seen;
+  };
+  for (Case c : {Case{false, 0, true}, Case{true, 0, true}, Case{true, 1.2f, false}, Case{false, 1.2f, true}}) {
+    World w;
+    std::vector<std::string> faults;
+    EXPECT_TRUE(w.eng.scenes().addTemplates(readAsset("templates/soldier.yaml"), faults));
+    EXPECT_TRUE(w.eng.scenes().addTemplates(readAsset("templates/player.yaml"), faults));
+    for (auto& f : faults) ADD_FAILURE() << f;
+    ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Yard
+    components: [{type: MeshCollider, boxes: [[0, -0.5, 0, 120, 1, 120]]}]
+  - name: Mission
+    components: [{type: MissionManager, CurrentMissionState: Playing, totalEnemies: 1, isActionCam: false}]
+  - name: Patrol
+    children: [{name: A1, position: [0, 0, -4]}]
+  - name: FPSController
+    children:
+      - {name: Player, template: Player, position: [0, 0, 10], rotation: [0, 180, 0]}
+  - name: Soldier1
+    template: Soldier
+    set:
+      Enemy.AllDestinations: [Patrol/A1]
+)",
+                       "Yard"));
+    if (c.crate > 0) {
+      engine::SceneObject& crate = w.eng.createObject("Crate");
+      crate.transform.localPosition = {0, c.crate / 2, 8.5f};  // just in front of the player
+      crate.addComponent<engine::BoxCollider>().size = {40, c.crate, 0.5f};  // no way round it
+    }
+    w.frames(2);
+    if (c.crouched) w.get<game::InputControl>("FPSController/Player")->crouch();
+    w.seconds(1);
+    auto* soldier = w.get<game::Enemy>("Soldier1");
+    soldier->onPlayerSeen();
+    auto* mission = w.get<game::MissionManager>("Mission");
+    const int before = mission->healthDecrementCounter;
+    bool seen = false;
+    for (int i = 0; i < 3 * 60; ++i) {
+      w.frames(1);
+      seen = seen || soldier->isPlayerCompleteVisible;
+    }
+    EXPECT_EQ(seen, c.seen) << "crouched " << c.crouched << ", crate " << c.crate;
+    EXPECT_EQ(mission->healthDecrementCounter != before, c.seen) << "crouched " << c.crouched << ", crate " << c.crate;
+  }
 }

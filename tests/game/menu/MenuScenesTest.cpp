@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"
+#include "engine/render/Gui.h"
 #include "engine/ui/Ui.h"
 #include "game/menu/MenuManager_2.h"
 
@@ -26,6 +27,13 @@ class MenuScenes : public ::testing::Test {
     w.frames(1);
   }
   std::string text(const std::string& path) { return w.get<engine::Text>(path)->text; }
+  // How dark the fade drawn over the whole screen is (0: none drawn).
+  float fade() {
+    float a = 0;
+    for (auto& d : w.eng.gui().draws())
+      if (d.texture == "Black" && d.rect.width >= static_cast<float>(w.eng.screenWidth)) a = std::max(a, d.color.a);
+    return a;
+  }
   World w;
 };
 
@@ -48,7 +56,12 @@ TEST_F(MenuScenes, StoreBuyAndPlayThroughTheMenu) {
   EXPECT_EQ(w.prefs().getInt("TOTAL_CASH"), 10000);
   EXPECT_EQ(w.prefs().getInt("CURRENT_WEAPON"), 1);
   w.seconds(2);
-  EXPECT_NEAR(w.get<engine::RectTransform>("Canvas/WeaponStore/Strip")->anchoredPosition.x, -72.5f, 0.01f);
+  EXPECT_NEAR(w.get<engine::RectTransform>("Canvas/WeaponStore/StripRow/Strip")->anchoredPosition.x, -72.5f, 0.01f);
+  // The strip's row is level with its arrows (all centred in the store panel).
+  float stripY = 0;
+  for (engine::SceneObject* o = w.find("Canvas/WeaponStore/StripRow/Strip"); o != w.find("Canvas/WeaponStore"); o = o->parent())
+    stripY += o->getComponent<engine::RectTransform>()->anchoredPosition.y;
+  EXPECT_NEAR(stripY, w.get<engine::RectTransform>("Canvas/WeaponStore/PreviousButton")->anchoredPosition.y, 0.5f);
   press("Canvas/WeaponStore/ContinueButton");
   EXPECT_NE(w.find("Canvas/Home"), nullptr);
   EXPECT_EQ(w.find("Canvas/WeaponStore"), nullptr);
@@ -65,6 +78,9 @@ TEST_F(MenuScenes, StoreBuyAndPlayThroughTheMenu) {
 
   press("Canvas/Home/PlayButton");
   EXPECT_NE(w.find("Canvas/FadeOut"), nullptr);
+  w.seconds(0.9);
+  EXPECT_EQ(w.eng.scenes().currentName(), "2_Menu");
+  EXPECT_GT(fade(), 0.9f) << "the menu leaves dark";
   w.seconds(3);
   EXPECT_EQ(w.eng.scenes().currentName(), "3_MissionSelection");
 }
@@ -98,6 +114,15 @@ TEST_F(MenuScenes, BackKeyInMissionSelectionReturnsToTheMenu) {
   w.frames(1);
   w.eng.input().setKey("Escape", false);
   EXPECT_NE(w.find("Canvas/FadeOut"), nullptr);
+  w.seconds(0.7);
+  EXPECT_EQ(w.eng.scenes().currentName(), "3_MissionSelection");
+  EXPECT_GT(fade(), 0.9f) << "mission selection leaves dark";
   w.seconds(2);
   EXPECT_EQ(w.eng.scenes().currentName(), "2_Menu");
+  // The menu opens from black: its cover's fade-in is playing.
+  auto* cover = w.get<engine::Animator>("Canvas/FadeIn");
+  ASSERT_NE(cover, nullptr);
+  EXPECT_TRUE(cover->enabled());
+  EXPECT_EQ(cover->currentStateName(), "FadeInAnimation");
+  EXPECT_FLOAT_EQ(cover->speed, 3);
 }

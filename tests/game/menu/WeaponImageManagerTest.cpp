@@ -39,3 +39,25 @@ objects:
   EXPECT_EQ(image->sprite, "pistol");
   EXPECT_TRUE(w.log.has("WeaponImageManager: no picture for weapon number 5"));
 }
+
+TEST(WeaponImageManager, FollowsASwitchMadeWithoutTheButton) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Player
+    components: [{type: WeaponManager, firstWeapon: 1, weapons: [Player/Knife, Player/Pistol]}]
+    children:
+      - {name: Knife, components: [{type: Weapon, haveWeapon: true}]}
+      - {name: Pistol, components: [{type: Weapon, haveWeapon: true}]}
+  - name: WeaponButton
+    components:
+      - {type: Image, sprite: none}
+      - {type: WeaponImageManager, weaponsScript: Player, weaponsImage: [empty, knife, pistol]}
+)"));
+  auto* image = w.get<engine::Image>("WeaponButton");
+  w.seconds(1);
+  ASSERT_EQ(image->sprite, "knife");
+  w.get<kits::fps::WeaponManager>("Player")->selectWeapon(2);  // a key, a controller: not the HUD button
+  w.seconds(1);
+  EXPECT_EQ(image->sprite, "pistol");
+}

@@ -273,6 +273,18 @@ TEST(MissionFlow, AFailingHostEndsTheCallingOperationAtTheCall) {
     EXPECT_EQ(m.w.eng.scenes().currentName(), "2_Menu");
     EXPECT_FALSE(m.w.log.has("菜单"));
   }
+  {
+    SCOPED_TRACE("leaving for a scene the build lacks: the failed load ends it before the call");
+    MissionWorld m;
+    m.play();
+    const size_t mark = m.w.log.lines.size();
+    m.obj("Mission").sendMessage("loadScene", std::string("9_Nowhere"));
+    m.w.frames(1);
+    EXPECT_EQ(m.state(), State::Playing);
+    EXPECT_EQ(m.trace(kFlowLines, mark), std::vector<std::string>{});
+    EXPECT_TRUE(m.w.log.hasSubstring("cannot load scene '9_Nowhere'"));
+    EXPECT_EQ(m.w.log.errors(), 1);
+  }
 }
 
 TEST(MissionFlow, TheHealthDisplayShowsTruncatedTenthsAndTheBarFraction) {

@@ -107,9 +107,9 @@ objects:
   EXPECT_EQ(gun->shotsFired(), 4);
 }
 
-TEST(WeaponShot, GoesThroughOtherTriggerVolumesButNotASightingVolume) {
+TEST(WeaponShot, GoesThroughTriggerVolumesAlertingTheSightingOnesOnItsWay) {
   struct Case { const char* tag; std::vector<std::string> heard; };
-  for (const Case& c : {Case{"Untagged", {"Root.onHit"}}, Case{"ActivationArea", {"Zone.activateMe"}}}) {
+  for (const Case& c : {Case{"Untagged", {"Root.onHit"}}, Case{"ActivationArea", {"Zone.activateMe", "Root.onHit"}}}) {
     g_heard.clear();
     World w;
     ASSERT_TRUE(w.load(scene("Flesh", "Bip001 Spine") + R"(
