@@ -111,9 +111,11 @@ struct Level {
 
   Level(int agents, bool mesh) {
     engine::log::setEcho(false);
-    eng.addSystem(engine::FramePhase::AfterUpdate, [this] { navBegin = Clock::now(); });
+    // Markers placed just before and after navigation's own place in the frame.
+    constexpr int kNav = engine::system_order::kNavigation;
+    eng.addSystem(engine::FramePhase::AfterUpdate, kNav - 1, [this] { navBegin = Clock::now(); });
     engine::Navigation::of(eng);
-    eng.addSystem(engine::FramePhase::AfterUpdate, [this] {
+    eng.addSystem(engine::FramePhase::AfterUpdate, kNav + 1, [this] {
       navEnd = Clock::now();
       nav = std::chrono::duration<double>(navEnd - navBegin).count();
     });

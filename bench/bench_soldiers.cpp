@@ -122,14 +122,14 @@ struct Phases {
   double physics = 0, update = 0, nav = 0, anim = 0, late = 0;
 };
 struct Split {
-  Clock::time_point physicsBegin, physicsEnd, navBegin, navEnd, animEnd, lateEnd;
+  Clock::time_point physicsBegin, physicsEnd, animBegin, navBegin, navEnd, lateEnd;
   std::vector<Phases> frames;
   bool recording = false;
   void add() {
     if (!recording) return;
     auto s = [](auto a, auto b) { return std::chrono::duration<double>(b - a).count(); };
-    frames.push_back({s(physicsBegin, physicsEnd), s(physicsEnd, navBegin), s(navBegin, navEnd), s(navEnd, animEnd),
-                      s(animEnd, lateEnd)});
+    frames.push_back({s(physicsBegin, physicsEnd), s(physicsEnd, animBegin), s(navBegin, navEnd), s(animBegin, navBegin),
+                      s(navEnd, lateEnd)});
   }
 };
 
@@ -148,16 +148,18 @@ struct Mission {
     while (side * side < cells) ++side;
     const float half = side * kCell * 0.5f;
 
-    // Markers first, so that they bracket the systems the services add when made.
-    eng.addSystem(engine::FramePhase::Physics, [this] { split.physicsBegin = Clock::now(); });
+    // Markers placed just before and after the systems they time.
+    namespace order = engine::system_order;
+    using engine::FramePhase;
+    eng.addSystem(FramePhase::Physics, order::kPhysics - 1, [this] { split.physicsBegin = Clock::now(); });
+    eng.addSystem(FramePhase::Physics, order::kPhysics + 1, [this] { split.physicsEnd = Clock::now(); });
+    eng.addSystem(FramePhase::AfterUpdate, order::kAnimators - 1, [this] { split.animBegin = Clock::now(); });
+    eng.addSystem(FramePhase::AfterUpdate, order::kNavigation - 1, [this] { split.navBegin = Clock::now(); });
+    eng.addSystem(FramePhase::AfterUpdate, order::kNavigation + 1, [this] { split.navEnd = Clock::now(); });
     engine::Physics::of(eng);
-    eng.addSystem(engine::FramePhase::Physics, [this] { split.physicsEnd = Clock::now(); });
-    eng.addSystem(engine::FramePhase::AfterUpdate, [this] { split.navBegin = Clock::now(); });
     engine::Navigation::of(eng);
-    eng.addSystem(engine::FramePhase::AfterUpdate, [this] { split.navEnd = Clock::now(); });
     eng.service<engine::AnimatorSystem>();
-    eng.addSystem(engine::FramePhase::AfterUpdate, [this] { split.animEnd = Clock::now(); });
-    eng.addSystem(engine::FramePhase::AfterLateUpdate, [this] {
+    eng.addSystem(FramePhase::AfterLateUpdate, 0, [this] {
       split.lateEnd = Clock::now();
       split.add();
     });
@@ -283,8 +285,8 @@ Plain plainData(Mission& m, int frames) {
   Plain p;
   auto& physics = engine::Physics::of(m.eng);
   auto& world = physics.world();
-  for (const engine::Collider* c : physics.colliders())
-    if (!c->isStatic && world.contains(c->id())) p.bodies.push_back(c->id());
+  for (const engine::Ref<engine::Collider>& c : physics.colliders())
+    if (c && !c->isStatic && world.contains(c->id())) p.bodies.push_back(c->id());
   auto poses = [&] {
     std::vector<engine::Pose> at;
     at.reserve(p.bodies.size());

@@ -26,7 +26,7 @@ std::string_view trim(std::string_view s) {
 }
 }  // namespace
 
-void Animator::awake() {
+void Animator::engineAwake() {
   if (built_) return;
   built_ = true;
   openParams_ = parameters.empty();
@@ -42,15 +42,15 @@ void Animator::awake() {
   if (first >= 0) enter(first);
 }
 
-void Animator::onEnable() {
+void Animator::engineEnable() {
   system_ = &engine().service<AnimatorSystem>();
   system_->add(*this);
 }
-void Animator::onDisable() {
+void Animator::engineDisable() {
   foldTime();
   engine().service<AnimatorSystem>().remove(*this);
 }
-// A switch-off whose callback failed still must not leave the system ticking freed memory.
+// A last guard: an animator freed while still ticking leaves the system.
 Animator::~Animator() {
   if (system_) system_->remove(*this);
 }
@@ -198,7 +198,7 @@ bool Animator::evaluate() {
 AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
   live_.reserve(64);
   due_.reserve(64);
-  engine_.addSystem(FramePhase::AfterUpdate, [this] { step(); });
+  engine_.addSystem(FramePhase::AfterUpdate, system_order::kAnimators, [this] { step(); });
 }
 
 void AnimatorSystem::add(Animator& a) {

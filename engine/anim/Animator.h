@@ -43,9 +43,6 @@ class Animator : public Component {
   static void describe(ClassBuilder<Animator>& c);
 
   ~Animator() override;
-  void awake() override;
-  void onEnable() override;
-  void onDisable() override;
 
   // Integer parameters. An undeclared name (when parameters are declared) logs one line per
   // name and changes nothing; reading it gives 0.
@@ -67,6 +64,9 @@ class Animator : public Component {
 
 
  private:
+  void engineAwake() override;
+  void engineEnable() override;
+  void engineDisable() override;
   friend class AnimatorSystem;
   AnimatorSystem* system_ = nullptr;  // where it ticks while enabled
   enum class Op : uint8_t { Eq, Ne, Lt, Gt };

@@ -33,7 +33,7 @@ bool parseSeconds(std::string_view s, float& out) {
 }
 }  // namespace
 
-void LegacyAnimation::awake() { build(); }
+void LegacyAnimation::engineAwake() { build(); }
 
 void LegacyAnimation::build() {
   if (built_) return;
@@ -90,7 +90,7 @@ void LegacyAnimation::build() {
   }
 }
 
-void LegacyAnimation::onEnable() {
+void LegacyAnimation::engineEnable() {
   if (playAutomatically && !clip.empty()) play(clip);
 }
 

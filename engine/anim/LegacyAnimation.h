@@ -28,8 +28,6 @@ class LegacyAnimation : public Component {
   float speed = 1;                  // playback speed, in game time
 
   static void describe(ClassBuilder<LegacyAnimation>& c);
-  void awake() override;
-  void onEnable() override;
   void update() override;
 
   // Starts `name` from its beginning, replacing what played. False (one log line) if unknown.
@@ -48,6 +46,8 @@ class LegacyAnimation : public Component {
   [[nodiscard]] int playCount() const { return playCount_; }
 
  private:
+  void engineAwake() override;
+  void engineEnable() override;
   struct Clip {
     std::string name;
     float length = 0;

@@ -28,7 +28,7 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
       .field("spatial", &AudioSource::spatial);
 }
 
-void AudioSource::awake() {
+void AudioSource::engineAwake() {
   volume = std::clamp(volume, 0.0f, 1.0f);
   if (playOnAwake) play();
 }

@@ -45,7 +45,6 @@ class AudioSource : public Component {
   bool spatial = true;  // false: two-dimensional
   static void describe(ClassBuilder<AudioSource>& c);
 
-  void awake() override;
   void play();
   void stop();
   void pause();       // keeps the position
@@ -59,6 +58,7 @@ class AudioSource : public Component {
   static void playClipAtPoint(Engine& engine, const std::string& clip, glm::vec3 position, float volume = 1);
 
  private:
+  void engineAwake() override;  // the volume's range, and the play on awake
   bool playing_ = false;
   bool paused_ = false;
   double startedAt_ = 0;   // unscaled time of play()/unPause()

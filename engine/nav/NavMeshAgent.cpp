@@ -32,7 +32,7 @@ AgentParams NavMeshAgent::params() const {
   return p;
 }
 
-void NavMeshAgent::onEnable() {
+void NavMeshAgent::engineEnable() {
   Navigation& nav = Navigation::of(engine());
   NavWorld& w = nav.world();
   const glm::vec3 at = transform().position();
@@ -47,13 +47,13 @@ void NavMeshAgent::onEnable() {
   nav.add(*this);
 }
 
-void NavMeshAgent::onDisable() {
+void NavMeshAgent::engineDisable() {
   Navigation& nav = Navigation::of(engine());
   nav.world().setEnabled(id_, false);
   nav.remove(*this);
 }
 
-void NavMeshAgent::onDestroy() {
+void NavMeshAgent::engineDestroy() {
   Navigation& nav = Navigation::of(engine());
   nav.remove(*this);
   nav.world().removeAgent(id_);

@@ -29,10 +29,6 @@ class NavMeshAgent : public Component {
   bool updateRotation = true;     // the object turns to where it walks
   static void describe(ClassBuilder<NavMeshAgent>& c);
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
   // False (and the agent keeps its path) when the agent is off the mesh or disabled, or no mesh
   // lies near the destination.
   bool setDestination(const glm::vec3& target);
@@ -55,6 +51,9 @@ class NavMeshAgent : public Component {
   [[nodiscard]] AgentId id() const { return id_; }
 
  private:
+  void engineEnable() override;
+  void engineDisable() override;
+  void engineDestroy() override;
   friend class Navigation;
   [[nodiscard]] AgentParams params() const;
   AgentId id_;

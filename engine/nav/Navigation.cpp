@@ -14,8 +14,8 @@ namespace engine {
 
 Navigation::Navigation(Engine& engine) : engine_(engine) {
   agents_.reserve(64);
-  engine_.addSystem(FramePhase::BetweenFrames, [this] { beforeFrame(); });
-  engine_.addSystem(FramePhase::AfterUpdate, [this] { afterUpdate(); });
+  engine_.addSystem(FramePhase::BetweenFrames, system_order::kNavMeshBuild, [this] { beforeFrame(); });
+  engine_.addSystem(FramePhase::AfterUpdate, system_order::kNavigation, [this] { afterUpdate(); });
 }
 
 Navigation& Navigation::of(Engine& engine) { return engine.service<Navigation>(); }
@@ -25,8 +25,8 @@ bool Navigation::build() {
   builtForSwitch_ = engine_.scenes().switchCount();
   builtLevel_ = physics.levelVersion();
   LevelGeometry level;
-  for (const Collider* c : physics.colliders())
-    if (c->isStatic && !c->isTrigger) c->addLevelGeometry(level);
+  for (const Ref<Collider>& c : physics.colliders())
+    if (c && c->isStatic && !c->isTrigger) c->addLevelGeometry(level);
   ++builds_;
   if (level.empty()) {  // a scene without level geometry has no mesh
     world_.clearMesh();
@@ -51,7 +51,7 @@ void Navigation::add(NavMeshAgent& a) {
 
 void Navigation::remove(NavMeshAgent& a) {
   if (a.liveIndex_ < 0) return;
-  NavMeshAgent* last = agents_.back();
+  NavMeshAgent* last = agents_.back().get();  // live: it unregisters before it is freed
   agents_[static_cast<std::size_t>(a.liveIndex_)] = last;
   last->liveIndex_ = a.liveIndex_;
   agents_.pop_back();
@@ -61,7 +61,7 @@ void Navigation::remove(NavMeshAgent& a) {
 void Navigation::afterUpdate() {
   const float dt = engine_.time.deltaTime;
   if (!(dt > 0.0f)) return;
-  for (NavMeshAgent* a : agents_) {
+  for (const Ref<NavMeshAgent>& a : agents_) {
     const AgentParams p = a->params();
     if (p.speed != a->applied_.speed || p.acceleration != a->applied_.acceleration || p.radius != a->applied_.radius ||
         p.height != a->applied_.height || p.stoppingDistance != a->applied_.stoppingDistance ||
@@ -74,7 +74,7 @@ void Navigation::afterUpdate() {
     if (a->hasWritten_ && at != a->written_) world_.setPosition(a->id_, at);
   }
   world_.update(dt);
-  for (NavMeshAgent* a : agents_) {
+  for (const Ref<NavMeshAgent>& a : agents_) {
     const NavWorld::Motion m = world_.motion(a->id_);
     if (!m.onMesh) continue;
     Transform& t = a->transform();

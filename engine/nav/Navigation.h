@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/nav/NavWorld.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ class Navigation {
   // Used by the agents.
   void add(NavMeshAgent& a);
   void remove(NavMeshAgent& a);
+  [[nodiscard]] size_t agentCount() const { return agents_.size(); }
 
  private:
   void beforeFrame();
@@ -37,7 +39,7 @@ class Navigation {
 
   Engine& engine_;
   NavWorld world_;
-  std::vector<NavMeshAgent*> agents_;
+  std::vector<Ref<NavMeshAgent>> agents_;  // the live agents, by handle
   int builtForSwitch_ = -1;
   std::uint64_t builtLevel_ = 0;
   int builds_ = 0;

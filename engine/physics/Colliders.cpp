@@ -18,9 +18,9 @@ void Collider::describe(ClassBuilder<Collider>& c) {
   c.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center).field("isStatic", &Collider::isStatic);
 }
 
-void Collider::onEnable() { Physics::of(engine()).add(*this); }
-void Collider::onDisable() { Physics::of(engine()).remove(*this); }
-void Collider::onDestroy() { Physics::of(engine()).destroyed(*this); }
+void Collider::engineEnable() { Physics::of(engine()).add(*this); }
+void Collider::engineDisable() { Physics::of(engine()).remove(*this); }
+void Collider::engineDestroy() { Physics::of(engine()).destroyed(*this); }
 
 Rigidbody* Collider::attachedRigidbody() const { return object().getComponent<Rigidbody>(); }
 
@@ -98,7 +98,7 @@ void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
 }
 OUTPOST_COMPONENT(MeshCollider)
 
-void MeshCollider::awake() {
+void MeshCollider::engineAwake() {
   const std::string where = "MeshCollider on '" + object().name + "': ";
   if (triangles.size() % 3 != 0) {
     log::error(where + "triangles need three vertex indices each; the mesh is left out");

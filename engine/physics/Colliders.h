@@ -32,10 +32,6 @@ class Collider : public Component {
   bool isStatic = false;   // level geometry: never moves, and the navigation mesh is cut from it
   static void describe(ClassBuilder<Collider>& c);
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
   [[nodiscard]] ColliderId id() const { return id_; }
   [[nodiscard]] Rigidbody* attachedRigidbody() const;
   // The shape in world units (the object's scale applied), centre offset included. False when
@@ -46,6 +42,9 @@ class Collider : public Component {
 
  private:
   friend class Physics;
+  void engineEnable() override;
+  void engineDisable() override;
+  void engineDestroy() override;
   ColliderId id_;
   Shape applied_;               // the shape the world holds, to notice edits of the fields
   glm::vec3 appliedOffset_{0.0f};
@@ -85,11 +84,11 @@ class MeshCollider : public Collider {
   std::vector<int> triangles;              // three vertex indices each
   std::vector<std::vector<float>> boxes;   // solid boxes: centre x y z, size x y z, [turn about y, degrees]
   static void describe(ClassBuilder<MeshCollider>& c);
-  void awake() override;
   bool worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) override;
   void addLevelGeometry(LevelGeometry& level) const override;
 
  private:
+  void engineAwake() override;  // checks the data and builds the mesh, before it is registered
   TriangleMesh mesh_;  // vertices, triangles and the boxes' faces, in the object's frame, scaled
   bool meshBuilt_ = false;
   bool faulty_ = false;

@@ -18,7 +18,7 @@ Rigidbody* RaycastHit::rigidbody() const { return collider->attachedRigidbody();
 Physics::Physics(Engine& engine) : engine_(engine) {
   colliders_.reserve(256);
   entries_.reserve(64);
-  engine_.addSystem(FramePhase::Physics, [this] { step(); });
+  engine_.addSystem(FramePhase::Physics, system_order::kPhysics, [this] { step(); });
 }
 
 Physics::~Physics() = default;
@@ -82,7 +82,7 @@ void Physics::add(Collider& c) {
 void Physics::remove(Collider& c) {
   if (c.liveIndex_ < 0) return;
   world_.setEnabled(c.id_, false);
-  Collider* last = colliders_.back();
+  Collider* last = colliders_.back().get();  // live: it unregisters before it is freed
   colliders_[static_cast<std::size_t>(c.liveIndex_)] = last;
   last->liveIndex_ = c.liveIndex_;
   colliders_.pop_back();
@@ -92,7 +92,7 @@ void Physics::remove(Collider& c) {
 
 void Physics::destroyed(Collider& c) {
   remove(c);
-  for (Rigidbody* b : bodies_)
+  for (const Ref<Rigidbody>& b : bodies_)
     if (b->bound_ == &c) b->bound_ = nullptr;
   world_.removeCollider(c.id_);
   c.id_ = {};
@@ -161,7 +161,7 @@ void Physics::remove(Rigidbody& b) {
   if (b.bound_ && world_.contains(b.boundId_)) world_.detachBody(b.boundId_);
   b.bound_ = nullptr;
   b.boundId_ = {};
-  Rigidbody* last = bodies_.back();
+  Rigidbody* last = bodies_.back().get();
   bodies_[static_cast<std::size_t>(b.liveIndex_)] = last;
   last->liveIndex_ = b.liveIndex_;
   bodies_.pop_back();
@@ -223,7 +223,7 @@ void Physics::step() {
   for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], dt);
   for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i]);
   world_.step(dt);
-  for (Rigidbody* b : bodies_) {
+  for (const Ref<Rigidbody>& b : bodies_) {
     if (!b->bound_ || !world_.isDynamic(b->boundId_)) continue;
     const Pose p = world_.transform(b->boundId_);
     Transform& t = b->transform();

@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
@@ -64,7 +65,9 @@ class Physics {
 
   [[nodiscard]] PhysicsWorld& world() { return world_; }
   [[nodiscard]] const PhysicsWorld& world() const { return world_; }
-  [[nodiscard]] const std::vector<Collider*>& colliders() const { return colliders_; }  // live ones
+  // The live colliders and bodies, by handle (each leaves the list before it is freed).
+  [[nodiscard]] const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
+  [[nodiscard]] const std::vector<Ref<Rigidbody>>& bodies() const { return bodies_; }
   // Changes whenever a static collider comes or goes (the navigation mesh is cut from them).
   [[nodiscard]] std::uint64_t levelVersion() const { return levelVersion_; }
 
@@ -87,8 +90,8 @@ class Physics {
 
   Engine& engine_;
   PhysicsWorld world_;
-  std::vector<Collider*> colliders_;
-  std::vector<Rigidbody*> bodies_;
+  std::vector<Ref<Collider>> colliders_;
+  std::vector<Ref<Rigidbody>> bodies_;
   std::vector<TriggerEntry> entries_;  // this step's, copied: callbacks may change the world
   std::vector<ColliderId> hits_;
   std::uint64_t levelVersion_ = 0;

@@ -14,9 +14,9 @@ void Rigidbody::describe(ClassBuilder<Rigidbody>& c) {
 }
 OUTPOST_COMPONENT(Rigidbody)
 
-void Rigidbody::onEnable() { Physics::of(engine()).add(*this); }
-void Rigidbody::onDisable() { Physics::of(engine()).remove(*this); }
-void Rigidbody::onDestroy() { Physics::of(engine()).remove(*this); }
+void Rigidbody::engineEnable() { Physics::of(engine()).add(*this); }
+void Rigidbody::engineDisable() { Physics::of(engine()).remove(*this); }
+void Rigidbody::engineDestroy() { Physics::of(engine()).remove(*this); }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {
   Physics& p = Physics::of(engine());
@@ -45,6 +45,6 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
   else ownVelocity_ = v;
 }
 
-Collider* Rigidbody::collider() const { return bound_; }
+Collider* Rigidbody::collider() const { return bound_.get(); }
 
 }  // namespace engine

@@ -21,10 +21,6 @@ class Rigidbody : public Component {
   bool isKinematic = false;
   static void describe(ClassBuilder<Rigidbody>& c);
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
   // Force and Acceleration act over the next physics step; Impulse and VelocityChange at once.
   void addForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
   [[nodiscard]] glm::vec3 velocity() const;
@@ -33,7 +29,10 @@ class Rigidbody : public Component {
 
  private:
   friend class Physics;
-  Collider* bound_ = nullptr;   // the collider carrying the body in the world
+  void engineEnable() override;
+  void engineDisable() override;
+  void engineDestroy() override;
+  Ref<Collider> bound_;         // the collider carrying the body in the world
   ColliderId boundId_;
   BodyDesc applied_;
   glm::vec3 ownVelocity_{0.0f};  // used while no collider carries the body

@@ -16,8 +16,15 @@ void Camera::describe(ClassBuilder<Camera>& c) {
       .field("targetTexture", &Camera::targetTexture);
 }
 
-void Camera::onEnable() { engine().renderer().add(this); }
-void Camera::onDisable() { engine().renderer().remove(this); }
+void Camera::engineEnable() { engine().renderer().add(*this); }
+void Camera::engineDisable() { engine().renderer().remove(*this); }
+
+void Renderer::add(Camera& c) {
+  if (std::find(cameras_.begin(), cameras_.end(), &c) == cameras_.end()) cameras_.emplace_back(&c);
+}
+void Renderer::remove(Camera& c) {
+  std::erase_if(cameras_, [&c](const Ref<Camera>& r) { return !r || r == &c; });
+}
 
 Camera* Camera::main(Engine& engine) {
   for (auto& o : engine.objects())
@@ -27,18 +34,16 @@ Camera* Camera::main(Engine& engine) {
 }
 
 void Renderer::renderFrame() {
-  std::erase_if(cameras_, [](const Ref<Camera>& c) { return !c; });
-  order_.clear();
-  for (const Ref<Camera>& c : cameras_) order_.push_back(c.get());
+  std::erase_if(cameras_, [](const Ref<Camera>& r) { return !r; });  // none, while cameras unregister themselves
+  order_ = cameras_;
   // Insertion sort: stable, in place, and the list is a handful of cameras (stable_sort
   // would take a temporary buffer every frame).
   for (size_t i = 1; i < order_.size(); ++i)
     for (size_t j = i; j > 0 && order_[j]->depth < order_[j - 1]->depth; --j) std::swap(order_[j], order_[j - 1]);
   frame_.clear();
-  for (Camera* camPtr : order_) {
-    const Ref<Camera> ref(camPtr);
-    if (!ref) continue;
-    Camera* cam = camPtr;
+  for (const Ref<Camera>& ref : order_) {
+    Camera* cam = ref.get();
+    if (!cam) continue;
     auto hooks = [&](bool before) {
       auto& comps = cam->object().components();
       for (size_t i = 0; i < comps.size(); ++i) {

@@ -5,7 +5,6 @@
 
 #include "engine/scene/Component.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,11 +25,13 @@ class Camera : public Component {
   float farClip = 1000;
   std::string targetTexture;  // render texture it draws into ("" : the screen); GUI passes may draw it
   static void describe(ClassBuilder<Camera>& c);
-  void onEnable() override;
-  void onDisable() override;
 
   // The main camera: the enabled camera on the active object tagged "MainCamera".
   static Camera* main(Engine& engine);
+
+ private:
+  void engineEnable() override;
+  void engineDisable() override;
 };
 
 struct CameraRender {
@@ -45,19 +46,16 @@ class Renderer {
  public:
   explicit Renderer(Engine& engine) : engine_(engine) {}
   void renderFrame();
-  void add(Camera* c) {
-    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.emplace_back(c);
-  }
-  void remove(Camera* c) { std::erase(cameras_, c); }
+  void add(Camera& c);
+  void remove(Camera& c);
   RenderSettings settings;
   [[nodiscard]] const std::vector<CameraRender>& lastFrame() const { return frame_; }
+  [[nodiscard]] size_t cameraCount() const { return cameras_.size(); }  // enabled, on active objects
 
  private:
   Engine& engine_;
-  // Enabled cameras on active objects, held by handle: a camera destroyed after a failed
-  // onDisable drops out instead of dangling.
-  std::vector<Ref<Camera>> cameras_;
-  std::vector<Camera*> order_;
+  std::vector<Ref<Camera>> cameras_;  // enabled cameras on active objects
+  std::vector<Ref<Camera>> order_;
   std::vector<CameraRender> frame_;
 };
 

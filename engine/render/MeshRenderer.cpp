@@ -30,7 +30,7 @@ void MeshRenderer::describe(ClassBuilder<MeshRenderer>& c) {
 }
 OUTPOST_COMPONENT(MeshRenderer)
 
-void MeshRenderer::awake() { build(); }
+void MeshRenderer::engineAwake() { build(); }
 
 void MeshRenderer::build() {
   if (built_) return;

@@ -43,7 +43,6 @@ class MeshRenderer : public Component {
   Color tintColor{0.5f, 0.5f, 0.5f, 0.5f};  // starting "_TintColor" of each material
   static void describe(ClassBuilder<MeshRenderer>& c);
 
-  void awake() override;
 
   // The first material (made empty if the renderer has none).
   [[nodiscard]] Material& material();
@@ -53,6 +52,7 @@ class MeshRenderer : public Component {
   void setMaterials(const std::vector<Material>& list);
 
  private:
+  void engineAwake() override;
   void build();
   std::vector<Material> materials_;
   bool built_ = false;

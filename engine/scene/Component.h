@@ -82,6 +82,16 @@ class Component : public Tracked {
   friend class Lifecycle;
   friend class Scheduler;
 
+  // The engine's own bookkeeping for the kinds it manages (cameras with the renderer, colliders
+  // and bodies with physics, agents with navigation, animators, audio sources). The engine runs
+  // these itself, outside the isolated-callback guard: registration before awake and onEnable,
+  // unregistration after onDisable and onDestroy. A user callback that fails (and is logged) can
+  // then never leave a destroyed camera in the renderer or a collider in the physics world.
+  virtual void engineAwake() {}
+  virtual void engineEnable() {}
+  virtual void engineDisable() {}
+  virtual void engineDestroy() {}
+
   SceneObject* object_ = nullptr;
   const ClassInfo* info_ = nullptr;
   bool enabled_ = true;

@@ -56,16 +56,21 @@ void Engine::makeCurrent() { g_current = this; }
 //
 //  1. between frames: a scene switch that is due (an at-once load, or a background load that
 //     finished) is applied, creating the new scene's components; messages posted by the host
-//     and other BetweenFrames systems (ad callbacks) are delivered;
+//     are delivered; then the BetweenFrames systems: the ad networks' callbacks, then the
+//     navigation mesh of a switched scene;
 //  2. input: what went down or up in this frame is read;
 //  3. first-active steps (start) of components that have not had theirs;
-//  4. physics: bodies move, trigger entries are reported;
-//  5. per-frame steps (update), then AfterUpdate systems (navigation agents, animators);
+//  4. physics: on-screen controls read the touches, then bodies move and trigger entries are
+//     reported;
+//  5. per-frame steps (update), then the AfterUpdate systems: animators, then navigation agents;
 //  6. delayed calls and timed routines that are due, in due order (game time);
 //  7. late per-frame steps (lateUpdate), then AfterLateUpdate systems;
 //  8. cameras render, in depth order, with their before/after-render hooks (headless too);
 //  9. immediate-mode GUI passes: a layout pass, the input events of the frame, a repaint pass;
 // 10. destructions that are due are swept; time advances by frame time x time scale.
+//
+// Inside a phase, systems run by their place (system_order in Engine.h), never by which service
+// happened to be made first.
 // ---------------------------------------------------------------------------------------------
 void Engine::step() {
   makeCurrent();
@@ -100,19 +105,34 @@ void Engine::run(int frames) {
   for (int i = 0; i < frames && !quitRequested_; ++i) step();
 }
 
-void Engine::addSystem(FramePhase phase, std::function<void()> fn) {
-  systems_[static_cast<int>(phase)].push_back(std::move(fn));
+void Engine::addSystem(FramePhase phase, int order, std::function<void()> fn) {
+  const int p = static_cast<int>(phase);
+  auto& list = systems_[p];
+  const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                   [](int o, const std::unique_ptr<System>& s) { return o < s->order; });
+  const int index = static_cast<int>(at - list.begin());
+  list.insert(at, std::make_unique<System>(System{order, std::move(fn)}));
+  if (index <= runningSystem_[p]) ++runningSystem_[p];  // placed before the running one: next frame
+}
+
+std::vector<int> Engine::systemPlaces(FramePhase phase) const {
+  std::vector<int> places;
+  for (const auto& s : systems_[static_cast<int>(phase)]) places.push_back(s->order);
+  return places;
 }
 
 void Engine::runSystems(FramePhase phase) {
-  auto& list = systems_[static_cast<int>(phase)];
-  for (size_t i = 0; i < list.size(); ++i) {
+  const int p = static_cast<int>(phase);
+  auto& list = systems_[p];
+  for (runningSystem_[p] = 0; runningSystem_[p] < static_cast<int>(list.size()); ++runningSystem_[p]) {
+    System* s = list[static_cast<size_t>(runningSystem_[p])].get();
     try {
-      list[i]();
+      s->fn();
     } catch (const std::exception& e) {
       log::error(std::string("engine system: ") + e.what());
     }
   }
+  runningSystem_[p] = -1;
 }
 
 void Engine::postMessage(std::string objectName, std::string method, std::string arg) {
@@ -200,10 +220,7 @@ void Engine::createComponents(SceneObject& obj) {
   for (size_t i = 0; i < obj.components_.size() && obj.activeInHierarchy_; ++i) {
     Component& c = *obj.components_[i];
     if (c.destroyed_) continue;
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      runCallback(c, "awake", [&c] { c.awake(); });
-    }
+    if (!c.awoken_) awaken(c);
     if (c.enabled_ && obj.activeInHierarchy_) setLive(c, true);
   }
 }
@@ -233,16 +250,24 @@ void Engine::create(SceneObject& obj) {
   for (size_t i = 0; i < obj.children_.size(); ++i) create(*obj.children_[i]);
 }
 
+void Engine::awaken(Component& c) {
+  c.awoken_ = true;
+  c.engineAwake();
+  runCallback(c, "awake", [&c] { c.awake(); });
+}
+
 void Engine::setLive(Component& c, bool live) {
   if (c.live_ == live) return;
   c.live_ = live;
   if (live) {
     lifecycle.add(c);
     if (!c.started_) lifecycle.queueStart(c);
+    c.engineEnable();
     runCallback(c, "onEnable", [&c] { c.onEnable(); });
   } else {
     lifecycle.remove(c);
     runCallback(c, "onDisable", [&c] { c.onDisable(); });
+    c.engineDisable();
   }
 }
 
@@ -287,6 +312,7 @@ void Engine::destroyNow(SceneObject& obj) {
       c->destroyed_ = true;
       scheduler.stopRoutines(*c);
       if (c->awoken_) runCallback(*c, "onDestroy", [&c] { c->onDestroy(); });
+      c->engineDestroy();
     }
   }
   sweepDue_ = true;
@@ -298,6 +324,7 @@ void Engine::destroy(Component& c) {
   c.destroyed_ = true;
   scheduler.stopRoutines(c);
   if (c.awoken_) runCallback(c, "onDestroy", [&c] { c.onDestroy(); });
+  c.engineDestroy();
   sweepDue_ = true;
 }
 

@@ -31,6 +31,21 @@ class Template;
 // plug in; see Engine::step for where each runs.
 enum class FramePhase { BetweenFrames, Physics, AfterUpdate, AfterLateUpdate, Render, EndOfFrame };
 
+// A system's place inside its phase: lower runs first, whichever service was made first (a
+// mission entered directly makes them in another order than one entered from the menu). The
+// frame order in Engine.cpp names each place; systems of one place run in the order added.
+namespace system_order {
+// BetweenFrames
+inline constexpr int kAdCallbacks = 100;    // the ad networks' answers of the last frame
+inline constexpr int kNavMeshBuild = 200;   // a switched scene's mesh, before any first-active step
+// Physics
+inline constexpr int kTouchControls = 100;  // on-screen sticks read this frame's touches...
+inline constexpr int kPhysics = 200;        // ...then bodies move and triggers report
+// AfterUpdate
+inline constexpr int kAnimators = 100;      // animators take this frame's parameters...
+inline constexpr int kNavigation = 200;     // ...then agents move
+}  // namespace system_order
+
 struct EngineConfig {
   std::string assetsDir;     // scene files and the build list
   float frameTime = 1.0f / 60.0f;
@@ -93,7 +108,9 @@ class Engine {
   void run(int frames);
   void quit() { quitRequested_ = true; }
   [[nodiscard]] bool quitRequested() const { return quitRequested_; }
-  void addSystem(FramePhase phase, std::function<void()> fn);
+  void addSystem(FramePhase phase, int order, std::function<void()> fn);
+  // The places of a phase's systems, in the order they run.
+  [[nodiscard]] std::vector<int> systemPlaces(FramePhase phase) const;
   void setFrameTime(float seconds) { frameTime_ = seconds; }
   [[nodiscard]] float frameTime() const { return frameTime_; }
 
@@ -138,6 +155,9 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
+  // The engine's own part of a component's steps (Component::engineAwake ...) runs here, around
+  // the isolated user callbacks.
+  void awaken(Component& c);
   void setLive(Component& c, bool live);
   void activate(SceneObject& obj, bool parentActive);
   void createComponents(SceneObject& obj);  // awake and onEnable of an active object's components
@@ -178,9 +198,14 @@ class Engine {
   bool destroying_ = false;
   bool sweepDue_ = false;
   bool quitRequested_ = false;
-  // A deque: a system added while its phase runs (a kit service made on first use) neither moves
-  // the one running nor is skipped.
-  std::deque<std::function<void()>> systems_[6];
+  struct System {
+    int order;
+    std::function<void()> fn;
+  };
+  // By place. Held by pointer: a system added while its phase runs (a kit service made on first
+  // use) does not move the one running; one placed after it runs in this same pass.
+  std::vector<std::unique_ptr<System>> systems_[6];
+  int runningSystem_[6] = {-1, -1, -1, -1, -1, -1};
   struct Posted {
     std::string object, method, arg;
   };

@@ -123,8 +123,7 @@ void SceneObject::adopt(std::unique_ptr<Component> c, const ClassInfo& info) {
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {
-    ref.awoken_ = true;
-    runCallback(ref, "awake", [&ref] { ref.awake(); });
+    engine_.awaken(ref);
     if (ref.enabled_ && activeInHierarchy_ && !ref.destroyed_) engine_.setLive(ref, true);
   }
 }

@@ -6,7 +6,8 @@
 namespace adnetworks {
 
 void attachToEngine(engine::Engine& engine) {
-  engine.addSystem(engine::FramePhase::BetweenFrames, [] { Simulation::get().pump(); });
+  engine.addSystem(engine::FramePhase::BetweenFrames, engine::system_order::kAdCallbacks,
+                 [] { Simulation::get().pump(); });
 }
 
 }  // namespace adnetworks

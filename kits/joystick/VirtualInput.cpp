@@ -51,7 +51,7 @@ VirtualInput::VirtualInput(engine::Engine& engine) : engine_(engine) {
   buttons_.reserve(16);
   controls_.reserve(16);
   // Right after the input step (which runs the script) and before every per-frame step.
-  engine.addSystem(engine::FramePhase::Physics, [this] {
+  engine.addSystem(engine::FramePhase::Physics, engine::system_order::kTouchControls, [this] {
     const auto& touches = engine_.input().touches();
     for (size_t i = 0; i < controls_.size(); ++i)  // a control may switch others off meanwhile
       if (TouchControl* c = controls_[i].get())

@@ -192,7 +192,7 @@ TEST(Joystick, ScriptVerbsSetVirtualAxesAndButtonsFromTheirFrame) {
 TEST(Joystick, TheKitMayStartDuringAnEngineSystem) {
   World w;
   bool made = false;
-  w.eng.addSystem(engine::FramePhase::Physics, [&] {
+  w.eng.addSystem(engine::FramePhase::Physics, 0, [&] {
     if (made) return;
     made = true;
     auto& b = w.eng.createObject("Late").addComponent<kits::joystick::TouchButton>();
