@@ -1,7 +1,7 @@
 #include "app/desktop/GuiRenderer.h"
 
 #include "app/desktop/Gl.h"
-#include "engine/core/Log.h"
+#include "app/desktop/GlProgram.h"
 
 #include <imgui.h>
 
@@ -30,22 +30,6 @@ in vec4 fragColor;
 uniform sampler2D image;
 layout (location = 0) out vec4 outColor;
 void main() { outColor = fragColor * texture(image, fragUv); })";
-
-GLuint compile(GLenum kind, const char* source) {
-  const GLuint s = glCreateShader(kind);
-  const std::string glsl = glslFor(source);
-  source = glsl.c_str();
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    engine::log::error(std::string("desktop: the GUI's shader does not compile: ") + log);
-  }
-  return s;
-}
 
 // What render() changes, put back afterwards: the world renderer sets its own state once.
 struct SavedState {
@@ -104,14 +88,7 @@ GuiRenderer::GuiRenderer() {
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // 16-bit indices over any number of vertices
 #endif
 
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  program_ = linkProgram(kVertex, kFragment);
   projection_ = glGetUniformLocation(program_, "projection");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "image"), 0);

@@ -1,5 +1,6 @@
 #include "app/desktop/WorldRenderer.h"
 
+#include "app/desktop/GlProgram.h"
 #include "app/desktop/Models.h"
 #include "app/desktop/Pictures.h"
 #include "engine/anim/Animator.h"
@@ -296,40 +297,6 @@ const char* kShadowFragment = R"(#version 330 core
 void main() {}
 )";
 
-GLuint compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  const std::string glsl = glslFor(src);
-  src = glsl.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    engine::log::error(std::string("desktop: shader: ") + buf);
-  }
-  return s;
-}
-
-GLuint link(const std::string& vertex, const std::string& fragment) {
-  const GLuint p = glCreateProgram();
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex.c_str()), fs = compile(GL_FRAGMENT_SHADER, fragment.c_str());
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glLinkProgram(p);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
-    engine::log::error(std::string("desktop: shader program: ") + buf);
-  }
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  return p;
-}
-
 bool contains(std::string_view text, std::string_view word) {
   return std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -552,13 +519,13 @@ WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
   const std::string version = "#version 330 core\n";
   // The software renderer runs both sides of a branch, so each set of lights has its own program.
   for (int k = 0; k < 4; ++k)
-    programs_[k] = link(version + kSkyFunction + kVertexBody,
+    programs_[k] = linkProgram(version + kSkyFunction + kVertexBody,
                         version + "#define SHADOWS " + std::to_string(k & 1) + "\n#define LIGHTS " +
                             std::to_string(k >> 1) + "\n" + kFragment);
-  skyProgram_ = link(kSkyVertex, version + kSkyFunction + kSkyFragmentBody);
-  shadowProgram_ = link(kShadowVertex, kShadowFragment);
-  backdropProgram_ = link(kBackdropVertex, kBackdropFragment);
-  scopeProgram_ = link(kBackdropVertex, kScopeFragment);
+  skyProgram_ = linkProgram(kSkyVertex, version + kSkyFunction + kSkyFragmentBody);
+  shadowProgram_ = linkProgram(kShadowVertex, kShadowFragment);
+  backdropProgram_ = linkProgram(kBackdropVertex, kBackdropFragment);
+  scopeProgram_ = linkProgram(kBackdropVertex, kScopeFragment);
   // The sky is smooth: it is worked out at a fraction of the window's pixels and stretched.
   glGenTextures(1, &skyTexture_);
   glBindTexture(GL_TEXTURE_2D, skyTexture_);
