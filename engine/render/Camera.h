@@ -53,7 +53,7 @@ class Renderer {
   [[nodiscard]] size_t cameraCount() const { return cameras_.size(); }  // enabled, on active objects
 
  private:
-  Engine& engine_;
+  [[maybe_unused]] Engine& engine_;
   std::vector<Ref<Camera>> cameras_;  // enabled cameras on active objects
   std::vector<Ref<Camera>> order_;
   std::vector<CameraRender> frame_;

@@ -20,7 +20,6 @@ using namespace adnetworks;
 
 namespace {
 
-constexpr std::size_t kMinIdLength = 6;
 constexpr std::size_t kMinUnityAdsIdLength = 5;
 
 void quitApplication() {

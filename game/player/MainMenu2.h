@@ -65,7 +65,7 @@ class MainMenu2 : public engine::Component {
   bool initSyles = false;
   float buttonHeightAmt = 0, buttonWidthAmt = 0;  // button size in use
   float buttonV = 0, buttonH = 0;                 // top-left corner of the first button
-  bool menuDisplayed = false, resumePress = false, dzState = false, dzButtonState = false,
+  [[maybe_unused]] bool menuDisplayed = false, resumePress = false, dzState = false, dzButtonState = false,
        invulButtonState = false, giveAllButtonState = false;
   engine::GuiStyle toggleButtonStyle1, toggleButtonStyle2, toggleButtonStyle3;  // invulnerable, hunger, free aim
   engine::GuiStyle mainButtonSyle, mapButtonStyle, titleStyle;

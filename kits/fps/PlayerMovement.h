@@ -109,7 +109,7 @@ class PlayerMovement : public engine::Component {
   bool wantCrouch_ = false;
   bool crouchWasHeld_ = false;
   bool sprinting_ = false;
-  bool jumped_ = false;
+  [[maybe_unused]] bool jumped_ = false;
 };
 
 }  // namespace kits::fps

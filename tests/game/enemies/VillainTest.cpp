@@ -5,7 +5,6 @@
 #include "engine/audio/Audio.h"
 
 #include <cmath>
-#include <ranges>
 
 using namespace testing_support;
 using Hacker = game::HackerAnimation::hackerAnimation;
@@ -139,7 +138,7 @@ TEST(Villains, TheSteelAimsFirstAndTheWarriorShootsFromItsStartingStateCountingF
   f.obj("Warrior").setActive(false);
   f.obj("Steel").setActive(false);
   f.w.seconds(2);
-  for (auto* o : f.w.eng.objects() | std::views::transform([](auto& p) { return p.get(); }))
+  for (const auto& o : f.w.eng.objects())
     if (o->name == "Warrior" || o->name == "Steel") o->setActive(true);
   f.w.seconds(3.9);
   EXPECT_EQ(f.animation("Steel"), int(Steel::Idle));
