@@ -164,7 +164,7 @@ bool SceneManager::switchTo(std::string_view name) {
   }
   std::vector<SceneObject*> roots = buildScene(engine_, *desc, faults);
   if (!faults.empty()) {
-    for (auto* r : roots) engine_.discard(*r);
+    engine_.discard(roots);
     for (auto& f : faults) log::error(f);
     log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
     return false;
@@ -214,7 +214,7 @@ std::vector<std::string> SceneManager::checkAll(std::vector<std::string>* warnin
     if (!d) continue;
     Engine scratch(engine_.config());
     auto roots = buildScene(scratch, *d, faults, warnings);
-    for (auto* r : roots) scratch.discard(*r);
+    scratch.discard(roots);
   }
   engine_.makeCurrent();
   return faults;
