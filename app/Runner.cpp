@@ -21,7 +21,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -252,6 +255,22 @@ std::string helpFooter() {
   return text + kExitStatusText;
 }
 
+// More frames than anyone runs (over six months at 60 frames a second); a bound that reads well
+// in the message of a refused value.
+constexpr long kMaxFrames = 1'000'000'000;
+
+// CLI11 reads "nan" and "inf" as numbers, and nan passes every range check.
+CLI::Validator finiteNumber() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        char* end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        if (end == s.c_str()) return "";  // not a number at all: the conversion says so
+        return std::isfinite(d) ? "" : "'" + s + "' is not a finite number";
+      },
+      "FINITE", "finite");
+}
+
 // What `settings set` refuses: values the game itself never writes, which it would then keep
 // (negative cash) or which would forge lines of `settings list` (a key with a line break).
 std::string refusedSetting(const std::string& key, int value) {
@@ -325,9 +344,10 @@ int run(int argc, char** argv) {
       ->group(dev);
   app.add_option("--record", o.record, "With --monkey: write the run's input script to this file")->group(dev);
   app.add_option("--frames", o.frames, "Frames to run before quitting (headless: default 600; window: until closed)")
-      ->check(CLI::NonNegativeNumber)
+      ->check(CLI::Range(0L, kMaxFrames))
       ->group(dev);
   app.add_option("--dt", o.dt, "Frame time in seconds (headless; in the window a fixed one instead of the measured)")
+      ->check(finiteNumber())
       ->check(CLI::Range(0.0001, 1.0))
       ->group(dev);
   app.add_option("--seed", o.seed, "Random seed")->group(dev);
@@ -387,6 +407,21 @@ int run(int argc, char** argv) {
     return 2;
   }
   o.dtGiven = app.count("--dt") > 0;
+#ifdef OUTPOST_DESKTOP
+  if (app.count("--screenshot") && o.screenshot.first < 0) {
+    std::fprintf(stderr, "outpost: --screenshot takes a frame number from 0, not %ld\n", o.screenshot.first);
+    return kExitUsage;
+  }
+#endif
+  if (o.monkey && !o.record.empty()) {
+    // Found out now, not after an hour of play that could not be replayed.
+    std::FILE* f = std::fopen(o.record.c_str(), "w");
+    if (!f) {
+      std::fprintf(stderr, "outpost: --record %s: %s\n", o.record.c_str(), std::strerror(errno));
+      return kExitUsage;
+    }
+    std::fclose(f);
+  }
 
   if (*check) return checkScenes(assetsDir(o.assets));
   if (*settingsCmd) return settingsCommand(o, *list ? "list" : *get ? "get" : "set", *get ? key : setKey, setValue);

@@ -100,6 +100,25 @@ void BM_PlayerInputEngineFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerInputEngineFrame);
 
+// An input script naming N distinct keys, axes and buttons in one frame: read and run. Each
+// name is found through an index, so the time grows with N, not N squared.
+void BM_ScriptWithManyNames(benchmark::State& state) {
+  engine::log::setEcho(false);
+  const int n = static_cast<int>(state.range(0));
+  std::string script;
+  for (int i = 0; i < n; ++i) {
+    const std::string k = std::to_string(i);
+    script += "0 keydown K" + k + "\n0 axis A" + k + " 0.5\n0 button B" + k + " down\n";
+  }
+  for (auto _ : state) {
+    engine::Engine eng;
+    if (!eng.input().loadScriptText(script, "names.txt").empty()) state.SkipWithError("script refused");
+    eng.step();
+  }
+  state.SetItemsProcessed(state.iterations() * n * 3);
+}
+BENCHMARK(BM_ScriptWithManyNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/ConfigFile.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Ui.h"
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -181,47 +183,16 @@ std::vector<std::string> Input::applyAxisSettings(const ConfigFile& file) {
   return faults;
 }
 
-Input::Key* Input::key(NameId id, bool create) {
-  for (auto& k : keys_)
-    if (k.id == id) return &k;
-  if (!create) return nullptr;
-  keys_.push_back({id});
-  return &keys_.back();
-}
-const Input::Key* Input::key(std::string_view name) const {
-  const NameId id = intern(name);
-  for (auto& k : keys_)
-    if (k.id == id) return &k;
-  return nullptr;
-}
-Input::Axis* Input::axis(NameId id, bool create) {
-  for (auto& a : axes_)
-    if (a.id == id) return &a;
-  if (!create) return nullptr;
-  Axis a;
-  a.id = id;
-  axes_.push_back(a);
-  return &axes_.back();
-}
+Input::Key* Input::key(NameId id, bool create) { return entry<Key>(keys_, keyIndex_, id, create); }
+const Input::Key* Input::key(std::string_view name) const { return entry<Key>(keys_, keyIndex_, intern(name)); }
+Input::Axis* Input::axis(NameId id, bool create) { return entry<Axis>(axes_, axisIndex_, id, create); }
 const Input::Axis* Input::axis(std::string_view name) const { return axis(intern(name)); }
-const Input::Axis* Input::axis(NameId id) const {
-  for (auto& a : axes_)
-    if (a.id == id) return &a;
-  return nullptr;
-}
+const Input::Axis* Input::axis(NameId id) const { return entry<Axis>(axes_, axisIndex_, id); }
 Input::NamedButton* Input::button(NameId id, bool create) {
-  for (auto& b : buttons_)
-    if (b.id == id) return &b;
-  if (!create) return nullptr;
-  buttons_.push_back({id});
-  return &buttons_.back();
+  return entry<NamedButton>(buttons_, buttonIndex_, id, create);
 }
 const Input::NamedButton* Input::button(std::string_view name) const { return button(intern(name)); }
-const Input::NamedButton* Input::button(NameId id) const {
-  for (auto& b : buttons_)
-    if (b.id == id) return &b;
-  return nullptr;
-}
+const Input::NamedButton* Input::button(NameId id) const { return entry<NamedButton>(buttons_, buttonIndex_, id); }
 
 bool Input::getKey(std::string_view k) const { auto* p = key(k); return p && p->held; }
 bool Input::getKeyDown(std::string_view k) const { auto* p = key(k); return p && p->down; }
@@ -328,6 +299,8 @@ void Input::endFrame() {
 }
 
 std::string Input::loadScript(const std::string& path) {
+  // A directory would read as an empty script, a FIFO would never end.
+  if (std::string why = notARegularFile(path); !why.empty()) return path + ": " + why;
   std::ifstream in(path);
   if (!in) return path + ": cannot read the input script";
   std::ostringstream s;
@@ -370,7 +343,13 @@ std::string Input::parseScript(const std::string& text, const std::string& file,
     const bool relative = w[0][0] == '+';
     if (!toInt(relative ? w[0].substr(1) : w[0], frame) || frame < 0)
       return bad("a line starts with a frame number (or +N frames after the previous line), not '" + w[0] + "'");
-    if (relative) frame += lastFrame;
+    if (relative) {
+      // A frame past the int range would wrap and run at once.
+      if (frame > std::numeric_limits<int>::max() - lastFrame)
+        return bad("'" + w[0] + "' goes past the last frame a script can name (" +
+                   std::to_string(std::numeric_limits<int>::max()) + ")");
+      frame += lastFrame;
+    }
     if (frame < lastFrame) return bad("frames must not go backwards");
     lastFrame = frame;
     if (w.size() < 2) return bad("missing a verb after the frame number");

@@ -5,6 +5,8 @@
 
 #include "engine/scene/Name.h"
 
+#include <unordered_map>
+
 #include <glm/glm.hpp>
 
 #include <functional>
@@ -147,9 +149,31 @@ class Input {
                           std::vector<ScriptEvent>& events) const;
 
   Engine& engine_;
+  struct NameHash {
+    size_t operator()(NameId id) const { return std::hash<uint32_t>()(id.value); }
+  };
+  // Where each name sits in its list: a script may name a million keys.
+  using NameIndex = std::unordered_map<NameId, size_t, NameHash>;
+  template <class T>
+  static T* entry(std::vector<T>& list, NameIndex& index, NameId id, bool create) {
+    if (auto it = index.find(id); it != index.end()) return &list[it->second];
+    if (!create) return nullptr;
+    index.emplace(id, list.size());
+    T made{};
+    made.id = id;
+    list.push_back(made);
+    return &list.back();
+  }
+  template <class T>
+  static const T* entry(const std::vector<T>& list, const NameIndex& index, NameId id) {
+    const auto it = index.find(id);
+    return it == index.end() ? nullptr : &list[it->second];
+  }
+
   std::vector<Key> keys_;
   std::vector<Axis> axes_;
   std::vector<NamedButton> buttons_;
+  NameIndex keyIndex_, axisIndex_, buttonIndex_;
   std::vector<Touch> touches_;
   std::vector<PendingTouch> pendingTouches_;
   std::vector<std::string> presses_;

@@ -329,10 +329,10 @@ std::unique_ptr<HostBridge> makeJvmHost(const std::string& classpath, const std:
   JniBridgeClass bridge;
   {
     LocalRef cls(e, e.FindClass(bridge.className.c_str()));
-    if (!cls) failWith(e, "no host bridge class " + bridge.className + " on " + classpath);
+    if (!cls) failWith(e, "no host bridge class " + bridge.className + " on " + jni::shownClasspath(classpath));
     registerHostCallbacks(e, cls.cls());
     LocalRef desktop(e, e.FindClass("outpost/host/DesktopActivity"));
-    if (!desktop) failWith(e, "no desktop activity on " + classpath);
+    if (!desktop) failWith(e, "no desktop activity on " + jni::shownClasspath(classpath));
     jmethodID launch = e.GetStaticMethodID(desktop.cls(), "launch", "()V");
     if (!launch) failWith(e, "the desktop activity cannot be launched");
     e.CallStaticVoidMethod(desktop.cls(), launch);

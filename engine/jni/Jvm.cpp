@@ -78,7 +78,7 @@ JavaVM& startJvm(const std::string& classpath, const std::vector<std::string>& o
   std::lock_guard starting(s.startMutex);
   if (JavaVM* vm = runningJvm()) {
     if (s.classpath != classpath)
-      throw HostCallError("a Java VM already runs in this process (classpath '" + s.classpath + "')");
+      throw HostCallError("a Java VM already runs in this process (classpath '" + shownClasspath(s.classpath) + "')");
     return *vm;
   }
   // The game owns the process: the VM neither takes over Ctrl-C and friends (-Xrs) nor leaves
@@ -125,6 +125,12 @@ std::string vmDiagnostics() {
   VmState& s = state();
   std::lock_guard lock(s.mutex);
   return s.diagnostics;
+}
+
+std::string shownClasspath(const std::string& classpath) {
+  constexpr size_t kShown = 200;
+  if (classpath.size() <= kShown) return classpath;
+  return classpath.substr(0, kShown) + "... (" + std::to_string(classpath.size()) + " characters)";
 }
 
 std::string builtHostClasspath() {

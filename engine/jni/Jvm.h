@@ -24,6 +24,9 @@ JNIEnv& env(JavaVM& vm);
 // standard error as it is printed.
 [[nodiscard]] std::string vmDiagnostics();
 
+// A classpath as messages show it: a long one (100 kB from a command line) is cut short.
+[[nodiscard]] std::string shownClasspath(const std::string& classpath);
+
 // Where the build put the desktop host's classes (empty in a build without a JDK).
 [[nodiscard]] std::string builtHostClasspath();
 

@@ -40,7 +40,13 @@ glm::vec3 absScale(const glm::vec3& s) { return glm::abs(s); }
 
 // --- box ----------------------------------------------------------------------------------
 
-void BoxCollider::describe(ClassBuilder<BoxCollider>& c) { c.inherit<Collider>().field("size", &BoxCollider::size); }
+void BoxCollider::describe(ClassBuilder<BoxCollider>& c) {
+  c.inherit<Collider>().field("size", &BoxCollider::size).validate(&BoxCollider::fault);
+}
+// The world takes the size's magnitude; a flat box is left out.
+std::string BoxCollider::fault() const {
+  return size.x != 0 && size.y != 0 && size.z != 0 ? "" : "size: a box needs three sizes other than 0";
+}
 OUTPOST_COMPONENT(BoxCollider)
 
 bool BoxCollider::worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) {
@@ -58,8 +64,9 @@ void BoxCollider::addLevelGeometry(LevelGeometry& level) const {
 // --- sphere -------------------------------------------------------------------------------
 
 void SphereCollider::describe(ClassBuilder<SphereCollider>& c) {
-  c.inherit<Collider>().field("radius", &SphereCollider::radius);
+  c.inherit<Collider>().field("radius", &SphereCollider::radius).validate(&SphereCollider::fault);
 }
+std::string SphereCollider::fault() const { return radius > 0 ? "" : "radius: a sphere needs a positive radius"; }
 OUTPOST_COMPONENT(SphereCollider)
 
 bool SphereCollider::worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) {
@@ -75,7 +82,12 @@ void CapsuleCollider::describe(ClassBuilder<CapsuleCollider>& c) {
   c.inherit<Collider>()
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)
-      .field("direction", &CapsuleCollider::direction);
+      .field("direction", &CapsuleCollider::direction)
+      .validate(&CapsuleCollider::fault);
+}
+std::string CapsuleCollider::fault() const {
+  if (!(radius > 0)) return "radius: a capsule needs a positive radius";
+  return direction >= 0 && direction <= 2 ? "" : "direction: 0 (x), 1 (y) or 2 (z)";
 }
 OUTPOST_COMPONENT(CapsuleCollider)
 
@@ -94,32 +106,29 @@ void MeshCollider::describe(ClassBuilder<MeshCollider>& c) {
   c.inherit<Collider>()
       .field("vertices", &MeshCollider::vertices)
       .field("triangles", &MeshCollider::triangles)
-      .field("boxes", &MeshCollider::boxes);
+      .field("boxes", &MeshCollider::boxes)
+      .validate(&MeshCollider::fault);
 }
 OUTPOST_COMPONENT(MeshCollider)
 
-void MeshCollider::engineAwake() {
-  const std::string where = "MeshCollider on '" + object().name + "': ";
-  if (triangles.size() % 3 != 0) {
-    log::error(where + "triangles need three vertex indices each; the mesh is left out");
-    faulty_ = true;
-  }
+std::string MeshCollider::fault() const {
+  if (triangles.size() % 3 != 0) return "triangles need three vertex indices each";
   for (int i : triangles)
-    if (!faulty_ && (i < 0 || static_cast<std::size_t>(i) >= vertices.size())) {
-      log::error(where + "a triangle names vertex " + std::to_string(i) + " of " + std::to_string(vertices.size()) +
-                 "; the mesh is left out");
-      faulty_ = true;
-    }
-  for (std::size_t i = 0; i < boxes.size() && !faulty_; ++i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= vertices.size())
+      return "a triangle names vertex " + std::to_string(i) + " of " + std::to_string(vertices.size());
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
     const auto& b = boxes[i];
-    if ((b.size() != 6 && b.size() != 7) || !(b[3] > 0 && b[4] > 0 && b[5] > 0)) {
-      log::error(where + "box " + std::to_string(i) +
-                 " needs centre x y z, a positive size x y z and an optional turn about y; the mesh is left out");
-      faulty_ = true;
-    }
+    if ((b.size() != 6 && b.size() != 7) || !(b[3] > 0 && b[4] > 0 && b[5] > 0))
+      return "box " + std::to_string(i) + " needs centre x y z, a positive size x y z and an optional turn about y";
   }
-  if (!faulty_ && triangles.empty() && boxes.empty()) {
-    log::error(where + "no triangles and no boxes; the mesh is left out");
+  if (triangles.empty() && boxes.empty()) return "no triangles and no boxes";
+  return "";
+}
+
+// A scene refuses a faulty mesh when it loads; one made in code is left out here, said once.
+void MeshCollider::engineAwake() {
+  if (std::string f = fault(); !f.empty()) {
+    log::error("MeshCollider on '" + object().name + "': " + f + "; the mesh is left out");
     faulty_ = true;
   }
 }

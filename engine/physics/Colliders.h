@@ -57,6 +57,7 @@ class BoxCollider : public Collider {
  public:
   glm::vec3 size{1.0f};
   static void describe(ClassBuilder<BoxCollider>& c);
+  [[nodiscard]] std::string fault() const;
   bool worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) override;
   void addLevelGeometry(LevelGeometry& level) const override;
 };
@@ -65,6 +66,7 @@ class SphereCollider : public Collider {
  public:
   float radius = 0.5f;
   static void describe(ClassBuilder<SphereCollider>& c);
+  [[nodiscard]] std::string fault() const;
   bool worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) override;
 };
 
@@ -74,6 +76,7 @@ class CapsuleCollider : public Collider {
   float height = 2.0f;  // whole length, caps included
   int direction = 1;    // local axis: 0 = x, 1 = y, 2 = z
   static void describe(ClassBuilder<CapsuleCollider>& c);
+  [[nodiscard]] std::string fault() const;
   bool worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) override;
 };
 
@@ -84,6 +87,8 @@ class MeshCollider : public Collider {
   std::vector<int> triangles;              // three vertex indices each
   std::vector<std::vector<float>> boxes;   // solid boxes: centre x y z, size x y z, [turn about y, degrees]
   static void describe(ClassBuilder<MeshCollider>& c);
+  // What makes the mesh unusable ("" when it is sound); the whole mesh is then left out.
+  [[nodiscard]] std::string fault() const;
   bool worldShape(const glm::vec3& scale, Shape& shape, glm::vec3& offset) override;
   void addLevelGeometry(LevelGeometry& level) const override;
 

@@ -98,6 +98,13 @@ void Physics::destroyed(Collider& c) {
   c.id_ = {};
 }
 
+namespace {
+// Equal, with nan equal to nan: a size that cannot be built (nan) is not a new size each frame,
+// so its fault is said once, not every frame.
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool same(const glm::vec3& a, const glm::vec3& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
+}  // namespace
+
 // Follows the object, and picks up edits of the collider's fields.
 void Physics::sync(Collider& c) {
   const Transform& t = c.transform();
@@ -108,8 +115,8 @@ void Physics::sync(Collider& c) {
     Shape shape;
     glm::vec3 offset;
     if (c.worldShape(scale, shape, offset) &&
-        (shape.halfExtents != c.applied_.halfExtents || shape.radius != c.applied_.radius ||
-         shape.height != c.applied_.height || shape.axis != c.applied_.axis || offset != c.appliedOffset_)) {
+        (!same(shape.halfExtents, c.applied_.halfExtents) || !same(shape.radius, c.applied_.radius) ||
+         !same(shape.height, c.applied_.height) || shape.axis != c.applied_.axis || !same(offset, c.appliedOffset_))) {
       // A new size is a new collider; a body it carried is attached again.
       world_.removeCollider(c.id_);
       createIn(c);

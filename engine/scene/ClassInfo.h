@@ -53,6 +53,9 @@ struct ClassInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   uint32_t hooks = 0;
+  // Checks the values a scene gave a component as a whole ("" when they will do); a scene whose
+  // values fail is refused, by `check` and by the game alike.
+  std::function<std::string(const Component&)> validate;
   // Before/after-render steps run even while the component is switched off (its own enabled
   // state is then what it acts on, as a per-camera fog switch does).
   bool renderHooksWhenDisabled = false;
@@ -89,6 +92,12 @@ class ClassBuilder {
   ClassBuilder& field(std::string name, F C::*member) {
     info_.fields.push_back({std::move(name), codecFor<F>(),
                             [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+    return *this;
+  }
+  // What the values must be together for the component to work (see ClassInfo::validate).
+  template <class C>
+  ClassBuilder& validate(std::string (C::*fn)() const) {
+    info_.validate = [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); };
     return *this;
   }
   // An enumeration field read by enumerator name or by value.

@@ -188,11 +188,14 @@ void Engine::attach(SceneObject& root) {
   refreshActive(root);
 }
 
-void Engine::discard(SceneObject& root) {
-  std::vector<SceneObject*> all{&root};
+void Engine::discard(SceneObject& root) { discard(std::vector<SceneObject*>{&root}); }
+
+void Engine::discard(const std::vector<SceneObject*>& roots) {
+  std::vector<SceneObject*> all(roots.begin(), roots.end());
   for (size_t i = 0; i < all.size(); ++i)
     for (auto* ch : all[i]->children_) all.push_back(ch);
-  if (root.parent_) std::erase(root.parent_->children_, &root);
+  for (auto* r : roots)
+    if (r->parent_) std::erase(r->parent_->children_, r);
   for (auto* o : all) o->destroyed_ = true;
   std::erase_if(objects_, [](auto& o) { return o->destroyed_ && !o->attached_; });
 }

@@ -150,6 +150,8 @@ class Engine {
   void attach(std::span<SceneObject* const> roots);
   void refreshActive(SceneObject& obj);
   void discard(SceneObject& root);      // drops a built hierarchy that never went live
+  // The same for many roots at once, in one pass over the objects (a scene may have 100,000).
+  void discard(const std::vector<SceneObject*>& roots);
   void destroyScene();                  // every object not kept across loads, at once
 
  private:

@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 
 namespace engine {
@@ -37,6 +39,9 @@ std::string readFloat(const SceneValue& v, double& out) {
   char* end = nullptr;
   double d = std::strtod(s.c_str(), &end);
   if (end != s.c_str() + s.size()) return "expected a number, not '" + s + "'";
+  // nan, inf and numbers past a float's range (1e999) would reach the game as nan or inf.
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+    return "expected a finite number, not '" + s + "'";
   out = d;
   return "";
 }

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneFile.h"
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -7,24 +8,38 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 namespace engine {
 namespace {
 
-SceneValue convert(const YAML::Node& n) {
+// What one file may expand to. YAML aliases repeat a node without repeating its text (nine
+// levels of nine aliases are 609 bytes and 387 million values), and a template may name itself
+// several times; the shipped scenes need a small part of this.
+constexpr size_t kMaxValuesPerFile = 1'000'000;
+constexpr size_t kMaxObjectsPerBuild = 100'000;
+constexpr size_t kMaxFileBytes = 16u << 20;
+
+struct Expansion {
+  int line;
+};
+
+SceneValue convert(const YAML::Node& n, size_t& budget) {
   SceneValue v;
   v.line = n.Mark().line + 1;
+  if (budget == 0) throw Expansion{v.line};
+  --budget;
   switch (n.Type()) {
     case YAML::NodeType::Scalar: v.kind = SceneValue::Kind::Scalar; v.scalar = n.Scalar(); break;
     case YAML::NodeType::Sequence:
       v.kind = SceneValue::Kind::List;
-      for (const auto& item : n) v.items.push_back(convert(item));
+      for (const auto& item : n) v.items.push_back(convert(item, budget));
       break;
     case YAML::NodeType::Map:
       v.kind = SceneValue::Kind::Map;
-      for (const auto& kv : n) v.map.push_back({kv.first.as<std::string>(), convert(kv.second)});
+      for (const auto& kv : n) v.map.push_back({kv.first.as<std::string>(), convert(kv.second, budget)});
       break;
     default: v.kind = SceneValue::Kind::Null; break;
   }
@@ -152,20 +167,27 @@ struct Parser {
 bool readYaml(const std::string& text, const std::string& file, std::vector<std::string>& faults, SceneValue& out) {
   try {
     YAML::Node doc = YAML::Load(text);
-    out = convert(doc);
+    size_t budget = kMaxValuesPerFile;
+    out = convert(doc, budget);
     return true;
+  } catch (const Expansion& e) {
+    faults.push_back(file + ":" + std::to_string(e.line) + ": the file expands to more than " +
+                     std::to_string(kMaxValuesPerFile) + " values (aliases repeating aliases?)");
+    return false;
   } catch (const YAML::Exception& e) {
-    faults.push_back(file + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg);
+    int line = e.mark.line + 1;
+    const std::string what = yamlFaultText(e.msg, line, text);
+    faults.push_back(file + ":" + std::to_string(line) + ": " + what);
     return false;
   }
 }
 
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
+bool readFile(const std::string& path, const std::string& shownName, const char* what, std::string& out,
+              std::vector<std::string>& faults) {
+  if (std::string why = readRegularFile(path, out, kMaxFileBytes); !why.empty()) {
+    faults.push_back(shownName + ": the " + what + " " + why);
+    return false;
+  }
   return true;
 }
 
@@ -189,6 +211,12 @@ struct Builder : LoadContext {
   SceneObject* base = nullptr;  // while applying a value: its template instance root
   const Pending* applying = nullptr;
   std::vector<std::string>* warnings = nullptr;  // null: warnings go to the log
+  size_t made = 0;              // objects made, against kMaxObjectsPerBuild
+  bool tooMany = false;
+  bool nestReported = false;
+  // The first root of each name, for paths from the scene's roots (a scene may have 100,000).
+  std::unordered_map<std::string_view, SceneObject*> rootByName;
+  size_t indexedRoots = 0;
 
   Builder(Engine& e, std::vector<std::string>& f) : engine(e), faults(f) { pending.reserve(64); }
 
@@ -204,11 +232,19 @@ struct Builder : LoadContext {
     if (copying) return engine.find(path);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    for (SceneObject* r : roots) {
-      if (r->name != first) continue;
-      if (slash == std::string_view::npos) return r;
-      if (SceneObject* c = r->findChild(path.substr(slash + 1))) return c;
+    if (indexedRoots != roots.size()) {
+      rootByName.clear();
+      for (SceneObject* r : roots) rootByName.emplace(r->name, r);
+      indexedRoots = roots.size();
     }
+    const auto it = rootByName.find(first);
+    if (it == rootByName.end()) return nullptr;
+    if (slash == std::string_view::npos) return it->second;
+    // Later roots of the same name are tried when the first has no such child.
+    if (SceneObject* c = it->second->findChild(path.substr(slash + 1))) return c;
+    for (SceneObject* r : roots)
+      if (r != it->second && r->name == first)
+        if (SceneObject* c = r->findChild(path.substr(slash + 1))) return c;
     return nullptr;
   }
 
@@ -231,6 +267,7 @@ struct Builder : LoadContext {
   SceneObject& make(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath, const std::string& file,
                     SceneObject* instanceRoot, bool startsInstance, int depth = 0) {
     if (!d.templateName.empty()) return makeInstance(d, parent, parentPath, file, depth);
+    if (++made > kMaxObjectsPerBuild) return overBudget(d, parent, parentPath, file);
     SceneObject& o = engine.newObject(d.name, parent, false);
     o.tag = d.tag;
     o.layer = d.layer;
@@ -250,12 +287,26 @@ struct Builder : LoadContext {
     return o;
   }
 
+  // Past the budget: one fault, and an empty stand-in for each object not made.
+  SceneObject& overBudget(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath,
+                          const std::string& file) {
+    if (!tooMany)
+      fault(file, d.line, parentPath.empty() ? d.name : parentPath + "/" + d.name,
+            "the scene expands to more than " + std::to_string(kMaxObjectsPerBuild) + " objects");
+    tooMany = true;
+    return engine.newObject(d.name, parent, false);
+  }
+
   SceneObject& makeInstance(const ObjectDesc& d, SceneObject* parent, const std::string& parentPath,
                             const std::string& file, int depth) {
+    if (made >= kMaxObjectsPerBuild) return overBudget(d, parent, parentPath, file);
     const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
     const Template* t = scene ? scene->findTemplate(d.templateName) : nullptr;
     if (!t || depth > 16) {
-      fault(file, d.line, path, t ? "templates nest too deeply" : "no object template named '" + d.templateName + "'");
+      // Said once: a template naming itself reaches the limit on every branch.
+      if (!t || !nestReported)
+        fault(file, d.line, path, t ? "templates nest too deeply" : "no object template named '" + d.templateName + "'");
+      nestReported = nestReported || t;
       return engine.newObject(d.name, parent, false);
     }
     SceneObject& o = make(t->root, parent, parentPath, t->file, nullptr, true, depth + 1);
@@ -305,11 +356,40 @@ struct Builder : LoadContext {
     }
     base = nullptr;
     applying = nullptr;
+    // Then each component's values as a whole, once per component, where its last value was.
+    std::unordered_map<const Component*, const Pending*> last;
+    for (auto& p : pending)
+      if (p.c->classInfo().validate) last[p.c] = &p;
+    for (auto& p : pending) {
+      auto it = last.find(p.c);
+      if (it == last.end() || it->second != &p) continue;
+      if (std::string err = p.c->classInfo().validate(*p.c); !err.empty())
+        fault(*p.file, p.value->line, p.path + "/" + std::string(p.c->className()), err);
+    }
   }
 
 };
 
 }  // namespace
+
+std::string yamlFaultText(const std::string& message, int& line, const std::string& text) {
+  line = std::max(line, 1);
+  if (message != "bad file" && message.find("recursion") == std::string::npos) return message;
+  // The first line where brackets open deeper than anything a scene needs.
+  int depth = 0, at = 1;
+  for (const char c : text) {
+    if (c == '\n') ++at;
+    else if (c == '[' || c == '{') {
+      if (++depth > 256) {
+        line = at;
+        break;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return "nested too deeply to read";
+}
 
 const Template* SceneDesc::findTemplate(std::string_view n) const {
   if (auto it = templates.find(n); it != templates.end()) return it->second.get();
@@ -347,19 +427,13 @@ std::unique_ptr<SceneDesc> parseScene(const std::string& text, const std::string
 
 std::unique_ptr<SceneDesc> parseSceneFile(const std::string& path, const std::string& shownName, std::vector<std::string>& faults) {
   std::string text;
-  if (!readFile(path, text)) {
-    faults.push_back(shownName + ": cannot read the scene file");
-    return nullptr;
-  }
+  if (!readFile(path, shownName, "scene file", text, faults)) return nullptr;
   return parseScene(text, shownName, faults);
 }
 
 bool parseTemplates(const std::string& path, const std::string& shownName, TemplateLibrary& into, std::vector<std::string>& faults) {
   std::string text;
-  if (!readFile(path, text)) {
-    faults.push_back(shownName + ": cannot read the template file");
-    return false;
-  }
+  if (!readFile(path, shownName, "template file", text, faults)) return false;
   return parseTemplatesText(text, shownName, into, faults);
 }
 

@@ -72,6 +72,11 @@ struct SceneDesc {
   [[nodiscard]] const Template* findTemplate(std::string_view n) const;
 };
 
+// What yaml-cpp says of a text nested past its limit ("bad file", at the end of the text), as
+// "nested too deeply to read" at the line where the nesting passed the limit; other messages
+// as they are, at `line`.
+std::string yamlFaultText(const std::string& message, int& line, const std::string& text);
+
 // Parses YAML text (file is the name used in faults). Faults are appended; null when the
 // text could not be read as a scene at all.
 std::unique_ptr<SceneDesc> parseScene(const std::string& text, const std::string& file, std::vector<std::string>& faults);

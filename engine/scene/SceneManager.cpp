@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 
 #include <yaml-cpp/yaml.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace engine {
@@ -15,24 +17,49 @@ SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
 bool SceneManager::loadBuildList(const std::string& assetsDir, std::string& error) {
   const std::string path = assetsDir + "/build.yaml";
+  // "build.yaml:LINE: what is wrong", at the node that is wrong.
+  auto at = [&](const YAML::Node& n, const std::string& what) {
+    error = path + ":" + std::to_string(std::max(n.Mark().line + 1, 1)) + ": " + what;
+    return false;
+  };
+  auto scalar = [](const YAML::Node& n) { return n && n.IsScalar() && !n.Scalar().empty(); };
+  std::string text;
   try {
-    YAML::Node doc = YAML::LoadFile(path);
+    if (std::string why = readRegularFile(path, text, 1u << 20); !why.empty()) {
+      error = path + ": the build list " + why;
+      return false;
+    }
+    const YAML::Node doc = YAML::Load(text);
+    if (!doc.IsMap() || !doc["scenes"]) return at(doc, "the build list is a map with 'scenes' (a list of {name, file})");
+    const YAML::Node scenes = doc["scenes"];
+    if (!scenes.IsSequence() || scenes.size() == 0) return at(scenes, "'scenes' must list at least one scene");
     std::vector<BuildEntry> entries;
-    for (const auto& s : doc["scenes"]) entries.push_back({s["name"].as<std::string>(), s["file"].as<std::string>()});
-    sharedFiles_.clear();
-    if (doc["templates"])
-      for (const auto& t : doc["templates"]) sharedFiles_.push_back(t.as<std::string>());
-    for (auto& e : entries) {
-      const std::filesystem::path f(e.file);
-      if (f.is_absolute() || e.file.find("..") != std::string::npos) {
-        error = path + ": scene file '" + e.file + "' must lie inside the assets directory";
-        return false;
+    for (const auto& s : scenes) {
+      if (!s.IsMap() || !scalar(s["name"]) || !scalar(s["file"])) return at(s, "a scene is { name: NAME, file: FILE }");
+      BuildEntry e{s["name"].Scalar(), s["file"].Scalar()};
+      for (const auto& known : entries)
+        if (known.name == e.name) return at(s, "scene '" + e.name + "' is listed twice");
+      if (std::string why = outsideOf(assetsDir, e.file); !why.empty())
+        return at(s["file"], "scene file '" + e.file + "' " + why + "; it must lie inside the assets directory");
+      entries.push_back(std::move(e));
+    }
+    std::vector<std::string> templates;
+    if (const YAML::Node t = doc["templates"]; t && !t.IsNull()) {
+      if (!t.IsSequence()) return at(t, "'templates' must list template files");
+      for (const auto& f : t) {
+        if (!scalar(f)) return at(f, "a template file is named by its path");
+        if (std::string why = outsideOf(assetsDir, f.Scalar()); !why.empty())
+          return at(f, "template file '" + f.Scalar() + "' " + why + "; it must lie inside the assets directory");
+        templates.push_back(f.Scalar());
       }
     }
+    sharedFiles_ = std::move(templates);
     setBuildList(std::move(entries), assetsDir);
     return true;
   } catch (const YAML::Exception& e) {
-    error = path + ":" + std::to_string(e.mark.line + 1) + ": " + e.msg;
+    int line = e.mark.line + 1;
+    const std::string what = yamlFaultText(e.msg, line, text);
+    error = path + ":" + std::to_string(line) + ": " + what;
     return false;
   }
 }
@@ -137,7 +164,7 @@ bool SceneManager::switchTo(std::string_view name) {
   }
   std::vector<SceneObject*> roots = buildScene(engine_, *desc, faults);
   if (!faults.empty()) {
-    for (auto* r : roots) engine_.discard(*r);
+    engine_.discard(roots);
     for (auto& f : faults) log::error(f);
     log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
     return false;
@@ -187,7 +214,7 @@ std::vector<std::string> SceneManager::checkAll(std::vector<std::string>* warnin
     if (!d) continue;
     Engine scratch(engine_.config());
     auto roots = buildScene(scratch, *d, faults, warnings);
-    for (auto* r : roots) scratch.discard(*r);
+    scratch.discard(roots);
   }
   engine_.makeCurrent();
   return faults;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,5 +147,63 @@ TEST(CommandLine, SettingsReadsTouchNoFileAndSetRefusesWhatTheGameNeverWrites) {
     EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
   }
   EXPECT_EQ(run("settings list --settings " + db.string()).output, "TOTAL_CASH = 300\n");
+  fs::remove_all(dir);
+}
+
+// Hostile values on the command line: each is one short message and a usage error before
+// anything runs.
+TEST(CommandLine, NumbersThatAreNoNumbersAndPathsThatCannotBeUsedAreRefusedInOneShortMessage) {
+  const fs::path db = tempFile("hostile.db");
+  fs::remove(db);
+  struct Case {
+    std::string args, message;
+  };
+  const std::string longPath(100000, 'c');
+  for (const Case& c : {Case{"--headless --dt nan", "not a finite number"},
+                        Case{"--headless --dt inf", "not a finite number"},
+                        Case{"--headless --frames -1", "not in range 0 to 1000000000"},
+                        Case{"--headless --frames 99999999999", "not in range"},
+                        Case{"--monkey --frames 5 --record /nonexistent/dir/run.txt", "--record /nonexistent/dir/run.txt"},
+                        Case{"--headless --input " + fs::temp_directory_path().string(), "is a directory"},
+                        Case{"--headless --host jvm --host-classpath " + longPath, "(100000 characters)"}}) {
+    Result r = run(c.args + " --settings " + db.string());
+    EXPECT_EQ(r.status, 2) << c.args.substr(0, 80) << "\n" << r.output.substr(0, 400);
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args.substr(0, 80) << "\n" << r.output.substr(0, 400);
+    EXPECT_LT(r.output.size(), 600u) << c.args.substr(0, 80);
+  }
+  fs::remove(db);
+}
+
+// The assets' build list and what it names, written wrongly or with hostile intent: `check`
+// reports each with its line and what is wrong, and never hangs on a FIFO.
+TEST(CommandLine, CheckRefusesBuildListsTheGameCannotStartFrom) {
+  const fs::path dir = tempFile("assets");
+  struct Case {
+    std::string name, buildList, message;
+  };
+  const std::string ok = "  - {name: A, file: a.yaml}\n";
+  for (const Case& c : {
+           Case{"empty file", "", "build.yaml:1: the build list is a map with 'scenes'"},
+           Case{"no scenes", "scenes: []\n", "build.yaml:1: 'scenes' must list at least one scene"},
+           Case{"a scalar", "scenes: 5\n", "build.yaml:1: 'scenes' must list at least one scene"},
+           Case{"twice", "scenes:\n" + ok + ok, "build.yaml:3: scene 'A' is listed twice"},
+           Case{"no file", "scenes:\n  - {name: A}\n", "build.yaml:2: a scene is { name: NAME, file: FILE }"},
+           Case{"template outside", "scenes:\n" + ok + "templates: [../../etc/passwd]\n",
+                "build.yaml:3: template file '../../etc/passwd' climbs out"},
+           Case{"scene through a link", "scenes:\n  - {name: A, file: link.yaml}\n", "leads out of the assets"},
+           Case{"scene is a directory", "scenes:\n  - {name: A, file: sub}\n", "sub: the scene file is a directory"},
+           Case{"scene is a FIFO", "scenes:\n  - {name: A, file: fifo}\n", "fifo: the scene file is not a regular file"},
+           Case{"nested too deeply", "scenes:\n" + ok + "x: " + std::string(5000, '[') + "\n", "build.yaml:3: nested too deeply to read"},
+       }) {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "a.yaml") << "objects: []\n";
+    fs::create_symlink("/etc/hostname", dir / "link.yaml");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::ofstream(dir / "build.yaml") << c.buildList;
+    Result r = run("check --assets " + dir.string(), "timeout 20");
+    EXPECT_EQ(r.status, 1) << c.name << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.name << "\n" << r.output;
+  }
   fs::remove_all(dir);
 }

@@ -126,3 +126,15 @@ TEST(InputScript, AnAddedVerbParsesAndActsAndCannotReplaceAnother) {
   EXPECT_TRUE(w.eng.input().getKeyDown("Escape"));
   EXPECT_EQ(w.eng.input().loadScriptText("0 testtap\n", "added.txt"), "added.txt:1: 'testtap' takes 1 argument(s)");
 }
+
+// A script names only frames an int can hold: "+N" past the range would wrap and run at once.
+// And only a regular file is a script (a directory would read as an empty one).
+TEST(InputScript, FramesPastTheRangeAndFilesThatAreNoScriptAreRefused) {
+  World w;
+  auto& in = w.eng.input();
+  const std::string past = in.loadScriptText("10 key A\n+2147483647 key B\n", "far.txt");
+  EXPECT_NE(past.find("far.txt:2: '+2147483647' goes past the last frame a script can name"), std::string::npos) << past;
+  EXPECT_EQ(in.loadScriptText("10 key A\n+2147483637 key B\n", "edge.txt"), "");
+  const std::string dir = in.loadScript(OUTPOST_FIXTURES_DIR);
+  EXPECT_NE(dir.find("is a directory"), std::string::npos) << dir;
+}
