@@ -158,7 +158,10 @@ TEST(PhysicsComponents, BodiesFallPushAndMoveTheirObjects) {
 
 TEST(PhysicsComponents, BadShapesAreOneLogLineEachAndNoCollider) {
   World w;
-  ASSERT_TRUE(w.load(R"(
+  // From a scene file: the scene is refused when it is built (`check` says the same), one fault
+  // each with its line.
+  std::vector<std::string> faults;
+  ASSERT_TRUE(w.eng.scenes().addScene("Bad", R"(
 objects:
   - name: Broken
     components:
@@ -169,10 +172,16 @@ objects:
     components:
       - type: BoxCollider
         size: [1, 0, 1]
-)"));
+)", faults));
+  EXPECT_FALSE(w.eng.scenes().switchTo("Bad"));
+  EXPECT_TRUE(w.log.has("Bad.yaml:7: Broken/MeshCollider: a triangle names vertex 5 of 2"));
+  EXPECT_TRUE(w.log.has("Bad.yaml:11: Flat/BoxCollider: size: a box needs three sizes other than 0"));
+  // Made flat in code: one line, however many frames it stays so, and no collider.
+  ASSERT_TRUE(w.load("objects:\n  - {name: Crate, components: [{type: BoxCollider}]}\n"));
+  w.frames(1);
+  w.get<engine::BoxCollider>("Crate")->size = {1, 0, 1};
   w.frames(3);
-  EXPECT_EQ(w.log.count("MeshCollider on 'Broken': a triangle names vertex 5 of 2; the mesh is left out"), 1);
-  EXPECT_EQ(w.log.count("physics: BoxCollider on 'Flat': a box collider needs positive half extents; the collider is "
+  EXPECT_EQ(w.log.count("physics: BoxCollider on 'Crate': a box collider needs positive half extents; the collider is "
                         "left out"),
             1);
   EXPECT_EQ(engine::Physics::of(w.eng).world().colliderCount(), 0u);
