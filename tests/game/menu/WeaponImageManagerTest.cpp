@@ -6,9 +6,9 @@
 
 using testing_support::World;
 
-TEST(WeaponImageManager, ShowsTheHeldWeaponAfterItsDelays) {
-  World w;
-  ASSERT_TRUE(w.load(R"(
+namespace {
+// A player with a knife and a pistol, and the HUD button that shows the one held.
+const char* kScene = R"(
 objects:
   - name: Player
     components: [{type: WeaponManager, firstWeapon: 1, weapons: [Player/Knife, Player/Pistol]}]
@@ -19,7 +19,12 @@ objects:
     components:
       - {type: Image, sprite: none}
       - {type: WeaponImageManager, weaponsScript: Player, weaponsImage: [empty, knife, pistol]}
-)"));
+)";
+}  // namespace
+
+TEST(WeaponImageManager, ShowsTheHeldWeaponAfterItsDelays) {
+  World w;
+  ASSERT_TRUE(w.load(kScene));
   auto* image = w.get<engine::Image>("WeaponButton");
   w.seconds(0.4);
   EXPECT_EQ(image->sprite, "none");
@@ -42,18 +47,7 @@ objects:
 
 TEST(WeaponImageManager, FollowsASwitchMadeWithoutTheButton) {
   World w;
-  ASSERT_TRUE(w.load(R"(
-objects:
-  - name: Player
-    components: [{type: WeaponManager, firstWeapon: 1, weapons: [Player/Knife, Player/Pistol]}]
-    children:
-      - {name: Knife, components: [{type: Weapon, haveWeapon: true}]}
-      - {name: Pistol, components: [{type: Weapon, haveWeapon: true}]}
-  - name: WeaponButton
-    components:
-      - {type: Image, sprite: none}
-      - {type: WeaponImageManager, weaponsScript: Player, weaponsImage: [empty, knife, pistol]}
-)"));
+  ASSERT_TRUE(w.load(kScene));
   auto* image = w.get<engine::Image>("WeaponButton");
   w.seconds(1);
   ASSERT_EQ(image->sprite, "knife");
