@@ -65,6 +65,7 @@ void BM_MissionFrame(benchmark::State& state) {
   o.height = 720;
   o.fixedFrameTime = 1.0 / 60;
   o.showFrameTime = true;
+  o.quality = static_cast<int>(state.range(0));  // picture quality: 2 high (the sun's shadows), 0 low
   std::string error;
   auto window = outpost::desktop::Desktop::open(o, error);
   if (!eng || !window || !eng->scenes().switchTo(m.scene)) {
@@ -82,11 +83,12 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["step_ms"] = t.step * 1000 / n;
   state.counters["gather_ms"] = t.gather * 1000 / n;  // main-thread CPU; the CPU column is the main thread's whole frame
   state.counters["objects"] = static_cast<double>(eng->objects().size());
-  state.SetLabel(m.scene + " at " + std::to_string(window->width()) + "x" + std::to_string(window->height()));
+  state.SetLabel(m.scene + " at " + std::to_string(window->width()) + "x" + std::to_string(window->height()) +
+                 (o.quality >= 2 ? ", high quality" : o.quality == 1 ? ", medium quality" : ", low quality"));
   eng.reset();
   window.reset();
 }
-BENCHMARK(BM_MissionFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MissionFrame)->ArgName("quality")->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

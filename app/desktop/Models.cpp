@@ -384,3 +384,94 @@ void figureParts(Build build, const Pose& pose, unsigned seed, std::vector<Part>
 }
 
 }  // namespace outpost::desktop
+
+namespace outpost::desktop {
+
+std::vector<std::uint8_t> paintGunPicture(const std::vector<Part>& parts, int size) {
+  // Seen from its right side: z (the muzzle) to the right, y up; each part's outline is its box's
+  // face towards the viewer, filled in its colour with light from above and a dark rim.
+  struct Quad {
+    glm::vec2 p[4];
+    glm::vec3 color;
+    float depth;
+  };
+  std::vector<Quad> quads;
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  for (const Part& part : parts) {
+    const float yScale = part.shape == Shape::Cylinder ? 1.0f : 0.5f;
+    Quad q;
+    const glm::vec2 corners[4] = {{-0.5f, -1}, {0.5f, -1}, {0.5f, 1}, {-0.5f, 1}};  // (z, y) of the unit shape
+    for (int i = 0; i < 4; ++i) {
+      const glm::vec3 v = glm::vec3(part.local * glm::vec4(0.5f, corners[i].y * yScale, corners[i].x, 1));
+      q.p[i] = {v.z, v.y};
+      lo = glm::min(lo, q.p[i]);
+      hi = glm::max(hi, q.p[i]);
+    }
+    if (part.shape == Shape::Cylinder) {  // a rod along z: its side is length by diameter
+      const glm::vec3 c = glm::vec3(part.local * glm::vec4(0, 0, 0, 1));
+      const glm::vec3 along = glm::vec3(part.local * glm::vec4(0, 1, 0, 0));
+      const float d = glm::length(glm::vec3(part.local * glm::vec4(1, 0, 0, 0)));
+      const glm::vec2 a{c.z - along.z, c.y}, b{c.z + along.z, c.y};
+      q.p[0] = a + glm::vec2(0, -d / 2);
+      q.p[1] = b + glm::vec2(0, -d / 2);
+      q.p[2] = b + glm::vec2(0, d / 2);
+      q.p[3] = a + glm::vec2(0, d / 2);
+      for (const glm::vec2& p : q.p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+    }
+    q.color = part.surface == Surface::Wood ? glm::vec3(0.58f, 0.37f, 0.2f) : part.color;
+    q.depth = static_cast<float>(quads.size());
+    quads.push_back(q);
+  }
+  std::vector<std::uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+  if (quads.empty()) return px;
+  const glm::vec2 extent = hi - lo;
+  const float scale = 0.9f * static_cast<float>(size) / std::max(extent.x, extent.y);
+  const glm::vec2 mid = (lo + hi) * 0.5f;
+  auto toPixel = [&](glm::vec2 p) {
+    return glm::vec2(static_cast<float>(size) * 0.5f + (p.x - mid.x) * scale, static_cast<float>(size) * 0.5f - (p.y - mid.y) * scale);
+  };
+  for (const Quad& q : quads) {
+    glm::vec2 s[4];
+    glm::vec2 bl(1e9f), br(-1e9f);
+    for (int i = 0; i < 4; ++i) {
+      s[i] = toPixel(q.p[i]);
+      bl = glm::min(bl, s[i]);
+      br = glm::max(br, s[i]);
+    }
+    // Edge distances of a convex quad, whichever way round it winds.
+    float area = 0;
+    for (int i = 0; i < 4; ++i) area += s[i].x * s[(i + 1) % 4].y - s[(i + 1) % 4].x * s[i].y;
+    const float sign = area < 0 ? -1.0f : 1.0f;
+    const int x0 = std::max(0, static_cast<int>(bl.x) - 1), x1 = std::min(size - 1, static_cast<int>(br.x) + 1);
+    const int y0 = std::max(0, static_cast<int>(bl.y) - 1), y1 = std::min(size - 1, static_cast<int>(br.y) + 1);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const glm::vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        float inside = 1e9f;
+        for (int i = 0; i < 4; ++i) {
+          const glm::vec2 e = s[(i + 1) % 4] - s[i];
+          const float len = glm::length(e);
+          if (len < 1e-4f) continue;
+          inside = std::min(inside, sign * (e.x * (p.y - s[i].y) - e.y * (p.x - s[i].x)) / len);
+        }
+        if (inside < -0.5f) continue;
+        const float cover = std::clamp(inside + 0.5f, 0.0f, 1.0f);
+        const float up = 1.0f - (p.y - bl.y) / std::max(br.y - bl.y, 1.0f);  // lighter at the top
+        glm::vec3 c = q.color * (0.7f + 0.55f * up) + glm::vec3(0.06f);
+        if (inside < 1.2f) c *= 0.55f;  // the rim
+        std::uint8_t* o = &px[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
+        const float a0 = static_cast<float>(o[3]) / 255.0f, a = cover + a0 * (1 - cover);
+        for (int k = 0; k < 3; ++k) {
+          const float v = std::clamp(c[k], 0.0f, 1.0f) * 255.0f;
+          o[k] = static_cast<std::uint8_t>((v * cover + static_cast<float>(o[k]) * a0 * (1 - cover)) / std::max(a, 1e-4f));
+        }
+        o[3] = static_cast<std::uint8_t>(a * 255.0f);
+      }
+  }
+  return px;
+}
+
+}  // namespace outpost::desktop

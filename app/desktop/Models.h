@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,4 +50,10 @@ struct Pose {
 // The figure's parts, feet at the origin, facing +z. `seed` varies civilians' clothes.
 void figureParts(Build build, const Pose& pose, unsigned seed, std::vector<Part>& out);
 
+}  // namespace outpost::desktop
+
+namespace outpost::desktop {
+// A side view of a gun's parts on a clear background, size x size RGBA, top row first: the
+// store's, the loadout's and the HUD's pictures of the weapons.
+[[nodiscard]] std::vector<std::uint8_t> paintGunPicture(const std::vector<Part>& parts, int size);
 }  // namespace outpost::desktop

@@ -1,5 +1,7 @@
 #include "app/desktop/Pictures.h"
 
+#include "app/desktop/Models.h"
+
 #include <glm/glm.hpp>
 
 #include <algorithm>
@@ -153,8 +155,11 @@ Caption captionFor(std::string_view name) {
 }
 
 std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
-  std::vector<std::uint8_t> px(static_cast<size_t>(size * size * 4));
   const std::string n = lower(name);
+  // A weapon's picture ("WeaponM4"): the gun itself, drawn from the model the world shows.
+  if (std::vector<Part> parts; n.rfind("weapon", 0) == 0 && n.size() > 6 && gunParts(std::string_view(n).substr(6), parts))
+    return paintGunPicture(parts, size);
+  std::vector<std::uint8_t> px(static_cast<size_t>(size * size * 4));
   glm::vec3 tint = nameHue(name);
   const Look look = lookFor(n, tint);
   const int turns = arrowTurns(n);

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 using desktop_test::Shot;
 using desktop_test::screenshot;
 
@@ -80,4 +85,29 @@ TEST(Look, ASoldierStandsAtHisSizeAndOneWhoDiesFallsAndStaysDown) {
   EXPECT_LT(dead.height(), standing.height() / 2);
   EXPECT_GT(dead.width(), dead.height() * 3 / 2);
   EXPECT_GT(dead.bottom, 460) << "down on the ground";
+}
+
+// The store's picture of the weapon on show is the gun itself (dark steel and polymer drawn from
+// the model the player holds), not a coloured plate with its name.
+TEST(Look, TheStoreShowsAPictureOfTheGun) {
+  const auto script = std::filesystem::temp_directory_path() / ("outpost-look-store-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "5 press Canvas/Home/WeaponStoreButton\n"
+                        << "20 press Canvas/WeaponStore/NextButton\n26 press Canvas/WeaponStore/NextButton\n"
+                        << "32 press Canvas/WeaponStore/NextButton\n38 press Canvas/WeaponStore/NextButton\n"
+                        << "44 press Canvas/WeaponStore/NextButton\n";
+  const Shot store = screenshot("--scene 2_Menu --input " + script.string(), 60);
+  std::filesystem::remove(script);
+  ASSERT_TRUE(store.ok());
+  // The M4 on show in the middle of the strip: a long dark grey shape.
+  int left = 9999, right = -1, dark = 0;
+  for (int y = 330; y < 390; ++y)
+    for (int x = 590; x < 690; ++x) {
+      const desktop_test::Rgb c = store.at(x, y);
+      if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 25 || c.luma() >= 70) continue;
+      ++dark;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_GT(dark, 40);
+  EXPECT_GT(right - left, 40) << "a rifle is long";
 }
