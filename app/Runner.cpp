@@ -191,7 +191,13 @@ int runGame(const Options& o) {
   cfg.seed = o.seed;
   cfg.screenWidth = w;
   cfg.screenHeight = h;
+#ifdef OUTPOST_WEB_PAGE
+  // The page's frames are called by the browser after this function has gone (its stack with
+  // it): the engine lives for as long as the page.
+  engine::Engine& eng = *new engine::Engine(cfg);
+#else
   engine::Engine eng(cfg);
+#endif
   adnetworks::attachToEngine(eng);
   std::string error = missingAssets(cfg.assetsDir);
   if (!error.empty() || !eng.scenes().loadBuildList(cfg.assetsDir, error)) {
@@ -213,7 +219,11 @@ int runGame(const Options& o) {
   if (o.autoplay) return runAutoplay(eng, o);
   if (o.monkey) return runMonkey(eng, o);
 #ifdef OUTPOST_DESKTOP
+#ifdef OUTPOST_WEB_PAGE
+  if (window) return window.release()->play(eng);  // the window too lives as long as the page
+#else
   if (window) return window->play(eng);
+#endif
 #endif
   const long frames = o.frames < 0 ? 600 : o.frames;
   for (long i = 0; i < frames && !eng.quitRequested(); ++i) eng.step();
