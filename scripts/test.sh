@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds with warnings as errors, and runs every test.
+# Sets up what is missing, builds with warnings as errors (GCC here, clang in the fuzz build),
+# and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh ci
 ctest --preset ci -j"$(nproc)"
+# Each test program once more as a whole process: a test that only passes on a fresh process
+# (state left by an earlier test in the same program) fails here, not just under ctest.
+for program in build/ci/tests/test_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
+  (cd build/ci/tests && "./$(basename "$program")" --gtest_brief=1)
+done
 # The Debian package as a player installs it: made from the build above (nothing is compiled
 # again), installed with apt-get, tried from the installed files, and removed without a trace.
 scripts/package.sh ci

@@ -28,7 +28,6 @@ glm::mat4 tilted(glm::mat4 m, float pitch) { return m * glm::rotate(glm::mat4(1)
 const glm::vec3 kSteel{0.14f, 0.145f, 0.16f};
 const glm::vec3 kBlued{0.22f, 0.23f, 0.26f};
 const glm::vec3 kPolymer{0.09f, 0.09f, 0.1f};
-const glm::vec3 kWood{0.62f, 0.40f, 0.22f};
 const glm::vec3 kBlade{0.78f, 0.8f, 0.84f};
 const glm::vec3 kOrange{0.55f, 0.30f, 0.12f};
 

@@ -112,6 +112,20 @@ bool pooled() noexcept {
 
 long blocksHandedOut() noexcept { return handedOut.load(std::memory_order_relaxed); }
 
+std::size_t freeBlocks(std::size_t size) noexcept {
+#ifdef OUTPOST_PLAIN_HEAP
+  (void)size;
+  return 0;
+#else
+  if (size > kLargest) return 0;
+  Pool& p = pool();
+  std::lock_guard lock(p.mutex);
+  std::size_t n = 0;
+  for (void* b = p.free[size == 0 ? 0 : (size - 1) / kGranule]; b; ++n) std::memcpy(&b, b, sizeof(void*));
+  return n;
+#endif
+}
+
 std::size_t inUse() noexcept {
   Pool& p = pool();
   std::lock_guard lock(p.mutex);

@@ -17,6 +17,9 @@ void release(void* block, std::size_t size) noexcept;
 [[nodiscard]] bool pooled() noexcept;
 // Bytes handed out from chunks and not yet released (tests read it).
 [[nodiscard]] std::size_t inUse() noexcept;
+// Freed blocks of `size`'s class waiting to be handed out again (the next blocks of that size
+// come from them, wherever they lie, before the chunk's fresh end).
+[[nodiscard]] std::size_t freeBlocks(std::size_t size) noexcept;
 // Blocks cut from chunks or taken from the free lists since start (the heap counts its own):
 // allocation counters add it, so that making an object counts wherever its memory comes from.
 [[nodiscard]] long blocksHandedOut() noexcept;

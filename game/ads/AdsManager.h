@@ -73,7 +73,8 @@ class AdsManager : public adnetworks::StartAppAdEventListener {
   void onFailedToReceiveAd() override;
 
   // The configured test: present and at least `minLength` characters (Unity Ads: 5).
-  [[nodiscard]] static bool configured(const std::optional<std::string>& id, std::size_t minLength = 6);
+  static constexpr std::size_t kMinIdLength = 6;
+  [[nodiscard]] static bool configured(const std::optional<std::string>& id, std::size_t minLength = kMinIdLength);
 
   // Class-wide state, for the whole process.
   static std::unique_ptr<adnetworks::AdMobInterstitial> admobInterstitial;

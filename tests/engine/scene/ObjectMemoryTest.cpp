@@ -40,6 +40,11 @@ TEST(ObjectMemory, AnObjectAndItsComponentsLieSideBySideAndGoBackWhenDestroyed) 
   namespace om = engine::objectmemory;
   if (!om::pooled()) GTEST_SKIP() << "sanitizer build: every block is the heap's";
   engine::Engine eng;
+  // Blocks freed by whatever ran before in this process would be handed out first, wherever
+  // they lie: take them out of the way so that the new ones come from the chunk's fresh end.
+  std::vector<std::pair<void*, std::size_t>> earlier;
+  for (std::size_t size : {sizeof(engine::SceneObject), sizeof(Mark)})
+    while (om::freeBlocks(size) > 0) earlier.emplace_back(om::allocate(size), size);
   const std::size_t before = om::inUse();
   const long handed = om::blocksHandedOut();
   engine::SceneObject& o = eng.createObject("Soldier");
@@ -53,4 +58,5 @@ TEST(ObjectMemory, AnObjectAndItsComponentsLieSideBySideAndGoBackWhenDestroyed) 
   eng.destroy(o);
   eng.step();
   EXPECT_EQ(om::inUse(), before);
+  for (auto [block, size] : earlier) om::release(block, size);
 }
