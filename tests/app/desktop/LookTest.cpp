@@ -98,10 +98,10 @@ TEST(Look, TheStoreShowsAPictureOfTheGun) {
   const Shot store = screenshot("--scene 2_Menu --input " + script.string(), 60);
   std::filesystem::remove(script);
   ASSERT_TRUE(store.ok());
-  // The M4 on show in the middle of the strip: a long dark grey shape.
+  // The M4 on show in the middle of the weapons' strip: a long dark grey shape.
   int left = 9999, right = -1, dark = 0;
-  for (int y = 330; y < 390; ++y)
-    for (int x = 590; x < 690; ++x) {
+  for (int y = 260; y < 400; ++y)
+    for (int x = 600; x < 720; ++x) {
       const desktop_test::Rgb c = store.at(x, y);
       if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 25 || c.luma() >= 70) continue;
       ++dark;
