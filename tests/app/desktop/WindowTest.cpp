@@ -36,7 +36,10 @@ TEST(Window, SplashShowsItsBackgroundAndTheLoadingProgress) {
   EXPECT_GT(mid.luma(), 15);
   // The progress number, white, above the bar near the bottom centre.
   EXPECT_GT(s.count(540, 570, 740, 660, [](const Rgb& c) { return c.luma() > 200; }), 30);
-  EXPECT_EQ(s.count(0, 0, 1280, 400, [](const Rgb& c) { return c.luma() > 200; }), 0);
+  // The title and the typed line above it, and nothing bright over the title.
+  EXPECT_GT(s.count(440, 250, 840, 340, [](const Rgb& c) { return c.luma() > 200; }), 500);
+  EXPECT_GT(s.count(440, 395, 840, 440, [](const Rgb& c) { return c.luma() > 200; }), 100);
+  EXPECT_EQ(s.count(0, 0, 1280, 240, [](const Rgb& c) { return c.luma() > 200; }), 0);
 }
 
 TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {

@@ -126,3 +126,16 @@ TEST_F(MenuScenes, BackKeyInMissionSelectionReturnsToTheMenu) {
   EXPECT_EQ(cover->currentStateName(), "FadeInAnimation");
   EXPECT_FLOAT_EQ(cover->speed, 3);
 }
+
+TEST_F(MenuScenes, TheSplashTypesTheGamesLineWhileTheMenuLoads) {
+  ASSERT_TRUE(w.eng.scenes().switchTo("1_Splash"));
+  w.frames(1);
+  ASSERT_NE(w.find("Canvas/Tagline"), nullptr);
+  EXPECT_EQ(text("Canvas/Tagline"), "");
+  w.seconds(0.5);
+  const std::string part = text("Canvas/Tagline");
+  EXPECT_FALSE(part.empty());
+  EXPECT_EQ(std::string("Hold the line, soldier.").rfind(part, 0), 0u) << part;
+  w.seconds(1.2);
+  EXPECT_EQ(text("Canvas/Tagline"), "Hold the line, soldier.");
+}
