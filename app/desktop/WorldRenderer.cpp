@@ -651,6 +651,8 @@ void WorldRenderer::addGun(engine::SceneObject& o, const std::vector<Part>& part
     world = world * glm::translate(glm::mat4(1), {0.0f, -0.12f * reload, -0.05f * kick + 0.12f * slash}) *
             glm::rotate(glm::mat4(1), -0.12f * kick + 0.6f * reload - 0.9f * slash, {1, 0, 0}) *
             glm::rotate(glm::mat4(1), 0.5f * reload, {0, 0, 1});
+    // A knife is held edge forward with its point raised, as a fighter holds one.
+    if (weapon->melee) world = world * glm::rotate(glm::mat4(1), -0.7f, {1, 0, 0}) * glm::rotate(glm::mat4(1), 0.35f, {0, 0, 1});
   }
   addParts(world, parts, viewModel);
 }
