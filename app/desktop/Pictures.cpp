@@ -68,6 +68,8 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     tint = glm::vec3(1);
     return Look::Solid;
   }
+  // A button is a button whatever it is for: "FlashlightButton" is no glow, "FreeCashVideoButton" no coin.
+  if (has("button") || has("btn")) return Look::Button;
   if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
   if (has("lock")) return Look::Lock;
   if (has("knob") || has("thumb")) return Look::Knob;
@@ -88,8 +90,6 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     return Look::Bar;
   }
   if (has("coin") || has("cash") || has("money") || has("gold")) return Look::Coin;
-  // A button is a button whatever it leads to ("MenuButton", "InfoButton").
-  if (has("button") || has("btn")) return Look::Button;
   if (has("frame") || has("dialog") || has("panel") || has("window") || has("description") || has("popup"))
     return Look::Frame;
   if (has("background") || has("bg") || has("splash") || has("screen") || has("menu")) return Look::Background;

@@ -38,6 +38,27 @@ struct Mission {
     c.screenHeight = height;
     return c;
   }
+  // Where each of the play controls (HUD/GamePlay's children) lies on the screen.
+  std::vector<std::pair<std::string, Box>> playBoxes() {
+    const auto H = static_cast<float>(w.eng.screenHeight);
+    std::vector<std::pair<std::string, Box>> out;
+    for (engine::SceneObject* c : w.find("HUD/GamePlay")->children()) {
+      if (auto* t = c->getComponent<kits::joystick::TouchControl>()) {
+        const engine::Rect a = t->pixelArea();  // from the bottom-left corner
+        out.emplace_back(c->name, Box{a.x, H - a.y - a.height, a.x + a.width, H - a.y});
+      } else if (c->getComponent<engine::RectTransform>()) {
+        out.emplace_back(c->name, boxOf(*c));
+      }
+    }
+    return out;
+  }
+  Box boxOf(engine::SceneObject& o) const {
+    const auto W = static_cast<float>(w.eng.screenWidth), H = static_cast<float>(w.eng.screenHeight);
+    const outpost::desktop::UiRect screen{{0, 0}, {W, H}};
+    const auto u = outpost::desktop::placeRect(screen, o.getComponent<engine::RectTransform>(),
+                                               glm::vec2(o.transform.localScale), outpost::desktop::canvasScale(W, H));
+    return {u.min.x, H - u.max.y, u.max.x, H - u.min.y};
+  }
   game::RadarSystemNew* radar() const { return w.get<game::RadarSystemNew>("FPSController/Player/Radar"); }
   std::vector<engine::GuiDraw> drawsOf(const std::string& texture) {
     std::vector<engine::GuiDraw> out;
@@ -68,25 +89,10 @@ TEST(HudRadar, NoControlLiesUnderTheRadarAndEveryControlIsDrawnOpaque) {
     EXPECT_LE(r.x1, static_cast<float>(s.width));
     EXPECT_LE(r.y1, static_cast<float>(s.height));
 
-    const auto W = static_cast<float>(s.width), H = static_cast<float>(s.height);
-    const outpost::desktop::UiRect screen{{0, 0}, {W, H}};
-    const float k = outpost::desktop::canvasScale(W, H);
-    int controls = 0;
-    for (engine::SceneObject* c : m.w.find("HUD/GamePlay")->children()) {
-      Box b{};
-      if (auto* t = c->getComponent<kits::joystick::TouchControl>()) {
-        const engine::Rect a = t->pixelArea();  // from the bottom-left corner
-        b = {a.x, H - a.y - a.height, a.x + a.width, H - a.y};
-      } else if (auto* rt = c->getComponent<engine::RectTransform>()) {
-        const auto u = outpost::desktop::placeRect(screen, rt, glm::vec2(c->transform.localScale), k);
-        b = {u.min.x, H - u.max.y, u.max.x, H - u.min.y};
-      } else {
-        continue;
-      }
-      ++controls;
-      EXPECT_FALSE(b.overlaps(r)) << s.width << "x" << s.height << ": the radar covers " << c->name;
-    }
-    EXPECT_GE(controls, 10);
+    const auto boxes = m.playBoxes();
+    for (const auto& [name, b] : boxes)
+      EXPECT_FALSE(b.overlaps(r)) << s.width << "x" << s.height << ": the radar covers " << name;
+    EXPECT_GE(boxes.size(), 10u);
     for (const char* control : {"StickBase", "FireButton", "ZoomButton", "JumpButton"}) {
       const auto d = m.drawsOf(control);
       ASSERT_FALSE(d.empty()) << control;
@@ -147,4 +153,22 @@ TEST(HudRadar, TheCrosshairAndTheRadarShowOnlyWithThePlayControls) {
   EXPECT_NE(w.find(radar), nullptr);
   // Time stands still under the pause, revive and completion screens: they cover the crosshair.
   EXPECT_LT(w.get<engine::Canvas>(crosshair)->sortingOrder, w.get<engine::Canvas>("HUD")->sortingOrder);
+}
+
+// The first hint of a new player shows as play begins; it lies on no play control and not under
+// the radar, at the screens of phones and monitors.
+TEST(HudRadar, TheFirstHintCoversNoPlayControl) {
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1280, 960}}) {
+    Mission m("4_Mission1", width, height);
+    engine::SceneObject* hint = m.w.find("HUD/Hint");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(m.w.get<engine::Text>("HUD/Hint"), nullptr);
+    EXPECT_FALSE(m.w.get<engine::Text>("HUD/Hint")->text.empty()) << "no hint for a new player";
+    const Box h = m.boxOf(*hint);
+    auto& radar = *m.radar();
+    const Box r{radar.inposition.x, radar.inposition.y, radar.inposition.x + radar.Size, radar.inposition.y + radar.Size};
+    EXPECT_FALSE(h.overlaps(r)) << width << "x" << height << ": the hint lies under the radar";
+    for (const auto& [name, b] : m.playBoxes())
+      EXPECT_FALSE(h.overlaps(b)) << width << "x" << height << ": the hint covers " << name;
+  }
 }

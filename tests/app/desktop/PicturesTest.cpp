@@ -23,6 +23,8 @@ TEST(Pictures, NamesBecomeCaptionsWithoutTheWordsForKindsOfPicture) {
       {"HUDButton", P::Centre, "HUD"},
       {"MenuButton", P::Centre, "Menu"},
       {"InfoButton", P::Centre, "Info"},
+      {"FlashlightButton", P::Centre, "Flashlight"},
+      {"FreeCashVideoButton", P::Centre, "Free Cash Video"},
       {"SettingsFrame", P::Top, "Settings"},
       {"QuitDialog", P::Top, "Quit"},
       {"PanelFrame", P::None, ""},
