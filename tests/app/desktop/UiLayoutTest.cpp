@@ -1,5 +1,8 @@
 // Where UI rectangles land: anchors, pivots, offsets and sizes from the reference screen.
+#include "support/World.h"
+
 #include "app/desktop/UiLayout.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 
 #include <gtest/gtest.h>
@@ -44,4 +47,27 @@ TEST(UiLayout, AnchorsPivotsOffsetsAndScale) {
   const UiRect child = placeRect({{10, 20}, {30, 40}}, nullptr, {1, 1}, k);
   EXPECT_EQ(child.min, glm::vec2(10, 20));
   EXPECT_EQ(child.max, glm::vec2(30, 40));
+}
+
+// The five mission buttons stand in one row that fits the narrowest screen we ship for (4:3).
+TEST(UiLayout, EveryMissionButtonIsWhollyOnScreenAtEveryAspect) {
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1280, 960}}) {
+    engine::EngineConfig config;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    testing_support::World w(config);
+    std::string error;
+    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+    ASSERT_TRUE(w.eng.scenes().switchTo("3_MissionSelection"));
+    w.frames(2);
+    const auto W = static_cast<float>(width), H = static_cast<float>(height);
+    for (const char* m : {"Mission1", "Mission2", "Mission3", "Mission4", "Mission5"}) {
+      engine::SceneObject* o = w.find((std::string("Canvas/Missions/") + m).c_str());
+      ASSERT_NE(o, nullptr) << m;
+      const UiRect r = placeRect({{0, 0}, {W, H}}, o->getComponent<engine::RectTransform>(),
+                                 glm::vec2(o->transform.localScale), outpost::desktop::canvasScale(W, H));
+      EXPECT_GE(r.min.x, 0) << width << "x" << height << ": " << m << " is cut off on the left";
+      EXPECT_LE(r.max.x, W) << width << "x" << height << ": " << m << " is cut off on the right";
+    }
+  }
 }
