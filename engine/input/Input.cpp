@@ -357,13 +357,13 @@ std::string Input::parseScript(const std::string& text, const std::string& file,
     const size_t nargs = w.size() - 2;
     const auto v = verbs().find(verb);
     if (v == verbs().end()) return bad("unknown verb '" + verb + "'");
-    const InputVerb& spec = v->second;
-    if (spec.words >= 0 && nargs != static_cast<size_t>(spec.words))
-      return bad("'" + verb + "' takes " + std::to_string(spec.words) + " argument(s)");
+    const InputVerb& entry = v->second;
+    if (entry.words >= 0 && nargs != static_cast<size_t>(entry.words))
+      return bad("'" + verb + "' takes " + std::to_string(entry.words) + " argument(s)");
     std::vector<std::string> words(w.begin() + 2, w.end());
-    if (spec.check)
-      if (std::string fault = spec.check(words); !fault.empty()) return bad(fault);
-    events.push_back({frame, &spec, std::move(words), lineNo});
+    if (entry.check)
+      if (std::string fault = entry.check(words); !fault.empty()) return bad(fault);
+    events.push_back({frame, &entry, std::move(words), lineNo});
   }
   return "";
 }

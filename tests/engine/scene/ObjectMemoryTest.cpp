@@ -44,7 +44,7 @@ TEST(ObjectMemory, AnObjectAndItsComponentsLieSideBySideAndGoBackWhenDestroyed) 
   // they lie: take them out of the way so that the new ones come from the chunk's fresh end.
   std::vector<std::pair<void*, std::size_t>> earlier;
   for (std::size_t size : {sizeof(engine::SceneObject), sizeof(Mark)})
-    while (om::freeBlocks(size) > 0) earlier.emplace_back(om::allocate(size), size);
+    for (std::size_t n = om::freeBlocks(size); n > 0; --n) earlier.emplace_back(om::allocate(size), size);
   const std::size_t before = om::inUse();
   const long handed = om::blocksHandedOut();
   engine::SceneObject& o = eng.createObject("Soldier");
