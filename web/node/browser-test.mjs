@@ -117,20 +117,33 @@ async function shot(page, file, rect = { x: 0, y: 0, w: W, h: H }) {
   }, [png.toString('base64'), rect]);
 }
 
+// Screens open from black (a fader), so a screen is judged once its fade has had time to clear:
+// shots are retaken until `good` holds or the time is up, and the last one is returned.
+async function shotUntil(page, file, rect, good, timeout = 15000) {
+  const t0 = Date.now();
+  for (;;) {
+    const s = await shot(page, file, rect);
+    if (good(s) || Date.now() - t0 > timeout) return s;
+    await sleep(250);
+  }
+}
+
 // ---- Play through the menus by touch, into the first mission.
 const page = await open('?seed=1&host=record');
 await check('the page loads and the splash leads to the menu', async () => {
   await logHas(page, 'page: scene 1_Splash', 60000);
   await logHas(page, 'page: scene 2_Menu', 60000);
   const play = await control(page, 'PlayButton');
-  const s = await shot(page, 'menu.png', { x: play.x - 100, y: play.y - 30, w: 200, h: 60 });
+  const s = await shotUntil(page, 'menu.png', { x: play.x - 100, y: play.y - 30, w: 200, h: 60 },
+                            (v) => v.colourful > 0.5);
   expect(s.colourful > 0.5, `the Play button is drawn (colourful ${s.colourful.toFixed(2)})`);
 });
 await check('a touch on Play reaches the mission selection', async () => {
   await tap(page, await control(page, 'PlayButton'));
   await logHas(page, 'page: scene 3_MissionSelection', 30000);
   const m = await control(page, 'Mission1');
-  const s = await shot(page, 'selection.png', { x: m.x - 80, y: m.y - 50, w: 160, h: 100 });
+  const s = await shotUntil(page, 'selection.png', { x: m.x - 80, y: m.y - 50, w: 160, h: 100 },
+                            (v) => v.luma > 20);
   expect(s.luma > 20, `the first mission's button is drawn (brightness ${s.luma.toFixed(0)})`);
 });
 await check('a touch on a mission starts it', async () => {
