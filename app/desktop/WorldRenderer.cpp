@@ -57,7 +57,7 @@ layout(location = 6) in vec4 iNormal0;
 layout(location = 7) in vec4 iNormal1;
 layout(location = 8) in vec4 iNormal2;
 layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iLook;  // x: lit, y: round (1 a disc on a quad, 2 on a plane), z: surface layer + 1, w: tile metres
+layout(location = 10) in vec4 iLook;  // x: lit, y: round (1 a glowing disc on a quad, 3 a see-through one, 2 on a plane), z: surface layer + 1, w: tile metres
 uniform mat4 uViewProj;
 uniform mat4 uShadow;
 uniform int uShadows;
@@ -203,9 +203,9 @@ void main() {
   }
   float a = vAlpha;
   if (vRound != 0) {
-    float r = vRound == 1 ? length(vLocal.xy) * 2.0 : length(vLocal.xz) / 5.0;
+    float r = vRound == 2 ? length(vLocal.xz) / 5.0 : length(vLocal.xy) * 2.0;
     float k = clamp(1.0 - r, 0.0, 1.0);
-    k = vRound == 1 ? k * k : smoothstep(0.0, 0.15, k);
+    k = vRound == 2 ? smoothstep(0.0, 0.15, k) : vRound == 3 ? smoothstep(0.0, 0.9, k) : k * k;
     c *= vRound == 1 ? k : 1.0;  // additive flashes fade by colour, decals by cover
     a *= k;
   }
@@ -843,6 +843,13 @@ void WorldRenderer::gather(engine::Engine& eng) {
   const auto time = static_cast<float>(eng.time.unscaledTime);
   for (auto& o : eng.objects())
     if (o->activeInHierarchy() && !o->destroyed()) addObject(*o, time);
+  impacts_.update(eng, lastEye_);
+  for (const ImpactEffects::Speck& s : impacts_.specks()) {
+    const Blend blend = s.color.a < 1 ? Blend::Alpha : Blend::Opaque;
+    items_.push_back({s.model, s.color, s.shape, blend, !s.glow});
+    items_.back().casts = false;
+  }
+  for (const ImpactEffects::Glow& g : impacts_.glows()) flashes_.push_back({g.position, g.color});
   if (++frame_ % 300 == 0) {  // what has not been drawn for a while is gone
     std::erase_if(figures_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
     std::erase_if(motions_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
@@ -976,7 +983,9 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(it.model)));
     for (int k = 0; k < 3; ++k) in.normal[k] = glm::vec4(normal[k], 0);
     in.color = it.blend == Blend::Additive ? glm::vec4(glm::vec3(it.color) * it.color.a, 1) : it.color;
-    const float round = it.blend == Blend::Opaque || it.mesh ? 0.0f : it.shape == Shape::Quad ? 1.0f
+    // A see-through disc fades by its cover (a puff of dust), an added one by its colour (a flash).
+    const float round = it.blend == Blend::Opaque || it.mesh ? 0.0f
+                        : it.shape == Shape::Quad ? (it.blend == Blend::Alpha ? 3.0f : 1.0f)
                         : it.shape == Shape::Plane ? 2.0f : 0.0f;
     const float layer = it.surface == Surface::None ? 0.0f : static_cast<float>(it.surface);
     in.look = {it.lit ? 1.0f : 0.0f, round, layer, surfaceTile(it.surface)};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/desktop/Gl.h"
+#include "app/desktop/Impacts.h"
 #include "app/desktop/Meshes.h"
 #include "app/desktop/Models.h"
 #include "app/desktop/Surfaces.h"
@@ -133,6 +134,7 @@ class WorldRenderer {
   };
 
   Meshes meshes_;
+  ImpactEffects impacts_;
   SurfaceTextures surfaces_;
   GLuint programs_[4]{}, skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowMap_ = 0, backdropProgram_ = 0, scopeProgram_ = 0, skyFbo_ = 0, skyTexture_ = 0;

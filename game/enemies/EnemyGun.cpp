@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "game/core/StoredKeys.h"
 #include "game/mission/MissionManager.h"
+#include "kits/fps/Impacts.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ void EnemyGun::fire() {
       flash->transform.localRotation = glm::quat(1, 0, 0, 0);
     }
   }
+  kits::fps::Impacts::of(engine()).fired(transform().position());  // where it lands is the window's own guess
   // Heard where it is fired: the window places it left or right of the player, nearer louder.
   if (!fireSound.empty() && keys::GameSound.isOn())
     engine::AudioSource::playClipAtPoint(engine(), fireSound, transform().position());

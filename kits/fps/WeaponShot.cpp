@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Engine.h"
+#include "kits/fps/Impacts.h"
 #include "kits/fps/PlayerInput.h"
 
 #include <optional>
@@ -47,6 +48,7 @@ ShotHit shoot(engine::Engine& engine, glm::vec3 origin, glm::vec3 direction, flo
   engine::SceneObject& obj = hit->object();
   result.object = &obj;
   result.distance = travelled + hit->distance;
+  Impacts::of(engine).landed(obj, hit->point, hit->normal);  // before the messages: they may remove it
   if (obj.tag == "ActivationArea") obj.sendMessage(kActivateMe);  // a solid one is hit itself
   // Soldiers answer at their root.
   if (obj.tag == "Flesh") {

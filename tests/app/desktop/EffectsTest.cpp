@@ -1,0 +1,113 @@
+// What a shot leaves where it lands, read back from the window's own screenshots.
+#include "Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+using desktop_test::Rgb;
+using desktop_test::Shot;
+using desktop_test::screenshot;
+
+namespace {
+
+// A place of its own for each run: the camera 4 m before `target` (a scene object's lines), a
+// kit gun that fires once along the view at frame 20 when `fire` is set.
+struct Range {
+  std::filesystem::path dir;
+  explicit Range(const std::string& target, bool fire) {
+    static int serial = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("outpost-effects-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "build.yaml") << "scenes:\n  - { name: \"Range\", file: scenes/Range.yaml }\ntemplates: []\n";
+    std::ofstream(dir / "scenes" / "Range.yaml")
+        << "objects:\n"
+           "  - name: Camera\n    tag: MainCamera\n    position: [0, 1.2, -4]\n"
+           "    components: [{type: Camera, fieldOfView: 60}]\n"
+           "  - name: Gun\n    components: [{type: WeaponShot, range: 100}]\n"
+           "  - name: Sun\n    rotation: [50, 30, 0]\n"
+           "    components: [{type: Light, kind: Directional, shadows: true}, {type: Sky, clouds: 0}]\n"
+           "  - name: Ground\n    components:\n      - {type: MeshCollider, boxes: [[0, -0.5, 0, 40, 1, 40]]}\n"
+           "      - {type: MeshRenderer, mesh: Yard, materials: [Grass]}\n"
+        << target;
+    std::ofstream(dir / "input.txt") << (fire ? "20 message Gun fire\n" : "");
+  }
+  ~Range() { std::filesystem::remove_all(dir); }
+  [[nodiscard]] Shot at(int frame) const {
+    return screenshot("--assets " + dir.string() + " --scene Range --input " + (dir / "input.txt").string(), frame);
+  }
+};
+
+const std::string kWall = "  - name: Wall\n    position: [0, 1.5, 0]\n    scale: [4, 3, 0.4]\n"
+                          "    components: [{type: BoxCollider}, {type: MeshRenderer, mesh: Cube, materials: [%]}]\n";
+const std::string kSoldier =
+    "  - name: Soldier\n    tag: Flesh\n    rotation: [0, 180, 0]\n    components:\n"
+    "      - {type: MeshRenderer, mesh: Soldier, materials: [Soldier]}\n"
+    "      - {type: CapsuleCollider, radius: 0.35, height: 1.6, center: [0, 0.9, 0]}\n"
+    "      - {type: Animator, parameters: [currentState], states: [Idle], defaultState: Idle}\n";
+
+std::string wallOf(const std::string& material) {
+  std::string s = kWall;
+  return s.replace(s.find('%'), 1, material);
+}
+
+// Pixels of `a` that `looks` picks and that differ from `b`, and where they are.
+struct Change {
+  int pixels = 0;
+  double x = 0, y = 0;  // their centre
+};
+Change changed(const Shot& a, const Shot& b, const std::function<bool(const Rgb&)>& looks) {
+  Change c;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const Rgb p = a.at(x, y), q = b.at(x, y);
+      if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 45 || !looks(p)) continue;
+      ++c.pixels;
+      c.x += x;
+      c.y += y;
+    }
+  if (c.pixels) {
+    c.x /= c.pixels;
+    c.y /= c.pixels;
+  }
+  return c;
+}
+
+}  // namespace
+
+// A shot at a concrete wall kicks up dust, one at a metal plate throws hot sparks, one at a
+// soldier a red puff, right where the cross-hair was; a moment later nothing of it is left.
+TEST(Effects, AShotLeavesDustSparksOrBloodWhereItLandsAndThenItIsGone) {
+  struct Case {
+    const char* name;
+    std::string target;
+    std::function<bool(const Rgb&)> looks;
+    int least;
+  };
+  const Case cases[] = {
+      {"dust on concrete", wallOf("Concrete"), [](const Rgb&) { return true; }, 1000},
+      {"sparks on metal", wallOf("Metal"), [](const Rgb& c) { return c.r > 200 && c.g > 120 && c.b < c.g - 40; }, 150},
+      {"blood on a soldier", kSoldier, [](const Rgb& c) { return c.r > 70 && c.r > 2.5 * c.g && c.r > 2.5 * c.b; }, 400},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Range range(k.target, true);
+    const Shot soon = range.at(23), later = range.at(110);
+    ASSERT_TRUE(soon.ok() && later.ok());
+    const Change shows = changed(soon, later, k.looks);
+    EXPECT_GT(shows.pixels, k.least);
+    EXPECT_NEAR(shows.x, 640, 60) << "where the shot landed";
+    EXPECT_NEAR(shows.y, 360, 60) << "where the shot landed";
+    EXPECT_LT(shows.pixels, 20000) << "a puff, not a changed picture";
+    if (&k == &cases[0]) {  // gone: the same as a frame where nothing was fired
+      const Shot quiet = Range(k.target, false).at(110);
+      ASSERT_TRUE(quiet.ok());
+      EXPECT_LT(changed(later, quiet, [](const Rgb&) { return true; }).pixels, 10);
+    }
+  }
+}
