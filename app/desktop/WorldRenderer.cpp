@@ -807,6 +807,11 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   glm::vec4 c = materialColor(*r, o);
   if (additive && c.a <= 0.003f) return;  // a flash that has faded out
   if (additive && mesh.additiveMesh) flashes_.push_back({o.transform.position(), glm::vec3(c) * c.a});
+  // A flash at the player's own muzzle goes with the gun, under the gun's own view.
+  bool onOwnGun = false;
+  if (additive)
+    for (const engine::SceneObject* p = o.parent(); p && !onOwnGun; p = p->parent())
+      onOwnGun = p->getComponent<kits::fps::Weapon>() != nullptr;
   if (!additive) {
     parts_.clear();
     if (gunParts(r->mesh, parts_)) {
@@ -828,6 +833,7 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
   const Look look = additive ? Look{c, Surface::None} : rendererLook(*r, o);
   items_.push_back({worldMatrix(o), look.color, mesh.shape, blend, !additive, nullptr, look.surface});
+  items_.back().viewModel = onOwnGun;
 }
 
 void WorldRenderer::gather(engine::Engine& eng) {
@@ -945,7 +951,7 @@ glm::mat4 WorldRenderer::sunMatrix(glm::vec3 eye, glm::vec3 forward) const {
 }
 
 glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height,
-                                    bool shadows) {
+                                    bool shadows, bool screen) {
   GLint framebuffer = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
   const engine::Transform& t = cam.object().transform;
@@ -968,7 +974,7 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     order_.push_back({key, i});
   }
   auto group = [&](const Item& it) {
-    return std::tuple(it.blend != Blend::Opaque, it.blend == Blend::Opaque && !it.casts,
+    return std::tuple(it.viewModel, it.blend != Blend::Opaque, it.blend == Blend::Opaque && !it.casts,
                       it.blend == Blend::Opaque ? it.mesh : nullptr, it.blend == Blend::Opaque ? static_cast<int>(it.shape) : 0);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
@@ -1011,7 +1017,8 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   };
   auto runKey = [&](size_t k) {
     const Item& it = items_[order_[k].second];
-    return std::tuple(it.blend != Blend::Opaque, it.casts, it.mesh, static_cast<int>(it.shape), static_cast<int>(it.blend));
+    return std::tuple(it.viewModel, it.blend != Blend::Opaque, it.casts, it.mesh, static_cast<int>(it.shape),
+                      static_cast<int>(it.blend));
   };
   auto forRuns = [&](auto&& fn) {
     size_t runStart = 0;
@@ -1037,7 +1044,7 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     glPolygonOffset(1.6f, 2.0f);
     forRuns([&](size_t first, size_t end) {
       const Item& it = items_[order_[first].second];
-      if (it.blend == Blend::Opaque && it.lit && it.casts) drawRun(first, end - first);
+      if (it.blend == Blend::Opaque && it.lit && it.casts && !it.viewModel) drawRun(first, end - first);
     });
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
@@ -1119,8 +1126,23 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
+  bool ownView = false;
   forRuns([&](size_t first, size_t end) {
     const Item& it = items_[order_[first].second];
+    if (it.viewModel && !screen) return;  // a picture of the map has no first-person gun
+    if (it.viewModel && !ownView) {
+      // The player's own gun last, on a depth of its own (it never goes into a wall) and under a
+      // view of its own, so that a wide field of view does not stretch it.
+      if (!skyDrawn) drawSky();
+      ownView = true;
+      const glm::mat4 gunViewProj =
+          glm::perspective(glm::radians(std::min(fieldOfView, kViewModelFieldOfView)), aspect, 0.01f, 10.0f) * view;
+      glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(gunViewProj));
+      glDepthMask(GL_TRUE);
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_BLEND);
+      glEnable(GL_CULL_FACE);
+    }
     if (it.blend != Blend::Opaque) {
       if (!skyDrawn) drawSky();
       glEnable(GL_BLEND);
@@ -1178,7 +1200,7 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
     if (engine::Camera* c = cameraFor(r)) {
       Target& t = target(r.target);
       glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-      drawCamera(*c, r.fog, r.fieldOfView, kTargetSize, kTargetSize, false);
+      drawCamera(*c, r.fog, r.fieldOfView, kTargetSize, kTargetSize, false, false);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       pictures.setRenderTexture(r.target, t.color);
     }
@@ -1208,7 +1230,7 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
     }
   } scope{this, scoped, width, height};
   if (w == width && h == height) {
-    screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, width, height, quality_.shadows);
+    screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, width, height, quality_.shadows, true);
     return;
   }
   // A smaller picture of the world, stretched over the window (the 2-D layers stay sharp).
@@ -1230,7 +1252,7 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaled_.depth);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, scaled_.fbo);
-  screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, w, h, quality_.shadows);
+  screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, w, h, quality_.shadows, true);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);

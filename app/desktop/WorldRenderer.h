@@ -102,11 +102,14 @@ class WorldRenderer {
   // The frame's lights and sky from the scene.
   void light(engine::Engine& eng);
   [[nodiscard]] glm::mat4 sunMatrix(glm::vec3 eye, glm::vec3 forward) const;
-  // Returns the camera's view and projection.
-  glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height, bool shadows);
+  // Returns the camera's view and projection. Only the screen's camera draws the player's own gun.
+  glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height, bool shadows,
+                       bool screen);
   void releaseScaled();
   void drawScope(int width, int height);
   static constexpr float kScopeFieldOfView = 20;  // degrees: a zoom this narrow is the sniper's scope
+  // Degrees: the widest view the player's own gun is drawn under (the kit places it for this).
+  static constexpr float kViewModelFieldOfView = 60;
   Target& target(const std::string& name);
 
   static constexpr int kMaxPoints = 4;

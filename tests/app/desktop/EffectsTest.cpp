@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +16,12 @@ using desktop_test::screenshot;
 
 namespace {
 
-// A place of its own for each run: the camera 4 m before `target` (a scene object's lines), a
-// kit gun that fires once along the view at frame 20 when `fire` is set.
+// A place of its own for each run: a camera (under `fov`, holding what `held` describes) 4 m
+// before `objects` (a scene's object lines), and a kit gun that fires once along the view at
+// frame 20 when `fire` is set.
 struct Range {
   std::filesystem::path dir;
-  explicit Range(const std::string& target, bool fire) {
+  explicit Range(const std::string& objects, bool fire, int fov = 60, const std::string& held = "") {
     static int serial = 0;
     dir = std::filesystem::temp_directory_path() /
           ("outpost-effects-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
@@ -28,13 +30,13 @@ struct Range {
     std::ofstream(dir / "scenes" / "Range.yaml")
         << "objects:\n"
            "  - name: Camera\n    tag: MainCamera\n    position: [0, 1.2, -4]\n"
-           "    components: [{type: Camera, fieldOfView: 60}]\n"
-           "  - name: Gun\n    components: [{type: WeaponShot, range: 100}]\n"
+           "    components: [{type: Camera, fieldOfView: " << fov << "}]\n" << held
+        << "  - name: Gun\n    components: [{type: WeaponShot, range: 100}]\n"
            "  - name: Sun\n    rotation: [50, 30, 0]\n"
            "    components: [{type: Light, kind: Directional, shadows: true}, {type: Sky, clouds: 0}]\n"
            "  - name: Ground\n    components:\n      - {type: MeshCollider, boxes: [[0, -0.5, 0, 40, 1, 40]]}\n"
            "      - {type: MeshRenderer, mesh: Yard, materials: [Grass]}\n"
-        << target;
+        << objects;
     std::ofstream(dir / "input.txt") << (fire ? "20 message Gun fire\n" : "");
   }
   ~Range() { std::filesystem::remove_all(dir); }
@@ -45,6 +47,10 @@ struct Range {
 
 const std::string kWall = "  - name: Wall\n    position: [0, 1.5, 0]\n    scale: [4, 3, 0.4]\n"
                           "    components: [{type: BoxCollider}, {type: MeshRenderer, mesh: Cube, materials: [%]}]\n";
+// A rifle held as the player holds one: the kit's weapon, its model a child.
+const std::string kRifle = "    children:\n      - name: Rifle\n        position: [0.2, -0.22, 0.42]\n"
+                           "        components: [{type: Weapon, haveWeapon: true}]\n        children:\n"
+                           "          - {name: Model, components: [{type: MeshRenderer, mesh: M4, materials: [Gun]}]}\n";
 const std::string kSoldier =
     "  - name: Soldier\n    tag: Flesh\n    rotation: [0, 180, 0]\n    components:\n"
     "      - {type: MeshRenderer, mesh: Soldier, materials: [Soldier]}\n"
@@ -109,5 +115,42 @@ TEST(Effects, AShotLeavesDustSparksOrBloodWhereItLandsAndThenItIsGone) {
       ASSERT_TRUE(quiet.ok());
       EXPECT_LT(changed(later, quiet, [](const Rgb&) { return true; }).pixels, 10);
     }
+  }
+}
+
+// The player's own rifle is drawn under a view of its own: at a wide field of view it stays the
+// size it is at the usual one (it is not shrunk and stretched towards the corner), and standing
+// right at a wall it stays in sight instead of going into the wall.
+TEST(Effects, TheFirstPersonGunKeepsItsSizeAtAWideViewAndStaysOutOfWalls) {
+  struct Gun {
+    int pixels = 0, left = 9999, top = 9999;
+  };
+  auto gun = [](const Shot& s) {  // the dark steel and polymer in the lower right quarter
+    Gun g;
+    for (int y = s.height / 2; y < s.height; ++y)
+      for (int x = s.width / 2; x < s.width; ++x) {
+        const Rgb c = s.at(x, y);
+        if (c.luma() >= 70 || std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 30) continue;
+        ++g.pixels;
+        g.left = std::min(g.left, x);
+        g.top = std::min(g.top, y);
+      }
+    return g;
+  };
+  const Gun usual = gun(Range("", false, 60, kRifle).at(5));
+  ASSERT_GT(usual.pixels, 2000) << "the rifle in view";
+  const std::string closeWall = "  - name: Wall\n    position: [0, 1.5, -3.5]\n    scale: [4, 3, 0.1]\n"
+                                "    components: [{type: BoxCollider}, {type: MeshRenderer, mesh: Cube, materials: [Sand]}]\n";
+  struct Case {
+    const char* name;
+    int fov;
+    std::string objects;
+  };
+  for (const Case& k : {Case{"a wide view", 110, ""}, Case{"nose to a wall", 60, closeWall}}) {
+    SCOPED_TRACE(k.name);
+    const Gun g = gun(Range(k.objects, false, k.fov, kRifle).at(5));
+    EXPECT_NEAR(g.pixels, usual.pixels, usual.pixels / 5);
+    EXPECT_NEAR(g.left, usual.left, 30);
+    EXPECT_NEAR(g.top, usual.top, 30);
   }
 }
