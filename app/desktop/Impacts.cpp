@@ -114,20 +114,24 @@ void ImpactEffects::strayShot(engine::Engine& eng, glm::vec3 from, const glm::ve
     const auto hit = physics.raycast(from + dir * travelled, dir, reach - travelled, engine::kDefaultRaycastLayers,
                                      engine::TriggerHits::Ignore);
     if (!hit) return;
-    // The shooter's own body by its muzzle, and the player it misses, do not stop it.
-    if (travelled + hit->distance < 1.2f || isPlayer(hit->object())) {
+    // The shooter's own body by its muzzle, the player it misses and a comrade it does not
+    // hurt do not stop it.
+    const Matter matter = kits::fps::Impacts::matterOf(hit->object());
+    if (travelled + hit->distance < 1.2f || isPlayer(hit->object()) || matter == Matter::Flesh) {
       travelled += hit->distance + 0.05f;
       continue;
     }
-    burst(static_cast<int>(kits::fps::Impacts::matterOf(hit->object())), hit->point, hit->normal, born);
+    burst(static_cast<int>(matter), hit->point, hit->normal, born);
     return;
   }
 }
 
 void ImpactEffects::update(engine::Engine& eng, const glm::vec3& eye) {
+  struck_.clear();
   taken_ = kits::fps::Impacts::of(eng).after(taken_, [&](const kits::fps::Impacts::Record& r) {
-    if (r.kind == kits::fps::Impacts::Kind::Landed) burst(static_cast<int>(r.matter), r.point, r.normal, r.time);
-    else strayShot(eng, r.point, eye, r.time);
+    if (r.kind == kits::fps::Impacts::Kind::Fired) return strayShot(eng, r.point, eye, r.time);
+    burst(static_cast<int>(r.matter), r.point, r.normal, r.time);
+    if (r.struck.slot) struck_.push_back(r.struck);
   });
   const double now = eng.time.time;
   std::erase_if(particles_, [&](const Particle& p) { return now - p.born >= p.life || now < p.born - 1; });

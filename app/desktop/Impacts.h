@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/desktop/Meshes.h"
+#include "engine/scene/Handle.h"
 
 #include <glm/glm.hpp>
 
@@ -36,6 +37,8 @@ class ImpactEffects {
   void update(engine::Engine& eng, const glm::vec3& eye);
   [[nodiscard]] const std::vector<Speck>& specks() const { return specks_; }
   [[nodiscard]] const std::vector<Glow>& glows() const { return glows_; }
+  // The bodies (their roots) the player's shots struck since the last update.
+  [[nodiscard]] const std::vector<engine::Handle>& struck() const { return struck_; }
 
   static constexpr size_t kMaxParticles = 600;
 
@@ -58,6 +61,7 @@ class ImpactEffects {
   std::vector<Particle> particles_;
   std::vector<Speck> specks_;
   std::vector<Glow> glows_;
+  std::vector<engine::Handle> struck_;
 };
 
 }  // namespace outpost::desktop

@@ -229,20 +229,32 @@ Pose poseFor(std::string_view state, float t, float stride) {
     p.armInL = 0.8f;
     p.neck = 0.35f;
   }
-  if (has(state, "crouch")) {
-    p.drop = 0.42f;
-    p.hipL = 1.35f;
-    p.kneeL = 2.1f;
-    p.hipR = 0.7f;
-    p.kneeR = 2.3f;
-    p.spine += 0.25f;
-  }
-  if (has(state, "hit") || has(state, "hurt")) {
-    const float k = std::exp(-t * 7.0f);
-    p.spine -= 0.45f * k;
-    p.neck -= 0.4f * k;
-    p.shoulderL += 0.5f * k;
-  }
+  if (has(state, "crouch")) p = crouched(p);
+  if (has(state, "hit") || has(state, "hurt")) p = flinch(p, t);
+  return p;
+}
+
+Pose crouched(Pose p) {
+  p.drop = 0.42f;
+  p.hipL = 1.35f;
+  p.kneeL = 2.1f;
+  p.hipR = 0.7f;
+  p.kneeR = 2.3f;
+  p.spine += 0.25f;
+  return p;
+}
+
+Pose flinch(Pose p, float age) {
+  if (age < 0 || age > 0.6f) return p;
+  const float k = age < 0.05f ? age / 0.05f : std::exp(-(age - 0.05f) * 8.0f);
+  p.spine -= 0.45f * k;  // the chest thrown back
+  p.neck -= 0.4f * k;
+  p.twist += 0.25f * k;
+  p.shoulderL += 0.3f * k;  // the front hand comes off the rifle
+  p.elbowL -= 0.3f * k;
+  p.kneeL += 0.25f * k;  // and the knees give a little
+  p.kneeR += 0.15f * k;
+  p.drop += 0.04f * k;
   return p;
 }
 

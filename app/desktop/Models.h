@@ -46,6 +46,11 @@ struct Pose {
 // (radians), advanced by the distance actually covered, so feet keep their place on the ground.
 [[nodiscard]] Pose poseFor(std::string_view state, float stateTime, float stride);
 [[nodiscard]] Pose blend(const Pose& a, const Pose& b, float t);
+// `p` jolted back by a hit `age` seconds ago: in within a few hundredths, out over a third of a
+// second; `p` itself once it has passed.
+[[nodiscard]] Pose flinch(Pose p, float age);
+// `p` down on its haunches, the rifle still held.
+[[nodiscard]] Pose crouched(Pose p);
 
 // The figure's parts, feet at the origin, facing +z. `seed` varies civilians' clothes.
 void figureParts(Build build, const Pose& pose, unsigned seed, std::vector<Part>& out);

@@ -328,6 +328,12 @@ bool hasClass(const engine::SceneObject& o, std::string_view name) {
   return false;
 }
 
+// A body whose capsule stands lower than a man does (under 1.25 m, by its scale) is crouching.
+bool crouching(const engine::SceneObject& o) {
+  const auto* c = o.getComponent<engine::CapsuleCollider>();
+  return c && c->direction == 1 && c->height > 0 && c->height * o.transform.lossyScale().y < 1.25f;
+}
+
 glm::mat4 worldMatrix(const engine::SceneObject& o) {
   const engine::Transform& t = o.transform;
   return glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation()) *
@@ -620,9 +626,20 @@ void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& stat
   }
   const float k = std::clamp((time_ - f.since) / 0.15f, 0.0f, 1.0f);
   f.last = blend(f.from, target, k * k * (3 - 2 * k));
+  // A body the player's shot struck flinches; one whose collider is drawn in low crouches. Both
+  // come in and go out smoothly, whatever state the animator is in.
+  if (!impacts_.struck().empty()) {
+    const engine::Handle body = o.root().handle();
+    if (std::find(impacts_.struck().begin(), impacts_.struck().end(), body) != impacts_.struck().end()) f.hitAt = time_;
+  }
+  const float step = std::clamp(time_ - f.at, 0.0f, 0.1f) / 0.2f;
+  f.at = time_;
+  f.crouch = std::clamp(f.crouch + (crouching(o) ? step : -step), 0.0f, 1.0f);
+  Pose shown = f.crouch > 0 ? blend(f.last, crouched(f.last), f.crouch * f.crouch * (3 - 2 * f.crouch)) : f.last;
+  shown = flinch(shown, time_ - f.hitAt);
   const auto* r = o.getComponent<engine::MeshRenderer>();
   parts_.clear();
-  figureParts(buildForMesh(r ? std::string_view(r->mesh) : std::string_view("Soldier")), f.last, h.slot, parts_);
+  figureParts(buildForMesh(r ? std::string_view(r->mesh) : std::string_view("Soldier")), shown, h.slot, parts_);
   addParts(worldMatrix(o), parts_, false);
 }
 
@@ -847,9 +864,9 @@ void WorldRenderer::gather(engine::Engine& eng) {
     return true;
   });
   const auto time = static_cast<float>(eng.time.unscaledTime);
+  impacts_.update(eng, lastEye_);  // first: the bodies struck flinch as they are drawn
   for (auto& o : eng.objects())
     if (o->activeInHierarchy() && !o->destroyed()) addObject(*o, time);
-  impacts_.update(eng, lastEye_);
   for (const ImpactEffects::Speck& s : impacts_.specks()) {
     const Blend blend = s.color.a < 1 ? Blend::Alpha : Blend::Opaque;
     items_.push_back({s.model, s.color, s.shape, blend, !s.glow});

@@ -152,6 +152,7 @@ class WorldRenderer {
     std::string state;
     Pose from, last;
     float since = 0, stride = 0;
+    float hitAt = -10, at = 0, crouch = 0;  // when a shot struck it; the last frame's time; how far down (0..1)
     glm::vec3 position{0};
     bool seen = false;
     long frame = 0;

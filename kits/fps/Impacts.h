@@ -4,6 +4,8 @@
 // one it took and asks for what came after.
 #pragma once
 
+#include "engine/scene/Handle.h"
+
 #include <glm/vec3.hpp>
 
 #include <array>
@@ -26,6 +28,7 @@ class Impacts {
     glm::vec3 point{0};   // Landed: where the shot struck; Fired: the muzzle
     glm::vec3 normal{0};  // Landed: the struck face's normal
     double time = 0;      // game time
+    engine::Handle struck;  // Landed on flesh: the body's root (the one the game's hit went to)
   };
   static constexpr std::uint64_t kKept = 64;  // a reader further behind than this loses the oldest
 
@@ -33,7 +36,7 @@ class Impacts {
   static Impacts& of(engine::Engine& engine);
 
   // A shot struck `object` at `point`; what it is made of comes from its tag, name or material.
-  void landed(const engine::SceneObject& object, const glm::vec3& point, const glm::vec3& normal);
+  void landed(engine::SceneObject& object, const glm::vec3& point, const glm::vec3& normal);
   // A shot whose landing the game does not work out (a soldier's gun) left a muzzle at `from`.
   void fired(const glm::vec3& from);
 

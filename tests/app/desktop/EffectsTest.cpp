@@ -154,3 +154,49 @@ TEST(Effects, TheFirstPersonGunKeepsItsSizeAtAWideViewAndStaysOutOfWalls) {
     EXPECT_NEAR(g.top, usual.top, 30);
   }
 }
+
+namespace {
+
+// A soldier seen from the side, his capsule `height` tall; the pixels of him above the horizon.
+std::string sideways(const char* height) {
+  return std::string("  - name: Soldier\n    tag: Flesh\n    rotation: [0, 90, 0]\n    components:\n"
+                     "      - {type: MeshRenderer, mesh: Soldier, materials: [Soldier]}\n"
+                     "      - {type: CapsuleCollider, radius: 0.35, height: ") +
+         height + ", center: [0, 0.9, 0]}\n"
+                  "      - {type: Animator, parameters: [currentState], states: [Idle], defaultState: Idle}\n";
+}
+
+struct Head {
+  int top = 9999;
+  double x = 0;  // the middle of his top 30 rows
+};
+Head head(const Shot& s) {
+  Head h;
+  int n = 0;
+  for (int y = 0; y < 370; ++y)
+    for (int x = 400; x < 880; ++x) {
+      const Rgb c = s.at(x, y), sky = s.at(100, y);
+      if (std::abs(c.r - sky.r) + std::abs(c.g - sky.g) + std::abs(c.b - sky.b) < 40) continue;
+      h.top = std::min(h.top, y);
+      if (y > h.top + 30) continue;
+      h.x += x;
+      ++n;
+    }
+  if (n) h.x /= n;
+  return h;
+}
+
+}  // namespace
+
+// A soldier the player's shot strikes jolts back for a moment and then stands as before; one
+// whose body (its capsule) is low is drawn crouching, his head well down.
+TEST(Effects, AStruckSoldierFlinchesAndOneWithALowBodyCrouches) {
+  const Range struck(sideways("1.6"), true);
+  const Head jolted = head(struck.at(26)), after = head(struck.at(80));
+  const Head still = head(Range(sideways("1.6"), false).at(80)), low = head(Range(sideways("1.0"), false).at(80));
+  ASSERT_LT(still.top, 300) << "the soldier's head against the sky";
+  EXPECT_GT(std::abs(jolted.x - still.x), 12) << "thrown back by the hit";
+  EXPECT_NEAR(after.x, still.x, 3) << "and standing again";
+  EXPECT_NEAR(after.top, still.top, 3);
+  EXPECT_GT(low.top - still.top, 40) << "crouching";
+}
