@@ -154,6 +154,24 @@ glm::vec3 paint(Surface s, float u, float v, const Noise& n) {
       const float f = n.fbm(u, v, 8, 3);
       return glm::mix(rgb(196, 150, 118), rgb(214, 170, 136), f) + 0.02f * grain;
     }
+    case Surface::Rock: {
+      // Weathered stone: lumpy tone, darker strata across it, lichen in places, cracks.
+      const float f = n.fbm(u, v, 4, 5);
+      glm::vec3 c = glm::mix(rgb(112, 104, 94), rgb(158, 148, 132), f);
+      const float strata = 0.5f + 0.5f * std::sin((v * 7 + n.fbm(u, v, 3, 3) * 1.6f) * glm::two_pi<float>());
+      c *= 0.88f + 0.12f * strata;
+      c = glm::mix(c, rgb(104, 112, 78), glm::smoothstep(0.62f, 0.8f, Noise{n.seed ^ 0x3c6ef372U}.fbm(u, v, 6, 3)) * 0.5f);
+      const glm::vec2 crack = n.cells(u, v, 6);
+      c *= 1.0f - 0.45f * glm::smoothstep(0.05f, 0.0f, crack.y - crack.x);
+      return c + 0.06f * grain;
+    }
+    case Surface::Burlap: {
+      // Sacking: a coarse weave, blotched by earth and damp.
+      const float weave = std::abs(std::sin(u * 96 * glm::two_pi<float>())) * 0.5f + std::abs(std::sin(v * 96 * glm::two_pi<float>())) * 0.5f;
+      glm::vec3 c = glm::mix(rgb(150, 128, 90), rgb(178, 156, 112), n.fbm(u, v, 4, 4));
+      c = glm::mix(c, rgb(110, 92, 64), glm::smoothstep(0.6f, 0.85f, n.fbm(u, v, 3, 3)) * 0.6f);
+      return c * (0.84f + 0.2f * weave) + 0.04f * grain;
+    }
     case Surface::None:
     case Surface::Count:
       break;
@@ -173,11 +191,12 @@ Surface surfaceForName(std::string_view m) {
   static constexpr std::pair<const char*, Surface> words[] = {
       {"grass", Surface::Grass},     {"ground", Surface::Grass},     {"terrain", Surface::Grass},
       {"field", Surface::Grass},     {"road", Surface::Dirt},        {"dirt", Surface::Dirt},
-      {"mud", Surface::Dirt},        {"track", Surface::Dirt},       {"sandbag", Surface::Camo},
+      {"mud", Surface::Dirt},        {"track", Surface::Dirt},       {"sandbag", Surface::Burlap},
       {"sand", Surface::Sand},       {"desert", Surface::Sand},      {"dune", Surface::Sand},
       {"brick", Surface::Brick},     {"concrete", Surface::Concrete}, {"cement", Surface::Concrete},
       {"floor", Surface::Concrete},  {"wall", Surface::Concrete},    {"building", Surface::Concrete},
-      {"stone", Surface::Concrete},  {"rock", Surface::Concrete},    {"cliff", Surface::Concrete},
+      {"sack", Surface::Burlap},      {"boulder", Surface::Rock},     {"stone", Surface::Rock},
+      {"rock", Surface::Rock},       {"cliff", Surface::Rock},
       {"tin", Surface::Metal},       {"corrugated", Surface::Metal}, {"roof", Surface::Metal},
       {"metal", Surface::Metal},     {"steel", Surface::Metal},      {"container", Surface::Metal},
       {"barrel", Surface::Metal},    {"crate", Surface::Wood},       {"wood", Surface::Wood},
@@ -201,6 +220,8 @@ float surfaceTile(Surface s) {
     case Surface::Wood: return 1.6f;
     case Surface::Camo: return 0.8f;
     case Surface::Skin: return 0.5f;
+    case Surface::Rock: return 5;
+    case Surface::Burlap: return 1.2f;
     default: return 1;
   }
 }

@@ -1,5 +1,5 @@
 // The world's surfaces, painted in code from a seed: grass, a dirt road, sand, concrete, brick,
-// corrugated metal, wood planks, camouflage cloth and skin. Each is a tileable full-colour
+// corrugated metal, wood planks, camouflage cloth, skin, weathered rock and sacking. Each is a tileable full-colour
 // picture; the renderer keeps them as one mip-mapped texture array and maps them onto shapes by
 // their metres, so a texel is the same size on a crate as on a wall.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace outpost::desktop {
 
-enum class Surface : std::uint8_t { None, Grass, Dirt, Sand, Concrete, Brick, Metal, Wood, Camo, Skin, Count };
+enum class Surface : std::uint8_t { None, Grass, Dirt, Sand, Concrete, Brick, Metal, Wood, Camo, Skin, Rock, Burlap, Count };
 
 // The surface a material name asks for ("Grass", "DirtRoad", "Sandbag", "Brick", "Tin Roof",
 // "Crate"...): None when the name says nothing about its surface.

@@ -18,6 +18,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 #include <span>
 #include <utility>
@@ -395,6 +396,7 @@ struct NameLook {
   std::uint8_t boxKinds = 0;  // the box words it has: 1 ground, 2 wall, 4 cover
   bool additiveMaterial = false, additiveMesh = false;
   bool figure = false;  // a mesh of an ordinary soldier, civilian or the player
+  bool hidden = false;  // a level material that leaves its boxes undrawn (pieces set over them draw them)
   Surface surface = Surface::None;  // the painted surface a material so named asks for
   glm::vec3 stateColor{0.5f};
   bool dying = false, moving = false, aiming = false, running = false;
@@ -424,6 +426,7 @@ NameLook nameLook(std::string_view name) {
   l.additiveMaterial = contains(name, "additive") || contains(name, "flash") || contains(name, "particle");
   l.additiveMesh = contains(name, "flash") || contains(name, "muzzle");
   l.figure = contains(name, "soldier") || contains(name, "civilian") || contains(name, "player");
+  l.hidden = contains(name, "hidden");
   l.surface = surfaceForName(name);
   l.stateColor = stateColor(std::string(name));
   l.dying = contains(name, "die") || contains(name, "dead");
@@ -497,13 +500,17 @@ Look rendererLook(const engine::MeshRenderer& r, const engine::SceneObject& o) {
 }
 
 // A level box in a renderer's colours: flat ones are the ground, long ones walls and rock,
-// small ones cover; each takes the first material named for its kind.
-Look boxLook(const engine::MeshRenderer& r, glm::vec3 size) {
+// small ones cover; each takes the first material named for its kind. A "Hidden..." material
+// for a kind leaves those boxes undrawn: the scene draws them as pieces (a sandbag wall, a
+// truck) over the exact boxes that stop bullets.
+std::optional<Look> boxLook(const engine::MeshRenderer& r, glm::vec3 size) {
   const float flat = size.y, wide = std::max(size.x, size.z);
   const int kind = flat < 0.25f * std::min(size.x, size.z) ? 0 : wide > 8 ? 1 : 2;
   for (const std::string& m : r.materialNames)
-    if (const NameLook n = nameLook(m); (n.boxKinds & (1 << kind)) && (n.named || n.surface != Surface::None))
+    if (const NameLook n = nameLook(m); (n.boxKinds & (1 << kind)) && (n.named || n.surface != Surface::None || n.hidden)) {
+      if (n.hidden) return std::nullopt;
       return surfaceLook({}, false, n.color, n.surface);
+    }
   static const char* const fallback[] = {kGroundWords[0], kWallWords[0], kCoverWords[0]};
   const NameLook n = nameLook(fallback[kind]);
   return surfaceLook({}, false, n.color, n.surface);
@@ -731,8 +738,9 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
         const glm::mat4 m = glm::scale(glm::rotate(glm::translate(world, glm::vec3(bx[0], bx[1], bx[2]) + mc->center),
                                                    turn, {0, 1, 0}),
                                        size);
-        const Look box = renderer ? boxLook(*renderer, size) : look;
-        add(m, box.color, Shape::Cube, nullptr, box.surface);
+        const std::optional<Look> box = renderer ? boxLook(*renderer, size) : look;
+        if (!box) continue;
+        add(m, box->color, Shape::Cube, nullptr, box->surface);
         items_.back().casts = size.y > 0.25f * std::min(size.x, size.z);
       }
       if (const Mesh* mesh = levelMesh(*mc))

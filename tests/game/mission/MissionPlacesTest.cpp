@@ -1,0 +1,91 @@
+// The five missions' places: each built from the shared pieces of templates/places.yaml, and the
+// level's cover boxes, left undrawn by the level, drawn by pieces standing on them at their size,
+// so that what a player takes for cover is what stops the bullets.
+#include "support/World.h"
+
+#include "engine/physics/Colliders.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+using testing_support::World;
+
+namespace {
+
+const char* const kMissionScenes[] = {"4_Mission1"};
+
+// Where a drawn primitive reaches, as a box in the frame `toFrame` (its corners' bounds).
+struct Bounds {
+  glm::vec3 lo{1e9f}, hi{-1e9f};
+  void add(const glm::mat4& toFrame, const engine::SceneObject& o, std::string_view mesh) {
+    const float height = mesh.find("Cylinder") != std::string_view::npos ? 1.0f : 0.5f;  // half height
+    const engine::Transform& t = o.transform;
+    const glm::mat4 m = toFrame * glm::translate(glm::mat4(1), t.position()) * glm::mat4_cast(t.rotation()) *
+                        glm::scale(glm::mat4(1), t.lossyScale());
+    for (int c = 0; c < 8; ++c) {
+      const glm::vec3 p = glm::vec3(m * glm::vec4(c & 1 ? 0.5f : -0.5f, c & 2 ? height : -height, c & 4 ? 0.5f : -0.5f, 1));
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  }
+};
+
+class MissionPlaces : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+  }
+  World w;
+};
+
+}  // namespace
+
+TEST_P(MissionPlaces, EveryCoverBoxIsDrawnByPiecesStandingOnItAtItsSize) {
+  ASSERT_TRUE(w.eng.scenes().switchTo(GetParam()));
+  w.frames(1);
+  auto* level = w.eng.find("Level");
+  ASSERT_NE(level, nullptr);
+  auto* renderer = level->getComponent<engine::MeshRenderer>();
+  auto* collider = level->getComponent<engine::MeshCollider>();
+  ASSERT_TRUE(renderer && collider);
+  ASSERT_TRUE(std::any_of(renderer->materialNames.begin(), renderer->materialNames.end(),
+                          [](const std::string& m) { return m.find("Hidden") != std::string::npos; }))
+      << "the level leaves its cover to the pieces";
+  int covers = 0;
+  for (const std::vector<float>& b : collider->boxes) {
+    const glm::vec3 centre(b[0], b[1], b[2]), size(b[3], b[4], b[5]);
+    const bool ground = size.y < 0.25f * std::min(size.x, size.z), wall = std::max(size.x, size.z) > 8;
+    if (ground || wall) continue;  // drawn by the level itself
+    ++covers;
+    // The box's own frame: its centre at the origin, its turn undone.
+    const glm::mat4 toBox = glm::inverse(glm::rotate(glm::translate(glm::mat4(1), centre), glm::radians(b.size() > 6 ? b[6] : 0.0f), {0, 1, 0}));
+    Bounds drawn;
+    for (auto& o : w.eng.objects()) {
+      auto* r = o->getComponent<engine::MeshRenderer>();
+      if (!r || o.get() == level || !o->activeInHierarchy() || r->materialNames.empty()) continue;
+      const glm::vec3 at = glm::vec3(toBox * glm::vec4(o->transform.position(), 1));
+      if (glm::any(glm::greaterThan(glm::abs(at), size * 0.5f + 0.05f))) continue;  // not standing in this box
+      if (r->materialNames.front().find("Additive") != std::string::npos) continue;  // lights, not bulk
+      drawn.add(toBox, *o, r->mesh);
+    }
+    const std::string where = "box at " + std::to_string(centre.x) + ", " + std::to_string(centre.z);
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(drawn.lo, -size * 0.5f + 0.06f)) &&
+                glm::all(glm::greaterThanEqual(drawn.hi, size * 0.5f - 0.06f)))
+        << where << ": the pieces leave part of the box undrawn";
+    EXPECT_TRUE(glm::all(glm::greaterThanEqual(drawn.lo, -size * 0.5f - 0.3f)) &&
+                glm::all(glm::lessThanEqual(drawn.hi, size * 0.5f + 0.3f)))
+        << where << ": the pieces look bigger than the cover they stand for";
+  }
+  EXPECT_GE(covers, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionPlaces, ::testing::ValuesIn(kMissionScenes),
+                         [](const auto& info) { return std::string(info.param).substr(2); });
