@@ -111,3 +111,20 @@ TEST(Look, TheStoreShowsAPictureOfTheGun) {
   EXPECT_GT(dark, 40);
   EXPECT_GT(right - left, 40) << "a rifle is long";
 }
+
+// The menu and the mission selection stand before a place of the game that slowly turns (their
+// own scene's objects and camera), not a still picture; their buttons are checked elsewhere.
+TEST(Look, TheMenusStandBeforeAPlaceThatSlowlyTurns) {
+  for (const char* scene : {"2_Menu", "3_MissionSelection"}) {
+    SCOPED_TRACE(scene);
+    const Shot first = screenshot(std::string("--scene ") + scene, 60), later = screenshot(std::string("--scene ") + scene, 300);
+    ASSERT_TRUE(first.ok() && later.ok());
+    int moved = 0;
+    for (int y = 0; y < first.height; y += 2)
+      for (int x = 0; x < first.width; x += 2) {
+        const desktop_test::Rgb a = first.at(x, y), b = later.at(x, y);
+        moved += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 40 ? 1 : 0;
+      }
+    EXPECT_GT(moved, 640 * 360 / 20) << "the view has turned";
+  }
+}
