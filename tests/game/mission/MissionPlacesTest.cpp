@@ -19,7 +19,7 @@ using testing_support::World;
 
 namespace {
 
-const char* const kMissionScenes[] = {"4_Mission1", "5_Mission2", "6_Mission3"};
+const char* const kMissionScenes[] = {"4_Mission1", "5_Mission2", "6_Mission3", "7_Mission4"};
 
 // Where a drawn primitive reaches, as a box in the frame `toFrame` (its corners' bounds).
 struct Bounds {
