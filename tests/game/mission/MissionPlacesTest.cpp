@@ -19,7 +19,7 @@ using testing_support::World;
 
 namespace {
 
-const char* const kMissionScenes[] = {"4_Mission1", "5_Mission2", "6_Mission3", "7_Mission4"};
+const char* const kMissionScenes[] = {"4_Mission1", "5_Mission2", "6_Mission3", "7_Mission4", "8_Mission5"};
 
 // Where a drawn primitive reaches, as a box in the frame `toFrame` (its corners' bounds).
 struct Bounds {
@@ -89,3 +89,30 @@ TEST_P(MissionPlaces, EveryCoverBoxIsDrawnByPiecesStandingOnItAtItsSize) {
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionPlaces, ::testing::ValuesIn(kMissionScenes),
                          [](const auto& info) { return std::string(info.param).substr(2); });
+
+// The pieces each mission places, by the scene files themselves.
+TEST(MissionPlacesShared, EachMissionIsBuiltOfSharedPiecesInAMixOfItsOwn) {
+  std::vector<std::string> faults;
+  engine::TemplateLibrary pieces;
+  ASSERT_TRUE(engine::parseTemplates(std::string(OUTPOST_ASSETS_DIR) + "/templates/places.yaml", "places.yaml", pieces, faults));
+  std::map<std::string, std::set<std::string>> used;  // mission -> pieces
+  std::map<std::string, int> missionsUsing;
+  for (const char* m : kMissionScenes) {
+    auto scene = engine::parseSceneFile(std::string(OUTPOST_ASSETS_DIR) + "/scenes/" + m + ".yaml", m, faults);
+    ASSERT_TRUE(scene) << m;
+    auto walk = [&](auto& self, const engine::ObjectDesc& d) -> void {
+      if (pieces.count(d.templateName)) used[m].insert(d.templateName);
+      for (auto& c : d.children) self(self, c);
+    };
+    for (auto& root : scene->roots) walk(walk, root);
+    EXPECT_GE(used[m].size(), 6u) << m << " is built of pieces";
+    for (auto& p : used[m]) ++missionsUsing[p];
+  }
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  int shared = 0;
+  for (auto& [piece, n] : missionsUsing) shared += n >= 3 ? 1 : 0;
+  EXPECT_GE(shared, 3) << "pieces reused across missions";
+  for (size_t a = 0; a < std::size(kMissionScenes); ++a)
+    for (size_t b = a + 1; b < std::size(kMissionScenes); ++b)
+      EXPECT_NE(used[kMissionScenes[a]], used[kMissionScenes[b]]) << kMissionScenes[a] << " and " << kMissionScenes[b] << " look alike";
+}
