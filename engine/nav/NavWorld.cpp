@@ -111,9 +111,7 @@ struct NavWorld::Impl {
   int capacity = 0;
   int polygons = 0;
   dtQueryFilter filter;
-  std::vector<AgentSlot> agents;
-  std::vector<std::uint32_t> freeSlots;
-  std::size_t live = 0;
+  nav_detail::AgentSlots<AgentSlot> agents;
   std::vector<std::int32_t> crowdOwner;  // crowd index -> agent slot, -1 when free
   std::vector<AgentId> pendingQueue;
   dtPolyRef path[kMaxPath];
@@ -124,13 +122,9 @@ struct NavWorld::Impl {
     filter.setExcludeFlags(0);
   }
 
-  AgentSlot* get(AgentId id) {
-    if (id.index >= agents.size()) return nullptr;
-    AgentSlot& a = agents[id.index];
-    return a.used && a.generation == id.generation ? &a : nullptr;
-  }
-  const AgentSlot* get(AgentId id) const { return const_cast<Impl*>(this)->get(id); }
-  AgentId idOf(std::uint32_t index) const { return {index, agents[index].generation}; }
+  AgentSlot* get(AgentId id) { return agents.get(id); }
+  const AgentSlot* get(AgentId id) const { return agents.get(id); }
+  AgentId idOf(std::uint32_t index) const { return agents.idOf(index); }
 
   const dtCrowdAgent* agentOf(const AgentSlot& a) const { return a.crowd >= 0 ? crowd->getAgent(a.crowd) : nullptr; }
   dtCrowdAgent* editable(const AgentSlot& a) { return a.crowd >= 0 ? crowd->getEditableAgent(a.crowd) : nullptr; }
@@ -714,18 +708,7 @@ AgentId NavWorld::addAgent(const glm::vec3& position, const AgentParams& params)
   AgentSlot a;
   a.params = params;
   a.position = finite(position) ? position : glm::vec3(0.0f);
-  a.used = true;
-  std::uint32_t index;
-  if (!w.freeSlots.empty()) {
-    index = w.freeSlots.back();
-    w.freeSlots.pop_back();
-    a.generation = w.agents[index].generation + 1;
-    w.agents[index] = a;
-  } else {
-    index = static_cast<std::uint32_t>(w.agents.size());
-    w.agents.push_back(a);
-  }
-  ++w.live;
+  const std::uint32_t index = w.agents.add(a);
   w.place(index);
   return w.idOf(index);
 }
@@ -734,15 +717,11 @@ void NavWorld::removeAgent(AgentId id) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
   impl_->takeOut(*a);
-  const std::uint32_t generation = a->generation;
-  *a = AgentSlot{};
-  a->generation = generation;
-  impl_->freeSlots.push_back(id.index);
-  --impl_->live;
+  impl_->agents.remove(id);
 }
 
 bool NavWorld::contains(AgentId id) const noexcept { return impl_->get(id) != nullptr; }
-std::size_t NavWorld::agentCount() const noexcept { return impl_->live; }
+std::size_t NavWorld::agentCount() const noexcept { return impl_->agents.live(); }
 
 void NavWorld::setEnabled(AgentId id, bool enabled) {
   AgentSlot* a = impl_->get(id);

@@ -87,19 +87,13 @@ struct NavWorld::Impl {
   bool crowd = false;
   int capacity = 0;
   int polygons = 0;
-  std::vector<AgentSlot> agents;
-  std::vector<std::uint32_t> freeSlots;
-  std::size_t live = 0;
+  nav_detail::AgentSlots<AgentSlot> agents;
   std::vector<std::int32_t> crowdOwner;
   std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
 
-  AgentSlot* get(AgentId id) {
-    if (id.index >= agents.size()) return nullptr;
-    AgentSlot& a = agents[id.index];
-    return a.used && a.generation == id.generation ? &a : nullptr;
-  }
-  const AgentSlot* get(AgentId id) const { return const_cast<Impl*>(this)->get(id); }
-  AgentId idOf(std::uint32_t index) const { return {index, agents[index].generation}; }
+  AgentSlot* get(AgentId id) { return agents.get(id); }
+  const AgentSlot* get(AgentId id) const { return agents.get(id); }
+  AgentId idOf(std::uint32_t index) const { return agents.idOf(index); }
 
   bool nearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint32_t& ref, glm::vec3& out) const {
     if (!mesh || !finite(p)) return false;
@@ -340,18 +334,7 @@ AgentId NavWorld::addAgent(const glm::vec3& position, const AgentParams& params)
   AgentSlot a;
   a.params = params;
   a.position = finite(position) ? position : glm::vec3(0.0f);
-  a.used = true;
-  std::uint32_t index;
-  if (!w.freeSlots.empty()) {
-    index = w.freeSlots.back();
-    w.freeSlots.pop_back();
-    a.generation = w.agents[index].generation + 1;
-    w.agents[index] = a;
-  } else {
-    index = static_cast<std::uint32_t>(w.agents.size());
-    w.agents.push_back(a);
-  }
-  ++w.live;
+  const std::uint32_t index = w.agents.add(a);
   w.place(index);
   return w.idOf(index);
 }
@@ -360,15 +343,11 @@ void NavWorld::removeAgent(AgentId id) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
   impl_->takeOut(*a);
-  const std::uint32_t generation = a->generation;
-  *a = AgentSlot{};
-  a->generation = generation;
-  impl_->freeSlots.push_back(id.index);
-  --impl_->live;
+  impl_->agents.remove(id);
 }
 
 bool NavWorld::contains(AgentId id) const noexcept { return impl_->get(id) != nullptr; }
-std::size_t NavWorld::agentCount() const noexcept { return impl_->live; }
+std::size_t NavWorld::agentCount() const noexcept { return impl_->agents.live(); }
 
 void NavWorld::setEnabled(AgentId id, bool enabled) {
   AgentSlot* a = impl_->get(id);

@@ -159,6 +159,27 @@ TEST_F(NavFloor, SearchesBeyondTheBudgetStayPending) {
   EXPECT_FALSE(slow.pathPending(b));
 }
 
+TEST_F(NavFloor, RemovedAgentsIdFindsNothingOnceItsSlotIsReused) {
+  const AgentId a = nav.addAgent({-8, 0, -8}), b = nav.addAgent({-8, 0, 8});
+  nav.removeAgent(a);
+  nav.removeAgent(a);  // twice is harmless
+  EXPECT_FALSE(nav.contains(a));
+  EXPECT_EQ(nav.agentCount(), 1u);
+  const AgentId c = nav.addAgent({8, 0, 8});
+  EXPECT_EQ(c.index, a.index) << "the free slot is taken again";
+  EXPECT_FALSE(nav.contains(a));
+  EXPECT_TRUE(nav.contains(c));
+  EXPECT_EQ(nav.agentCount(), 2u);
+  nav.removeAgent(a);  // the old id must not remove the new agent
+  EXPECT_TRUE(nav.contains(c));
+  EXPECT_FALSE(nav.setDestination(a, {0, 0, 8}));
+  EXPECT_LT(flatDistance(nav.position(c), {8, 0, 8}), 0.5f);
+  ASSERT_TRUE(nav.setDestination(c, {8, 0, -8}));
+  runUntil([&] { return flatDistance(nav.position(c), {8, 0, -8}) < 0.05f; });
+  EXPECT_LT(flatDistance(nav.position(c), {8, 0, -8}), 0.05f);
+  EXPECT_LT(flatDistance(nav.position(b), {-8, 0, 8}), 0.05f);
+}
+
 TEST(NavWorld, AgentsWaitForTheMeshAndOffMeshAgentsAreLogged) {
   LogLines log;
   NavWorld nav;
