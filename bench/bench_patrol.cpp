@@ -126,7 +126,7 @@ struct Level {
     }
     for (int i = 0; i < agents; ++i) {
       engine::SceneObject& o = eng.createObject("Agent");
-      o.transform.localPosition = {random.range(-kHalf + 2, kHalf - 2), 0, random.range(-kHalf + 2, kHalf - 2)};
+      o.transform.setLocalPosition({random.range(-kHalf + 2, kHalf - 2), 0, random.range(-kHalf + 2, kHalf - 2)});
       auto& agent = o.addComponent<engine::NavMeshAgent>();
       agent.speed = 1.4f;
       agent.stoppingDistance = 1;

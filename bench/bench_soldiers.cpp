@@ -187,16 +187,16 @@ objects:
       const glm::vec3 centre(-half + kCell * (c % side + 0.5f), 0, -half + kCell * (c / side + 0.5f));
       engine::SceneObject& player = eng.createObject("Player" + std::to_string(c));
       player.tag = "Player";
-      player.transform.localPosition = centre;
+      player.transform.setLocalPosition(centre);
       auto& body = player.addComponent<engine::CapsuleCollider>();
       body.radius = 0.5f;
       body.center = {0, 1, 0};
       engine::SceneObject& chest = eng.createObject("Chest", &player);
-      chest.transform.localPosition = {0, 1.2f, 0};
+      chest.transform.setLocalPosition({0, 1.2f, 0});
       engine::SceneObject* corners[4];
       for (int k = 0; k < 4; ++k) {
         corners[k] = &eng.createObject("Corner");
-        corners[k]->transform.localPosition = centre + glm::vec3(k % 2 ? 15 : -15, 0, k / 2 ? 15 : -15);
+        corners[k]->transform.setLocalPosition(centre + glm::vec3(k % 2 ? 15 : -15, 0, k / 2 ? 15 : -15));
       }
       for (int i = 0; i < kPerCell && made < soldierCount; ++i, ++made) {
         const int role = i % 3;  // 0 attack, 1 chase, 2 patrol

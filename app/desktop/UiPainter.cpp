@@ -176,7 +176,7 @@ void UiPainter::paintText(const std::string& text, const UiRect& r, float size, 
 
 void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot) {
   auto* rt = o.getComponent<engine::RectTransform>();
-  glm::vec2 localScale(o.transform.localScale.x, o.transform.localScale.y);
+  glm::vec2 localScale(o.transform.localScale().x, o.transform.localScale().y);
   UiPose pose;
   if (auto* anim = o.getComponent<engine::Animator>()) {
     pose = uiPose(*anim);

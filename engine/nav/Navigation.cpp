@@ -14,6 +14,7 @@ namespace engine {
 
 Navigation::Navigation(Engine& engine) : engine_(engine) {
   agents_.reserve(64);
+  links_.reserve(64);
   engine_.addSystem(FramePhase::BetweenFrames, system_order::kNavMeshBuild, [this] { beforeFrame(); });
   engine_.addSystem(FramePhase::AfterUpdate, system_order::kNavigation, [this] { afterUpdate(); });
 }
@@ -47,21 +48,25 @@ void Navigation::add(NavMeshAgent& a) {
   if (a.liveIndex_ >= 0) return;
   a.liveIndex_ = static_cast<std::int32_t>(agents_.size());
   agents_.push_back(&a);
+  links_.push_back({a.object().handle().slot, 0});
 }
 
 void Navigation::remove(NavMeshAgent& a) {
   if (a.liveIndex_ < 0) return;
   NavMeshAgent* last = agents_.back().get();  // live: it unregisters before it is freed
   agents_[static_cast<std::size_t>(a.liveIndex_)] = last;
+  links_[static_cast<std::size_t>(a.liveIndex_)] = links_.back();
   last->liveIndex_ = a.liveIndex_;
   agents_.pop_back();
+  links_.pop_back();
   a.liveIndex_ = -1;
 }
 
 void Navigation::afterUpdate() {
   const float dt = engine_.time.deltaTime;
   if (!(dt > 0.0f)) return;
-  for (const Ref<NavMeshAgent>& a : agents_) {
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i].get();
     const AgentParams p = a->params();
     if (p.speed != a->applied_.speed || p.acceleration != a->applied_.acceleration || p.radius != a->applied_.radius ||
         p.height != a->applied_.height || p.stoppingDistance != a->applied_.stoppingDistance ||
@@ -69,12 +74,16 @@ void Navigation::afterUpdate() {
       world_.setParams(a->id_, p);
       a->applied_ = p;
     }
-    // Moved by hand since the last update (a side step): the agent follows along the mesh.
-    const glm::vec3 at = a->transform().position();
-    if (a->hasWritten_ && at != a->written_) world_.setPosition(a->id_, at);
+    // Moved by hand since the last update (a side step): the agent follows along the mesh. An
+    // object not stamped since the agent wrote it still stands where it was written.
+    if (a->hasWritten_ && MoveStamps::movedSince(links_[i].object, links_[i].writtenAt)) {
+      const glm::vec3 at = a->transform().position();
+      if (at != a->written_) world_.setPosition(a->id_, at);
+    }
   }
   world_.update(dt);
-  for (const Ref<NavMeshAgent>& a : agents_) {
+  for (std::size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent* a = agents_[i].get();
     const NavWorld::Motion m = world_.motion(a->id_);
     if (!m.onMesh) continue;
     Transform& t = a->transform();
@@ -93,6 +102,7 @@ void Navigation::afterUpdate() {
       delta = std::fmax(-most, std::fmin(most, delta));
       t.setRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));
     }
+    if (a->updatePosition) links_[i].writtenAt = MoveStamps::now();  // its own turn leaves the position
   }
 }
 

@@ -40,6 +40,13 @@ class Navigation {
   Engine& engine_;
   NavWorld world_;
   std::vector<Ref<NavMeshAgent>> agents_;  // the live agents, by handle
+  // Beside agents_: each agent's object's slot in the move stamps and the move count right after
+  // the agent last wrote its object, so an object nobody else moved is not read back.
+  struct Link {
+    std::uint32_t object = 0;
+    std::uint64_t writtenAt = 0;
+  };
+  std::vector<Link> links_;
   int builtForSwitch_ = -1;
   std::uint64_t builtLevel_ = 0;
   int builds_ = 0;

@@ -17,6 +17,7 @@ Rigidbody* RaycastHit::rigidbody() const { return collider->attachedRigidbody();
 
 Physics::Physics(Engine& engine) : engine_(engine) {
   colliders_.reserve(256);
+  follows_.reserve(256);
   entries_.reserve(64);
   engine_.addSystem(FramePhase::Physics, system_order::kPhysics, [this] { step(); });
 }
@@ -75,6 +76,7 @@ void Physics::add(Collider& c) {
   else world_.setEnabled(c.id_, true);
   c.liveIndex_ = static_cast<std::int32_t>(colliders_.size());
   colliders_.push_back(&c);
+  follows_.push_back({c.object().handle().slot, 0, glm::vec3(1.0f)});  // synced in full at the next step
   if (c.isStatic && !c.isTrigger) ++levelVersion_;
   if (Rigidbody* b = c.attachedRigidbody(); b && b->isActiveAndEnabled()) bind(*b);
 }
@@ -84,8 +86,10 @@ void Physics::remove(Collider& c) {
   world_.setEnabled(c.id_, false);
   Collider* last = colliders_.back().get();  // live: it unregisters before it is freed
   colliders_[static_cast<std::size_t>(c.liveIndex_)] = last;
+  follows_[static_cast<std::size_t>(c.liveIndex_)] = follows_.back();
   last->liveIndex_ = c.liveIndex_;
   colliders_.pop_back();
+  follows_.pop_back();
   c.liveIndex_ = -1;
   if (c.isStatic && !c.isTrigger) ++levelVersion_;
 }
@@ -105,16 +109,19 @@ bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b));
 bool same(const glm::vec3& a, const glm::vec3& b) { return same(a.x, b.x) && same(a.y, b.y) && same(a.z, b.z); }
 }  // namespace
 
-// Follows the object, and picks up edits of the collider's fields.
-void Physics::sync(Collider& c) {
-  const Transform& t = c.transform();
-  glm::vec3 position, scale;
+// Follows the object, and picks up edits of the collider's fields. An object that has not moved
+// (it and its ancestors unstamped since the last sync) is not read: its pose is where the world
+// already has it.
+void Physics::sync(Collider& c, Follow& f) {
+  const bool moved = MoveStamps::movedSince(f.object, f.syncedAt);
+  f.syncedAt = MoveStamps::now();
+  glm::vec3 position;
   glm::quat rotation;
-  t.worldPose(position, rotation, scale);
+  if (moved) c.transform().worldPose(position, rotation, f.scale);
   if (c.applied_.type != ShapeType::Mesh) {
     Shape shape;
     glm::vec3 offset;
-    if (c.worldShape(scale, shape, offset) &&
+    if (c.worldShape(f.scale, shape, offset) &&
         (!same(shape.halfExtents, c.applied_.halfExtents) || !same(shape.radius, c.applied_.radius) ||
          !same(shape.height, c.applied_.height) || shape.axis != c.applied_.axis || !same(offset, c.appliedOffset_))) {
       // A new size is a new collider; a body it carried is attached again.
@@ -135,7 +142,7 @@ void Physics::sync(Collider& c) {
     world_.setLayer(c.id_, c.object().layer);
     c.appliedLayer_ = c.object().layer;
   }
-  world_.follow(c.id_, position, rotation);
+  if (moved) world_.follow(c.id_, position, rotation);
 }
 
 // --- bodies -------------------------------------------------------------------------------
@@ -228,7 +235,7 @@ void Physics::step() {
   // rays see the world as it stands.
   const float dt = std::max(0.0f, engine_.time.deltaTime);
   for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], dt);
-  for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i]);
+  for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i], follows_[i]);
   world_.step(dt);
   for (const Ref<Rigidbody>& b : bodies_) {
     if (!b->bound_ || !world_.isDynamic(b->boundId_)) continue;

@@ -83,14 +83,23 @@ class Physics {
   void bind(Rigidbody& b);
 
  private:
+  // What following a collider's object takes, by the collider's place in colliders_ and walked
+  // in that order: its object's slot in the move stamps, the move count it was last synced at,
+  // and the world scale its shape was made for (still right while the object has not moved).
+  struct Follow {
+    std::uint32_t object = 0;
+    std::uint64_t syncedAt = 0;
+    glm::vec3 scale{1.0f};
+  };
   void createIn(Collider& c);
-  void sync(Collider& c);
+  void sync(Collider& c, Follow& f);
   void syncBody(Rigidbody& b, float dt);
   void deliver(const TriggerEntry& e);
 
   Engine& engine_;
   PhysicsWorld world_;
   std::vector<Ref<Collider>> colliders_;
+  std::vector<Follow> follows_;  // beside colliders_
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<TriggerEntry> entries_;  // this step's, copied: callbacks may change the world
   std::vector<ColliderId> hits_;

@@ -165,6 +165,7 @@ SceneObject& Engine::newObject(std::string name, SceneObject* parent, bool attac
   o.attached_ = attached;
   if (parent) {
     o.parent_ = parent;
+    MoveStamps::setParent(o.handle().slot, parent->handle().slot);
     parent->children_.push_back(&o);
   }
   return o;

@@ -273,9 +273,9 @@ struct Builder : LoadContext {
     o.layer = d.layer;
     o.setActive(d.active);
     if (d.persistent && !parent) engine.dontDestroyOnLoad(o);
-    o.transform.localPosition = d.position;
-    o.transform.localRotation = d.rotation;
-    o.transform.localScale = d.scale;
+    o.transform.setLocalPosition(d.position);
+    o.transform.setLocalRotation(d.rotation);
+    o.transform.setLocalScale(d.scale);
     const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
     SceneObject* b = startsInstance ? &o : instanceRoot;
     for (const ComponentDesc& cd : d.components) {
@@ -314,9 +314,9 @@ struct Builder : LoadContext {
     if (d.hasTag) o.tag = d.tag;
     if (d.hasLayer) o.layer = d.layer;
     if (d.hasActive) o.setActive(d.active);
-    if (d.hasPosition) o.transform.localPosition = d.position;
-    if (d.hasRotation) o.transform.localRotation = d.rotation;
-    if (d.hasScale) o.transform.localScale = d.scale;
+    if (d.hasPosition) o.transform.setLocalPosition(d.position);
+    if (d.hasRotation) o.transform.setLocalRotation(d.rotation);
+    if (d.hasScale) o.transform.setLocalScale(d.scale);
     if (d.persistent && !parent) engine.dontDestroyOnLoad(o);
     // Components listed on the instance join the template's; their values are the scene's,
     // with the instance tried first, as for 'set'.

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string n) : name(std::move(n)), engine_(engine) {}
+SceneObject::SceneObject(Engine& engine, std::string n) : name(std::move(n)), engine_(engine) {
+  MoveStamps::setParent(handle().slot, 0);  // the slot may have been another object's
+}
 SceneObject::~SceneObject() = default;
 
 
@@ -62,13 +64,14 @@ void SceneObject::setParent(SceneObject* p, bool worldPositionStays) {
   const glm::vec3 scale = transform.lossyScale();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
+  MoveStamps::setParent(handle().slot, p ? p->handle().slot : 0);
   if (p) p->children_.push_back(this);
   if (worldPositionStays) {
     transform.setPosition(pos);
     transform.setRotation(rot);
     const glm::vec3 ps = p ? p->transform.lossyScale() : glm::vec3(1);
-    transform.localScale = glm::vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
-                                     ps.z ? scale.z / ps.z : scale.z);
+    transform.setLocalScale(glm::vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
+                                      ps.z ? scale.z / ps.z : scale.z));
   }
   if (p) persistent_ = false;
   engine_.refreshActive(*this);

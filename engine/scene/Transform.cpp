@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -35,6 +36,48 @@ glm::vec3 quatToEuler(glm::quat q) {
   return e;
 }
 
+void MoveStamps::touch(std::uint32_t slot) {
+  std::vector<Entry>& e = entries();
+  if (slot >= e.size()) e.resize(slot + 1);
+  e[slot].stamp = ++clock();
+}
+
+void MoveStamps::setParent(std::uint32_t slot, std::uint32_t parentSlot) {
+  std::vector<Entry>& e = entries();
+  if (slot >= e.size()) e.resize(slot + 1);
+  e[slot].parent = parentSlot;
+  e[slot].stamp = ++clock();
+}
+
+namespace {
+
+// Bit for bit: a zero that changes its sign or a nan its payload is a change too, so that a
+// system that skips an unmoved object sees exactly what it would have read.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  if (sameBits(p, localPosition_)) return;
+  localPosition_ = p;
+  MoveStamps::touch(owner_.handle().slot);
+}
+
+void Transform::setLocalRotation(const glm::quat& r) {
+  if (sameBits(r, localRotation_)) return;
+  localRotation_ = r;
+  MoveStamps::touch(owner_.handle().slot);
+}
+
+void Transform::setLocalScale(const glm::vec3& s) {
+  if (sameBits(s, localScale_)) return;
+  localScale_ = s;
+  MoveStamps::touch(owner_.handle().slot);
+}
+
 namespace {
 
 // The world position, rotation and scale of an object, composed from the root down in one walk:
@@ -56,23 +99,23 @@ World worldOf(const SceneObject& o) {
       World w{top.position(), top.rotation(), top.lossyScale()};
       for (int i = n - 1; i >= 0; --i) {
         const Transform& t = *chain[i];
-        w.position = w.rotation * (w.scale * t.localPosition) + w.position;
-        w.rotation = w.rotation * t.localRotation;
-        w.scale = w.scale * t.localScale;
+        w.position = w.rotation * (w.scale * t.localPosition()) + w.position;
+        w.rotation = w.rotation * t.localRotation();
+        w.scale = w.scale * t.localScale();
       }
       return w;
     }
     chain[n++] = &p->transform;
   }
   const Transform& root = *chain[n - 1];
-  World w{root.localPosition, root.localRotation, root.localScale};
+  World w{root.localPosition(), root.localRotation(), root.localScale()};
   for (int i = n - 2; i >= 0; --i) {
     const Transform& t = *chain[i];
-    w.position = w.rotation * (w.scale * t.localPosition) + w.position;
+    w.position = w.rotation * (w.scale * t.localPosition()) + w.position;
     // Most children are neither turned nor scaled against their parent; composing with the
     // identity would give the same values (up to the sign of a zero).
-    if (t.localRotation != glm::quat(1, 0, 0, 0)) w.rotation = w.rotation * t.localRotation;
-    if (t.localScale != glm::vec3(1)) w.scale = w.scale * t.localScale;
+    if (t.localRotation() != glm::quat(1, 0, 0, 0)) w.rotation = w.rotation * t.localRotation();
+    if (t.localScale() != glm::vec3(1)) w.scale = w.scale * t.localScale();
   }
   return w;
 }
@@ -81,51 +124,51 @@ World worldOf(const SceneObject& o) {
 
 glm::vec3 Transform::position() const {
   const SceneObject* p = owner_.parent();
-  if (!p) return localPosition;
+  if (!p) return localPosition_;
   const World w = worldOf(*p);
-  return w.rotation * (w.scale * localPosition) + w.position;
+  return w.rotation * (w.scale * localPosition_) + w.position;
 }
 
 void Transform::setPosition(glm::vec3 world) {
   const SceneObject* p = owner_.parent();
   if (!p) {
-    localPosition = world;
+    setLocalPosition(world);
     return;
   }
   const World w = worldOf(*p);
   glm::vec3 s = w.scale;
   for (int i = 0; i < 3; ++i)
     if (s[i] == 0) s[i] = 1;
-  localPosition = (glm::inverse(w.rotation) * (world - w.position)) / s;
+  setLocalPosition((glm::inverse(w.rotation) * (world - w.position)) / s);
 }
 
 glm::quat Transform::rotation() const {
   const SceneObject* p = owner_.parent();
-  if (!p) return localRotation;
-  glm::quat r = localRotation;
+  if (!p) return localRotation_;
+  glm::quat r = localRotation_;
   // Composed from the root down, as rotation() of the parent times the local one.
   const Transform* chain[kMaxDepth];
   int n = 0;
   for (; p && n < kMaxDepth; p = p->parent()) chain[n++] = &p->transform;
-  glm::quat w = p ? p->transform.rotation() * chain[n - 1]->localRotation : chain[n - 1]->localRotation;
-  for (int i = n - 2; i >= 0; --i) w = w * chain[i]->localRotation;
+  glm::quat w = p ? p->transform.rotation() * chain[n - 1]->localRotation() : chain[n - 1]->localRotation();
+  for (int i = n - 2; i >= 0; --i) w = w * chain[i]->localRotation();
   return w * r;
 }
 
 void Transform::setRotation(glm::quat world) {
   const SceneObject* p = owner_.parent();
-  localRotation = p ? glm::inverse(p->transform.rotation()) * world : world;
+  setLocalRotation(p ? glm::inverse(p->transform.rotation()) * world : world);
 }
 
 glm::vec3 Transform::lossyScale() const {
   const SceneObject* p = owner_.parent();
-  if (!p) return localScale;
+  if (!p) return localScale_;
   const Transform* chain[kMaxDepth];
   int n = 0;
   for (; p && n < kMaxDepth; p = p->parent()) chain[n++] = &p->transform;
-  glm::vec3 w = p ? p->transform.lossyScale() * chain[n - 1]->localScale : chain[n - 1]->localScale;
-  for (int i = n - 2; i >= 0; --i) w = w * chain[i]->localScale;
-  return w * localScale;
+  glm::vec3 w = p ? p->transform.lossyScale() * chain[n - 1]->localScale() : chain[n - 1]->localScale();
+  for (int i = n - 2; i >= 0; --i) w = w * chain[i]->localScale();
+  return w * localScale_;
 }
 
 void Transform::worldPose(glm::vec3& position, glm::quat& rotation, glm::vec3& scale) const {
@@ -141,7 +184,7 @@ void Transform::translate(glm::vec3 delta, Space space) {
 
 void Transform::rotate(glm::vec3 degrees, Space space) {
   const glm::quat q = eulerToQuat(degrees);
-  if (space == Space::Self) localRotation = localRotation * q;
+  if (space == Space::Self) setLocalRotation(localRotation_ * q);
   else setRotation(q * rotation());
 }
 
@@ -149,7 +192,7 @@ void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
   // The parent's world pose is composed once, for the position and for the new local rotation.
   const SceneObject* p = owner_.parent();
   const World pw = p ? worldOf(*p) : World{glm::vec3(0), glm::quat(1, 0, 0, 0), glm::vec3(1)};
-  const glm::vec3 at = p ? pw.rotation * (pw.scale * localPosition) + pw.position : localPosition;
+  const glm::vec3 at = p ? pw.rotation * (pw.scale * localPosition_) + pw.position : localPosition_;
   glm::vec3 fwd = target - at;
   if (glm::dot(fwd, fwd) < 1e-12f) return;
   fwd = glm::normalize(fwd);
@@ -159,7 +202,7 @@ void Transform::lookAt(glm::vec3 target, glm::vec3 worldUp) {
   right = glm::normalize(right);
   const glm::vec3 up = glm::cross(fwd, right);
   const glm::quat world = glm::quat_cast(glm::mat3(right, up, fwd));
-  localRotation = p ? glm::inverse(pw.rotation) * world : world;
+  setLocalRotation(p ? glm::inverse(pw.rotation) * world : world);
 }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {

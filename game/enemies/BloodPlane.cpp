@@ -15,11 +15,11 @@ OUTPOST_COMPONENT(BloodPlane)
 // Every enabling starts another growth chain; the size check ends each of them.
 void BloodPlane::onEnable() { invoke("increaseSize", 2.0f); }
 
-void BloodPlane::start() { transform().localScale = glm::vec3(intialSize); }
+void BloodPlane::start() { transform().setLocalScale(glm::vec3(intialSize)); }
 
 void BloodPlane::increaseSize() {
-  if (transform().localScale.x <= maxSize - sizeIncSpeed) {
-    transform().localScale += glm::vec3(sizeIncSpeed);
+  if (transform().localScale().x <= maxSize - sizeIncSpeed) {
+    transform().setLocalScale(transform().localScale() + glm::vec3(sizeIncSpeed));
     invoke("increaseSize", 0.01f);
   }
 }

@@ -49,8 +49,8 @@ void EnemyGun::fire() {
     if (engine::SceneObject* flash =
             engine().instantiate(*muzzleFlashPrefab.ptr, transform().position(), transform().rotation())) {
       flash->setParent(&object());
-      flash->transform.localPosition = glm::vec3(0);
-      flash->transform.localRotation = glm::quat(1, 0, 0, 0);
+      flash->transform.setLocalPosition(glm::vec3(0));
+      flash->transform.setLocalRotation(glm::quat(1, 0, 0, 0));
     }
   }
   kits::fps::Impacts::of(engine()).fired(transform().position());  // where it lands is the window's own guess

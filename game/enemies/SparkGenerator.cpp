@@ -15,8 +15,8 @@ void SparkGenerator::start() {
       engine().instantiate(*bulletTrailPrefab.ptr, transform().position(), transform().rotation());
   if (!spark) return;
   spark->setParent(&object());
-  spark->transform.localPosition = glm::vec3(0);
-  spark->transform.localRotation = glm::quat(1, 0, 0, 0);
+  spark->transform.setLocalPosition(glm::vec3(0));
+  spark->transform.setLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
 }  // namespace game

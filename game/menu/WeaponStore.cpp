@@ -118,8 +118,8 @@ void WeaponStore::update() {
     engine::SceneObject* picture = allWeaponsImagesRects[k].get();
     if (!picture) continue;
     const float s = static_cast<int>(k) == currentDisplayedWeapon ? kDisplayedScale : kOtherScale;
-    glm::vec3& scale = picture->transform.localScale;
-    scale = {lerp(scale.x, s, t), lerp(scale.y, s, t), 1.0f};
+    const glm::vec3 scale = picture->transform.localScale();
+    picture->transform.setLocalScale({lerp(scale.x, s, t), lerp(scale.y, s, t), 1.0f});
   }
 }
 

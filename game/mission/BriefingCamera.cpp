@@ -16,7 +16,7 @@ void BriefingCamera::start() { invoke("deactivateMe", lifeTime); }
 void BriefingCamera::update() {
   engine::Transform& t = transform();
   // Adding to the Euler y angle (applied last, about the parent's vertical axis).
-  t.localRotation = glm::angleAxis(glm::radians(yRotationSpeed), glm::vec3(0, 1, 0)) * t.localRotation;
+  t.setLocalRotation(glm::angleAxis(glm::radians(yRotationSpeed), glm::vec3(0, 1, 0)) * t.localRotation());
 }
 
 void BriefingCamera::deactivateMe() { object().setActive(false); }

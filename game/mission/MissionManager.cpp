@@ -315,7 +315,7 @@ void MissionManager::disableVillainEntryObjects() {
   setActive(mainCanvas, true);
   setActive(villainEntryCamera, false);
   resetControls();
-  if (auto* p = fps_player.get()) p->transform.localPosition = playerFightPosition;
+  if (auto* p = fps_player.get()) p->transform.setLocalPosition(playerFightPosition);
 }
 
 // ---- ends -------------------------------------------------------------------------------------
@@ -410,7 +410,7 @@ void MissionManager::onSuccessfulRevive(float healthPoints) {
   engine::log::info("Player Revived!");
   if (auto* player = playerHealthScript.get()) player->hitPoints = healthPoints;
   if (auto* p = fps_player.get())
-    p->transform.localPosition = totalEnemies != 0 ? playerRespawnPosition : playerFightPosition;
+    p->transform.setLocalPosition(totalEnemies != 0 ? playerRespawnPosition : playerFightPosition);
   CurrentMissionState = MissionState::Playing;
   invoke("enableCurrentStateObjects", 0);
   storeVideoStatus(RewardedVideoStatus::Idle);

@@ -51,9 +51,9 @@ void CameraControl::update() {
   // Finger up on the screen looks up.
   if (!held && dt > 0 && in->lookY != 0 && std::isfinite(in->lookY)) setPitch(pitch_ - in->lookY * lookSensitivity);
   if (const PlayerMovement* m = movement_.get()) {
-    glm::vec3 p = transform().localPosition;
+    glm::vec3 p = transform().localPosition();
     p.y = std::max(0.0f, m->height() - eyeBelowTop);
-    transform().localPosition = p;
+    transform().setLocalPosition(p);
   }
   engine::Camera* cam = camera_.get();
   if (!cam) return;

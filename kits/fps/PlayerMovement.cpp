@@ -93,8 +93,11 @@ void PlayerMovement::setHeight(float h) {
     c->direction = 1;
     c->center = glm::vec3(0, height_ * 0.5f, 0);
   }
-  if (engine::SceneObject* mark = chest.get())
-    mark->transform.localPosition.y = std::max(0.0f, height_ - chestBelowTop);
+  if (engine::SceneObject* mark = chest.get()) {
+    glm::vec3 at = mark->transform.localPosition();
+    at.y = std::max(0.0f, height_ - chestBelowTop);
+    mark->transform.setLocalPosition(at);
+  }
 }
 
 void PlayerMovement::teleport(const glm::vec3& position) {

@@ -25,7 +25,7 @@ void WeaponPivot::describe(engine::ClassBuilder<WeaponPivot>& c) {
 }
 
 void WeaponPivot::start() {
-  rest_ = transform().localPosition;
+  rest_ = transform().localPosition();
   input_ = PlayerInput::of(object());
   if (engine::SceneObject* p = PlayerInput::playerOf(object())) movement_ = p->getComponent<PlayerMovement>();
   for (engine::SceneObject* o = object().parent(); o && !view_; o = o->parent()) view_ = o->getComponent<CameraControl>();
@@ -47,7 +47,7 @@ void WeaponPivot::update() {
   const CameraControl* view = view_.get();
   if (view && view->zoomed()) want = sightsOffset;  // steady through the sights
   offset_ += (want - offset_) * std::min(1.0f, settleRate * dt);
-  transform().localPosition = rest_ + offset_;
+  transform().setLocalPosition(rest_ + offset_);
 }
 
 }  // namespace kits::fps

@@ -56,7 +56,7 @@ struct Mission {
     const auto W = static_cast<float>(w.eng.screenWidth), H = static_cast<float>(w.eng.screenHeight);
     const outpost::desktop::UiRect screen{{0, 0}, {W, H}};
     const auto u = outpost::desktop::placeRect(screen, o.getComponent<engine::RectTransform>(),
-                                               glm::vec2(o.transform.localScale), outpost::desktop::canvasScale(W, H));
+                                               glm::vec2(o.transform.localScale()), outpost::desktop::canvasScale(W, H));
     return {u.min.x, H - u.max.y, u.max.x, H - u.min.y};
   }
   game::RadarSystemNew* radar() const { return w.get<game::RadarSystemNew>("FPSController/Player/Radar"); }

@@ -65,7 +65,7 @@ TEST(UiLayout, EveryMissionButtonIsWhollyOnScreenAtEveryAspect) {
       engine::SceneObject* o = w.find((std::string("Canvas/Missions/") + m).c_str());
       ASSERT_NE(o, nullptr) << m;
       const UiRect r = placeRect({{0, 0}, {W, H}}, o->getComponent<engine::RectTransform>(),
-                                 glm::vec2(o->transform.localScale), outpost::desktop::canvasScale(W, H));
+                                 glm::vec2(o->transform.localScale()), outpost::desktop::canvasScale(W, H));
       EXPECT_GE(r.min.x, 0) << width << "x" << height << ": " << m << " is cut off on the left";
       EXPECT_LE(r.max.x, W) << width << "x" << height << ": " << m << " is cut off on the right";
     }

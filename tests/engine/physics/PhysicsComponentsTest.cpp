@@ -78,7 +78,7 @@ TEST(PhysicsComponents, RayHitGivesTheColliderObjectItsTagNameAndRoot) {
   EXPECT_EQ(hit->object().root().name, "Soldier");
   EXPECT_NEAR(hit->distance, 9.85f, 1e-3f);
   // The soldier walks aside: its colliders follow at the next physics step.
-  w.find("Soldier")->transform.localPosition.x = 3.0f;
+  w.find("Soldier")->transform.setLocalPosition({3.0f, 0, 10});
   w.frames(1);
   EXPECT_FALSE(physics.raycast({0, 1.7f, 0}, {0, 0, 1}, 50.0f, engine::kDefaultRaycastLayers,
                                engine::TriggerHits::Ignore).has_value());
@@ -91,7 +91,7 @@ TEST(PhysicsComponents, TriggerEntryReachesBothObjectsOnce) {
   auto* player = w.get<TriggerRecorder>("Player");
   engine::SceneObject* body = w.find("Player");
   for (float z : {-5.0f, 1.0f, 2.0f, 3.0f, 4.0f, 8.0f, 3.0f}) {
-    body->transform.localPosition.z = z;
+    body->transform.setLocalPosition({0, 1, z});
     w.frames(1);
   }
   // In at z = 3 (the volume reaches from z 3 to 5 and the capsule 0.5 round the player), out at 8,
@@ -105,7 +105,7 @@ TEST(PhysicsComponents, VolumeSwitchedOffByItsEntryHearsNoMore) {
   ASSERT_TRUE(w.load(kSoldierScene));
   w.get<TriggerRecorder>("SightingVolume")->switchOffOnEntry = true;
   engine::SceneObject* body = w.find("Player");
-  body->transform.localPosition.z = 4.0f;
+  body->transform.setLocalPosition({0, 1, 4.0f});
   w.frames(1);
   EXPECT_FALSE(w.find("SightingVolume"));  // switched off: inactive objects are not found
   auto* player = w.get<TriggerRecorder>("Player");

@@ -47,19 +47,19 @@ objects:
     if (o->name == "Blood") blood = o.get();
   blood->setActive(true);
   w.frames(1);
-  EXPECT_FLOAT_EQ(blood->transform.localScale.x, 0.1f);
+  EXPECT_FLOAT_EQ(blood->transform.localScale().x, 0.1f);
   w.seconds(1.9);
-  EXPECT_FLOAT_EQ(blood->transform.localScale.x, 0.1f);
+  EXPECT_FLOAT_EQ(blood->transform.localScale().x, 0.1f);
   w.seconds(1.5);
-  const float full = blood->transform.localScale.x;
+  const float full = blood->transform.localScale().x;
   EXPECT_NEAR(full, 0.25f, 0.006f);
   EXPECT_LE(full, 0.25f + 1e-4f);
-  EXPECT_FLOAT_EQ(blood->transform.localScale.y, full);
+  EXPECT_FLOAT_EQ(blood->transform.localScale().y, full);
 
   blood->setActive(false);  // enabled again: another chain, which stops at once
   blood->setActive(true);
   w.seconds(3);
-  EXPECT_FLOAT_EQ(blood->transform.localScale.x, full);
+  EXPECT_FLOAT_EQ(blood->transform.localScale().x, full);
 }
 
 TEST(HeadShotText, ShowsForAQuarterSecondAndASecondShotRestartsIt) {

@@ -75,7 +75,7 @@ TEST(EnemyActivation, AChainRunsOnAndStopsAtAnActivatedVolume) {
     World w;
     ASSERT_TRUE(w.load(kScene));
     w.frames(1);
-    if (c.byEntry) obj(w, "Player").transform.localPosition = {0, 0, 0};
+    if (c.byEntry) obj(w, "Player").transform.setLocalPosition({0, 0, 0});
     else obj(w, "SightA").getComponent<EnemySightingIntelligence>()->activateMe();
     w.frames(2);
     EXPECT_TRUE(chasing(w, "A"));
@@ -122,7 +122,7 @@ TEST(EnemyActivation, ReinforcementsComeOnAtThePlayersEntryOnceOrOnEveryMessage)
   World w;
   ASSERT_TRUE(w.load(kScene));
   w.frames(1);
-  obj(w, "Player").transform.localPosition = {0, 0, -20};
+  obj(w, "Player").transform.setLocalPosition({0, 0, -20});
   w.frames(1);
   EXPECT_TRUE(obj(w, "R1").activeSelf());
   EXPECT_TRUE(obj(w, "R2").activeSelf());

@@ -51,7 +51,7 @@ TEST(Enemy, IsAlertedByThePlayerEnteringItsVolumeOrByAShotIntoIt) {
     s.w.frames(3);
     if (byShot) {
       // Through the volume and past the soldier: the volume alerts it, the shot goes on.
-      s.obj("Player/Camera").transform.localRotation = glm::quat(glm::radians(glm::vec3(0, 190, 0)));
+      s.obj("Player/Camera").transform.setLocalRotation(glm::quat(glm::radians(glm::vec3(0, 190, 0))));
       s.obj("Player/Camera/Rifle").getComponent<kits::fps::WeaponShot>()->fire();
     }
     else s.movePlayer({0, 0, 26});
@@ -268,7 +268,7 @@ TEST(Enemy, DiesOnceFromAHeadShotWithTextBloodDroppedRifleAndRemoval) {
   s.w.seconds(0.3);
   EXPECT_EQ(s.obj("Soldier/HeadText").getComponent<engine::Animator>()->getInteger("currentState"), 0);
   s.w.seconds(2.5);
-  EXPECT_GT(s.obj("Soldier/Blood").transform.localScale.x, 0.2f) << "the decal grew";
+  EXPECT_GT(s.obj("Soldier/Blood").transform.localScale().x, 0.2f) << "the decal grew";
   EXPECT_NE(s.w.find("Soldier"), nullptr);
   s.w.seconds(0.3);
   EXPECT_EQ(s.w.find("Soldier"), nullptr) << "removed destroyTime after death";
@@ -300,7 +300,7 @@ TEST(Enemy, ADistantAttackerArrivesAtAFiringPointAboveTheMesh) {
   for (const float height : {0.0f, 0.5f}) {
     SoldierWorld s([&](SoldierWorld& s) {
       s.obj("Sight").setActive(false);
-      s.obj("P1").transform.localPosition = {6, height, 0};
+      s.obj("P1").transform.setLocalPosition({6, height, 0});
       auto& e = s.enemy();
       e.enemyAttackType = game::Enemy::attackType::DistantAttack;
       e.attackDistance = 1;  // as the missions set it up: arrival, with the agent resting 1 away

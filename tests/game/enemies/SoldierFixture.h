@@ -62,11 +62,11 @@ struct SoldierWorld {
   // A solid box (a wall, a crate) at a world position.
   engine::SceneObject& box(const std::string& name, glm::vec3 at, glm::vec3 size) {
     engine::SceneObject& o = w.eng.createObject(name);
-    o.transform.localPosition = at;
+    o.transform.setLocalPosition(at);
     o.addComponent<engine::BoxCollider>().size = size;
     return o;
   }
-  void movePlayer(glm::vec3 to) { obj("Player").transform.localPosition = to; }
+  void movePlayer(glm::vec3 to) { obj("Player").transform.setLocalPosition(to); }
 
   // Runs until `done` holds, at most `limit` seconds; false if it never did.
   template <class F>

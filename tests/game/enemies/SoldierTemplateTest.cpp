@@ -156,7 +156,7 @@ objects:
                        "Yard"));
     if (c.crate > 0) {
       engine::SceneObject& crate = w.eng.createObject("Crate");
-      crate.transform.localPosition = {0, c.crate / 2, 8.5f};  // just in front of the player
+      crate.transform.setLocalPosition({0, c.crate / 2, 8.5f});  // just in front of the player
       crate.addComponent<engine::BoxCollider>().size = {40, c.crate, 0.5f};  // no way round it
     }
     w.frames(2);

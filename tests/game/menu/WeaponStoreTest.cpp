@@ -172,11 +172,11 @@ TEST(WeaponStore, TheStripEasesTowardsTheDisplayedWeapon) {
   const float t = 5.0f / 60.0f;
   EXPECT_NEAR(strip->anchoredPosition.x, -145.0f * t, 1e-3);
   EXPECT_EQ(strip->anchoredPosition.y, 0.0f);
-  EXPECT_NEAR(s.w.find("Store/Strip/W2")->transform.localScale.x, 0.7f + 0.3f * t, 1e-5);
-  EXPECT_NEAR(s.w.find("Store/Strip/W1")->transform.localScale.x, 0.7f, 1e-5);
+  EXPECT_NEAR(s.w.find("Store/Strip/W2")->transform.localScale().x, 0.7f + 0.3f * t, 1e-5);
+  EXPECT_NEAR(s.w.find("Store/Strip/W1")->transform.localScale().x, 0.7f, 1e-5);
   s.w.eng.setFrameTime(0.25f);  // a long frame jumps to the target
   s.w.frames(1);
   EXPECT_FLOAT_EQ(strip->anchoredPosition.x, -145.0f);
-  EXPECT_FLOAT_EQ(s.w.find("Store/Strip/W2")->transform.localScale.y, 1.0f);
-  EXPECT_FLOAT_EQ(s.w.find("Store/Strip/W2")->transform.localScale.z, 1.0f);
+  EXPECT_FLOAT_EQ(s.w.find("Store/Strip/W2")->transform.localScale().y, 1.0f);
+  EXPECT_FLOAT_EQ(s.w.find("Store/Strip/W2")->transform.localScale().z, 1.0f);
 }

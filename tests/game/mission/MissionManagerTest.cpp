@@ -162,7 +162,7 @@ TEST(MissionFlow, InAVillainMissionTheLastDeathShowsTheGoalAndTheVillainsDeathCo
   EXPECT_FALSE(m.on("VillainEntryCamera"));
   EXPECT_TRUE(m.on("HUD"));
   EXPECT_TRUE(m.on("FPSController"));
-  EXPECT_EQ(m.obj("FPSController/Player").transform.localPosition, glm::vec3(50, 0, 50));
+  EXPECT_EQ(m.obj("FPSController/Player").transform.localPosition(), glm::vec3(50, 0, 50));
 
   m.obj("Villain").getComponent<engine::Button>()->press();  // the villain dies
   EXPECT_EQ(m.state(), State::MissionCompleted);
@@ -192,7 +192,7 @@ TEST(MissionFlow, PausingEndsTheActionCameraAndTheVillainCutSceneAtOnce) {
   EXPECT_EQ(m.state(), State::Paused);
   EXPECT_FALSE(m.on("VillainEntryCamera"));
   EXPECT_TRUE(m.on("FPSController"));
-  EXPECT_EQ(m.obj("FPSController/Player").transform.localPosition, glm::vec3(50, 0, 50));
+  EXPECT_EQ(m.obj("FPSController/Player").transform.localPosition(), glm::vec3(50, 0, 50));
 }
 
 TEST(MissionFlow, TheFirstMissionsMoversPauseWithTheGameAndResumeOneCallLater) {

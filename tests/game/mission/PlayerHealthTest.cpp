@@ -89,7 +89,7 @@ TEST(PlayerHealth, TheReviveScreenWaitsForAWatchedVideoAndRevivesWith500AtTheRig
     EXPECT_EQ(m.player().hitPoints, 500);
     EXPECT_EQ(m.state(), State::Playing);
     EXPECT_EQ(m.w.prefs().getInt("RewardedVideoStatus"), 0);
-    EXPECT_EQ(m.obj("FPSController/Player").transform.localPosition, c.place);
+    EXPECT_EQ(m.obj("FPSController/Player").transform.localPosition(), c.place);
     EXPECT_FALSE(m.on("HUD/Revive"));
     EXPECT_TRUE(m.on("HUD/GamePlay"));
     EXPECT_TRUE(m.mission().isPlayerAlive);

@@ -207,7 +207,7 @@ TEST(PlayerTemplate, SwitchesZoomsCrouchesAndLightsUp) {
   y.seconds(0.5);
   auto* body = y.get<kits::fps::PlayerMovement>("FPSController/Player");
   EXPECT_TRUE(body->crouched());
-  EXPECT_NEAR(y.find("FPSController/Player/Camera")->transform.localPosition.y, 0.95f, 1e-3f);
+  EXPECT_NEAR(y.find("FPSController/Player/Camera")->transform.localPosition().y, 0.95f, 1e-3f);
   y.input().crouch();
   y.seconds(0.5);
   EXPECT_FALSE(body->crouched());

@@ -116,7 +116,7 @@ TEST(PlayerMovement, CrouchLowersTheCapsuleAndTheViewAndALowRoofKeepsItDown) {
   y.in->crouchHold = false;
   y.w.seconds(0.5);
   EXPECT_NEAR(capsule->height, y.body->crouchHeight, 1e-4f);
-  EXPECT_NEAR(y.w.find("Player/Camera")->transform.localPosition.y, y.body->crouchHeight - 0.15f, 1e-4f);
+  EXPECT_NEAR(y.w.find("Player/Camera")->transform.localPosition().y, y.body->crouchHeight - 0.15f, 1e-4f);
   // Crouched it walks at its crouch speed, under the roof.
   y.in->moveY = -1;
   y.w.seconds(0.5);
