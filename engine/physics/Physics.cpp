@@ -117,7 +117,10 @@ void Physics::sync(Collider& c, Follow& f) {
   f.syncedAt = MoveStamps::now();
   glm::vec3 position;
   glm::quat rotation;
-  if (moved) c.transform().worldPose(position, rotation, f.scale);
+  if (moved) {
+    c.transform().worldPose(position, rotation, f.scale);
+    ++followed_;
+  }
   if (c.applied_.type != ShapeType::Mesh) {
     Shape shape;
     glm::vec3 offset;
@@ -235,6 +238,7 @@ void Physics::step() {
   // rays see the world as it stands.
   const float dt = std::max(0.0f, engine_.time.deltaTime);
   for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], dt);
+  followed_ = 0;
   for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i], follows_[i]);
   world_.step(dt);
   for (const Ref<Rigidbody>& b : bodies_) {

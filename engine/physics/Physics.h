@@ -71,6 +71,10 @@ class Physics {
   // Changes whenever a static collider comes or goes (the navigation mesh is cut from them).
   [[nodiscard]] std::uint64_t levelVersion() const { return levelVersion_; }
 
+  // Colliders whose objects (or their ancestors) had moved and were read at the last step; the
+  // others stayed where the world has them.
+  [[nodiscard]] std::size_t followedLastStep() const { return followed_; }
+
   // Frame step 4; the engine runs it.
   void step();
 
@@ -100,6 +104,7 @@ class Physics {
   PhysicsWorld world_;
   std::vector<Ref<Collider>> colliders_;
   std::vector<Follow> follows_;  // beside colliders_
+  std::size_t followed_ = 0;
   std::vector<Ref<Rigidbody>> bodies_;
   std::vector<TriggerEntry> entries_;  // this step's, copied: callbacks may change the world
   std::vector<ColliderId> hits_;

@@ -1,6 +1,7 @@
 // Colliders, triggers and bodies on scene objects, stepped by the engine's frame.
 #include "support/World.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,60 @@ TEST(PhysicsComponents, BodiesFallPushAndMoveTheirObjects) {
   w.find("Crate")->transform.setPosition({5, 4, 5});
   w.frames(1);
   EXPECT_NEAR(w.find("Crate")->transform.position().x, 5.0f, 0.05f);
+}
+
+// A crate on a cart, a wall, and a cart to put the crate on: only colliders whose objects moved
+// (or whose ancestors did) are read at a step, and every way of moving one is seen.
+TEST(PhysicsComponents, CollidersFollowEveryMoveAndStillOnesAreNotRead) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Wall
+    position: [0, 0, 20]
+    components: [{type: BoxCollider, size: [10, 10, 1]}]
+  - name: Cart
+    position: [0, 0, 10]
+    components: [{type: BoxCollider, size: [1, 0.2, 1]}]
+    children:
+      - {name: Crate, position: [0, 1, 0], components: [{type: BoxCollider, size: [1, 1, 1]}]}
+  - {name: OtherCart, position: [5, 0, 10]}
+)"));
+  auto& physics = engine::Physics::of(w.eng);
+  engine::SceneObject& cart = *w.find("Cart");
+  engine::SceneObject& crate = *w.find("Cart/Crate");
+  // The distance along a ray at the crate's height, straight ahead from x.
+  auto ahead = [&](float x) {
+    const auto hit = physics.raycast({x, 1, 0}, {0, 0, 1}, 50.0f);
+    return hit ? hit->distance : -1.0f;
+  };
+  w.frames(2);
+  EXPECT_EQ(physics.followedLastStep(), 0u);
+  EXPECT_NEAR(ahead(0), 9.5f, 1e-4f);
+
+  struct Case {
+    const char* move;
+    std::function<void()> act;
+    std::size_t followed;
+    float x, distance;  // the crate's face seen from x, afterwards
+  };
+  const Case cases[] = {
+      {"the same place again", [&] { cart.transform.setLocalPosition({0, 0, 10}); }, 0, 0, 9.5f},
+      {"the cart, carrying the crate", [&] { cart.transform.setLocalPosition({0, 0, 8}); }, 2, 0, 7.5f},
+      {"the crate alone", [&] { crate.transform.setLocalPosition({0, 1, 1}); }, 1, 0, 8.5f},
+      {"the cart turned half round", [&] { cart.transform.setLocalRotation(glm::angleAxis(3.14159265f, glm::vec3(0, 1, 0))); },
+       2, 0, 6.5f},
+      {"the crate grown", [&] { crate.transform.setLocalScale({3, 1, 3}); }, 1, 0, 5.5f},
+      {"the crate moved to another cart", [&] { crate.setParent(w.find("OtherCart"), false); }, 1, 5, 9.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    c.act();
+    w.frames(1);
+    EXPECT_EQ(physics.followedLastStep(), c.followed);
+    EXPECT_NEAR(ahead(c.x), c.distance, 1e-4f);
+    w.frames(1);
+    EXPECT_EQ(physics.followedLastStep(), 0u) << "nothing moved since";
+  }
 }
 
 TEST(PhysicsComponents, BadShapesAreOneLogLineEachAndNoCollider) {
