@@ -171,20 +171,6 @@ int runGame(const Options& o) {
     return 2;
   }
 #endif
-  if (!adnetworks::Simulation::get().applyPreset(o.ads)) return 2;  // it printed the error
-  try {
-    engine::setHost(makeHost(o));
-  } catch (const engine::HostCallError& e) {
-    std::fprintf(stderr, "outpost: --host %s: %s\n", o.host.c_str(), e.what());
-    return 2;
-  }
-  // The autoplay player and the monkey start from a first launch and leave the player's own
-  // progress alone, unless they are given a store to play on.
-  if ((o.autoplay || o.monkey) && o.settingsPath.empty())
-    engine::setSettings(engine::Settings::inMemory());
-  else
-    engine::setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
-
   engine::EngineConfig cfg;
   cfg.assetsDir = assetsDir(o.assets);
   cfg.frameTime = static_cast<float>(o.dt);
@@ -198,6 +184,18 @@ int runGame(const Options& o) {
 #else
   engine::Engine eng(cfg);
 #endif
+  // The simulated ad networks and the stored settings are this engine's.
+  if (!eng.service<adnetworks::Simulation>().applyPreset(o.ads)) return 2;  // it printed the error
+  try {
+    engine::setHost(makeHost(o));
+  } catch (const engine::HostCallError& e) {
+    std::fprintf(stderr, "outpost: --host %s: %s\n", o.host.c_str(), e.what());
+    return 2;
+  }
+  // The autoplay player and the monkey start from a first launch (the engine's store in memory)
+  // and leave the player's own progress alone, unless they are given a store to play on.
+  if (!(o.autoplay || o.monkey) || !o.settingsPath.empty())
+    eng.setSettings(engine::Settings::open(o.settingsPath.empty() ? engine::defaultSettingsPath() : o.settingsPath));
   adnetworks::attachToEngine(eng);
   std::string error = missingAssets(cfg.assetsDir);
   if (!error.empty() || !eng.scenes().loadBuildList(cfg.assetsDir, error)) {
@@ -231,8 +229,7 @@ int runGame(const Options& o) {
 }
 
 int checkScenes(const std::string& dir) {
-  engine::setSettings(engine::Settings::inMemory());
-  engine::Engine eng({dir});
+  engine::Engine eng({dir});  // its settings in memory
   std::string error = missingAssets(dir);
   if (!error.empty() || !eng.scenes().loadBuildList(dir, error)) {
     std::fprintf(stderr, "outpost: %s\n", error.c_str());

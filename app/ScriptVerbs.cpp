@@ -20,13 +20,14 @@ void registerScriptVerbs() {
         engine::log::error(err.what());  // an unknown name is one log line, and the scene stays
       }
     });
-    engine::registerInputVerb("ads", 1, [](engine::Engine&, const std::vector<std::string>& a) {
-      adnetworks::Simulation::get().applyPreset(a[0]);  // an unknown preset is one log line
+    using adnetworks::Simulation;
+    engine::registerInputVerb("ads", 1, [](engine::Engine& e, const std::vector<std::string>& a) {
+      e.service<Simulation>().applyPreset(a[0]);  // an unknown preset is one log line
     });
     engine::registerInputVerb("adclose", 0,
-                              [](engine::Engine&, const std::vector<std::string>&) { adnetworks::Simulation::get().closeTop(); });
+                              [](engine::Engine& e, const std::vector<std::string>&) { e.service<Simulation>().closeTop(); });
     engine::registerInputVerb("adclick", 0,
-                              [](engine::Engine&, const std::vector<std::string>&) { adnetworks::Simulation::get().clickTop(); });
+                              [](engine::Engine& e, const std::vector<std::string>&) { e.service<Simulation>().clickTop(); });
     return true;
   }();
   (void)done;

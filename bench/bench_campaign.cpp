@@ -24,7 +24,6 @@
 #include "game/enemies/EnemyGun.h"
 #include "game/mission/MissionManager.h"
 #include "kits/adnetworks/EngineHook.h"
-#include "kits/adnetworks/Simulation.h"
 #include "kits/fps/FPSPlayer.h"
 
 #include <benchmark/benchmark.h>
@@ -48,15 +47,12 @@ std::vector<std::string>& missionNames() {
 
 std::unique_ptr<engine::Engine> makeEngine() {
   engine::log::setEcho(false);
-  auto s = engine::Settings::inMemory();
-  for (auto [k, v] : {std::pair{"FIRST_TIME", 1}, {"GameSound", 1}, {"GameMusic", 1}, {"Is_Level1_Locked", 1}})
-    s->setInt(k, v);
-  engine::setSettings(std::move(s));
   engine::setHost(engine::makeNoHost());
-  adnetworks::Simulation::get().reset();
   engine::EngineConfig cfg;
   cfg.assetsDir = OUTPOST_ASSETS_DIR;
-  auto eng = std::make_unique<engine::Engine>(cfg);
+  auto eng = std::make_unique<engine::Engine>(cfg);  // a fresh world: settings in memory, networks unstarted
+  for (auto [k, v] : {std::pair{"FIRST_TIME", 1}, {"GameSound", 1}, {"GameMusic", 1}, {"Is_Level1_Locked", 1}})
+    eng->settings().setInt(k, v);
   adnetworks::attachToEngine(*eng);
   std::string error;
   if (!eng->scenes().loadBuildList(cfg.assetsDir, error)) return nullptr;

@@ -6,11 +6,9 @@
 #include "app/desktop/Desktop.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "kits/adnetworks/EngineHook.h"
-#include "kits/adnetworks/Simulation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -55,9 +53,7 @@ Mission biggestMission() {
 void BM_MissionFrame(benchmark::State& state) {
   engine::log::setEcho(std::getenv("OUTPOST_BENCH_LOG") != nullptr);
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::setSettings(engine::Settings::inMemory());
   engine::setHost(engine::makeNoHost());
-  adnetworks::Simulation::get().reset();
   const Mission m = biggestMission();
   auto eng = makeEngine(m.assets);
   outpost::desktop::WindowOptions o;

@@ -99,7 +99,6 @@ BENCHMARK(BM_DelayedCallWith10000Pending);
 
 void BM_SplashSteadyFrame(benchmark::State& state) {
   quiet();
-  engine::setSettings(engine::Settings::inMemory());
   engine::EngineConfig cfg;
   cfg.assetsDir = OUTPOST_ASSETS_DIR;
   engine::Engine eng(cfg);

@@ -58,8 +58,7 @@ objects:
 
 bool setUp(engine::Engine& eng, const std::string& yaml, benchmark::State& state) {
   engine::log::setEcho(false);
-  engine::setSettings(engine::Settings::inMemory());
-  engine::settings().setInt("GameMusic", 1);
+  eng.settings().setInt("GameMusic", 1);
   std::vector<std::string> faults;
   if (!eng.scenes().addScene("4_Mission1", yaml, faults) || !eng.scenes().switchTo("4_Mission1")) {
     state.SkipWithError("scene does not load");

@@ -4,7 +4,6 @@
 #include "AllocCounter.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -42,7 +41,6 @@ const char* kButtons[] = {"Fire", "Reload", "Jump", "Sprint", "Use", "Toggle Fla
 struct Setup {
   Setup() : eng(engine::EngineConfig{OUTPOST_ASSETS_DIR}) {
     engine::log::setEcho(false);
-    engine::setSettings(engine::Settings::inMemory());
     std::vector<std::string> faults;
     eng.scenes().addScene("Bench", kScene, faults);
     eng.scenes().switchTo("Bench");

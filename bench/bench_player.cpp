@@ -58,10 +58,8 @@ std::string file(const std::string& path) {
 struct Setup {
   explicit Setup(bool fire, bool flashes) : eng(engine::EngineConfig{OUTPOST_ASSETS_DIR}) {
     engine::log::setEcho(false);
-    engine::setSettings(engine::Settings::inMemory());
-    engine::settings().setInt("GameSound", 0);
-    engine::settings().setInt("M4", 1);
-    engine::settings().setInt("CURRENT_WEAPON", 5);
+    for (auto [key, value] : {std::pair{"GameSound", 0}, {"M4", 1}, {"CURRENT_WEAPON", 5}})
+      eng.settings().setInt(key, value);
     std::vector<std::string> faults;
     eng.scenes().addTemplates(file(std::string(OUTPOST_ASSETS_DIR) + "/templates/player.yaml"), faults);
     eng.scenes().addScene("Bench", level(), faults);

@@ -31,7 +31,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Colliders.h"
@@ -141,7 +140,6 @@ struct Mission {
 
   Mission(int soldierCount, bool flashes) {
     engine::log::setEcho(false);
-    engine::setSettings(engine::Settings::inMemory());
     engine::setHost(engine::makeRecordingHost());
     const int cells = (soldierCount + kPerCell - 1) / kPerCell;
     int side = 1;

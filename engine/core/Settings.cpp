@@ -17,11 +17,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-std::unique_ptr<Settings>& current() {
-  static std::unique_ptr<Settings> s = Settings::inMemory();
-  return s;
-}
-
 void (*g_commitObserver)() = nullptr;
 
 std::string stamp() {
@@ -53,8 +48,6 @@ std::string immutableUri(const std::string& path) {
 }
 }  // namespace
 
-Settings& settings() { return *current(); }
-void setSettings(std::unique_ptr<Settings> store) { current() = store ? std::move(store) : Settings::inMemory(); }
 void Settings::setCommitObserver(void (*observer)()) { g_commitObserver = observer; }
 
 std::string defaultSettingsPath() {

@@ -104,7 +104,9 @@ class Settings {
   bool lockedReported_ = false;
 };
 
-// The store every component uses; set by the runner (or a test); in memory until then.
+// The store every component uses: the current engine's (Engine::settings), which starts in
+// memory and is given a file by the runner (or a test). Outside any engine, a store of its own.
+// Defined with the engine.
 Settings& settings();
 void setSettings(std::unique_ptr<Settings> store);
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -25,6 +26,7 @@ Engine::Engine(EngineConfig config)
       screenHeight(config.screenHeight),
       config_(std::move(config)),
       frameTime_(config_.frameTime) {
+  settings_ = Settings::inMemory();
   objects_.reserve(256);
   timedDestroys_.reserve(64);
   scenes_ = std::make_unique<SceneManager>(*this);
@@ -36,14 +38,58 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  // The last steps of objects and the ends of services reach this engine's services (an ad
+  // banner leaving the simulated screen, a stored setting): it is current while it ends.
+  Engine* const previous = g_current;
+  g_current = this;
   for (auto& o : objects_)
     if (!o->parent_ && o->attached_) destroyNow(*o);
   sweep();
   objects_.clear();
-  if (g_current == this) g_current = nullptr;
+  renderer_.reset();
+  audio_.reset();
+  gui_.reset();
+  input_.reset();
+  scenes_.reset();
+  // Newest first: a service made on the way to another (the ad manager's state makes the
+  // simulated networks first) may still use the older one as it ends.
+  while (!services_.empty()) {
+    std::shared_ptr<void> last = std::move(services_.back().ptr);
+    services_.pop_back();
+    std::replace(serviceSlots_.begin(), serviceSlots_.end(), last.get(), static_cast<void*>(nullptr));
+    last.reset();
+  }
+  settings_.reset();
+  g_current = previous == this ? nullptr : previous;
 }
 
 Engine* Engine::current() { return g_current; }
+
+void Engine::throwNoEngine(const char* service) {
+  throw std::logic_error(std::string("no running engine for ") + service);
+}
+
+void Engine::setSettings(std::unique_ptr<Settings> store) {
+  settings_ = store ? std::move(store) : Settings::inMemory();
+}
+
+// Outside any engine (the settings command, a test of the store alone) a store of its own.
+namespace {
+std::unique_ptr<Settings>& detachedSettings() {
+  static std::unique_ptr<Settings> s = Settings::inMemory();
+  return s;
+}
+}  // namespace
+
+Settings& settings() {
+  if (Engine* e = g_current) return e->settings();
+  return *detachedSettings();
+}
+
+void setSettings(std::unique_ptr<Settings> store) {
+  if (Engine* e = g_current) return e->setSettings(std::move(store));
+  detachedSettings() = store ? std::move(store) : Settings::inMemory();
+}
 
 size_t Engine::nextServiceSlot() {
   static std::atomic<size_t> next{0};
@@ -94,7 +140,7 @@ void Engine::step() {
   scenes_->advanceLoads();
   runSystems(FramePhase::EndOfFrame);
   sweep();                                       // 10
-  settings().retryPending();  // a write the disk or another program's lock refused
+  settings_->retryPending();  // a write the disk or another program's lock refused
   input_->endFrame();
   time.time += time.deltaTime;
   time.unscaledTime += frameTime_;

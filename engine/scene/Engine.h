@@ -25,6 +25,7 @@ class Input;
 class Gui;
 class AudioRecord;
 class Renderer;
+class Settings;
 class Template;
 
 // Points in the frame where engine systems (physics, navigation, animation, ad callbacks)
@@ -64,6 +65,15 @@ class Engine {
   // The engine running on this thread (for plain objects that are no component).
   static Engine* current();
   void makeCurrent();
+  // The running engine's service, for the names the game keeps class-wide (the ad manager, the
+  // simulated networks, the control lock): their state belongs to one world, so a new engine
+  // starts without it. Throws std::logic_error when no engine runs on this thread.
+  template <class T>
+  static T& currentService() {
+    Engine* e = current();
+    if (!e) throwNoEngine(typeid(T).name());
+    return e->service<T>();
+  }
 
   // ---- objects
   // A new active root object (or child of `parent`), live at once.
@@ -125,6 +135,10 @@ class Engine {
   [[nodiscard]] AudioRecord& audio() { return *audio_; }
   [[nodiscard]] Renderer& renderer() { return *renderer_; }
   [[nodiscard]] const EngineConfig& config() const { return config_; }
+  // The stored settings of this world: in memory until the runner (or a test) gives it a store.
+  // engine::settings() is the current engine's.
+  [[nodiscard]] Settings& settings() { return *settings_; }
+  void setSettings(std::unique_ptr<Settings> store);  // null: a fresh store in memory
   // An engine-wide module service (animators, ...), made on first use with `T(Engine&)` and
   // destroyed with the engine, after every object.
   template <class T>
@@ -176,9 +190,11 @@ class Engine {
     std::type_index type;
     std::shared_ptr<void> ptr;
   };
+  std::unique_ptr<Settings> settings_;  // ends after the services and objects that write it
   std::vector<Service> services_;  // before objects_: objects go first when the engine ends
   std::vector<void*> serviceSlots_;  // by serviceSlot<T>(): the services above, or null
   static size_t nextServiceSlot();
+  [[noreturn]] static void throwNoEngine(const char* service);
   template <class T>
   static size_t serviceSlot() {
     static const size_t slot = nextServiceSlot();

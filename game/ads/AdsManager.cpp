@@ -29,11 +29,10 @@ void quitApplication() {
 // An SDK's own object, carrying its component and kept across scene loads.
 template <class SdkComponent>
 void createKeptSdkObject(std::string name) {
-  engine::Engine* e = engine::Engine::current();
-  if (!e) return;  // no running world (a test of the manager alone): the SDK works without it
-  engine::SceneObject& obj = e->createObject(std::move(name));
+  engine::Engine& e = *engine::Engine::current();  // the manager's own engine: it runs
+  engine::SceneObject& obj = e.createObject(std::move(name));
   obj.addComponent<SdkComponent>();
-  e->dontDestroyOnLoad(obj);
+  e.dontDestroyOnLoad(obj);
 }
 
 void trim(std::optional<std::string>& field) {
@@ -50,49 +49,49 @@ void trim(std::optional<std::string>& field) {
 
 }  // namespace
 
-std::unique_ptr<AdMobInterstitial> AdsManager::admobInterstitial;
-int AdsManager::adNumber = 0;
-std::unique_ptr<AdMobBanner> AdsManager::bannerView;
-AdsManager* AdsManager::instance = nullptr;
-bool AdsManager::isInitialized_ = false;
-bool AdsManager::allowConstructor = false;
-std::shared_ptr<AdsManager::RewardedResultHandler> AdsManager::resultHandler;
+// The class-wide members, one set per engine.
+struct AdsManager::ClassState {
+  // The simulated networks are made first, so they end after the ads below leave their screen.
+  explicit ClassState(engine::Engine& engine) { engine.service<Simulation>(); }
+
+  std::unique_ptr<AdsManager> instance;
+  std::unique_ptr<AdMobInterstitial> admobInterstitial;
+  int adNumber = 0;
+  std::unique_ptr<AdMobBanner> bannerView;
+  bool isInitialized = false;
+  bool allowConstructor = false;
+  std::shared_ptr<RewardedResultHandler> resultHandler;
+};
+
+AdsManager::ClassState& AdsManager::classState() { return engine::Engine::currentService<ClassState>(); }
+std::unique_ptr<AdMobInterstitial>& AdsManager::admobInterstitial() { return classState().admobInterstitial; }
+int& AdsManager::adNumber() { return classState().adNumber; }
+std::unique_ptr<AdMobBanner>& AdsManager::bannerView() { return classState().bannerView; }
+bool AdsManager::isInitialized() { return classState().isInitialized; }
 
 AdsManager::AdsManager() {
-  if (!allowConstructor) {
+  engine::Engine* e = engine::Engine::current();
+  if (!e || !e->service<ClassState>().allowConstructor) {
     engine::log::error("AdsManager: Use 'AdsManager.SharedObject()' instead of new 'AdsManager()'");
     quitApplication();
   }
 }
 
-AdsManager::~AdsManager() {
-  if (instance == this) instance = nullptr;
-}
+AdsManager::~AdsManager() = default;
 
 AdsManager& AdsManager::SharedObject() {
-  if (instance == nullptr) {
-    allowConstructor = true;
-    instance = new AdsManager();  // lives until the process ends
-    allowConstructor = false;
+  ClassState& cs = classState();
+  if (!cs.instance) {
+    cs.allowConstructor = true;
+    cs.instance = std::make_unique<AdsManager>();  // lives as long as the engine
+    cs.allowConstructor = false;
     // The StartApp connector reads its identifiers from the single manager when it starts.
     StartApp::setIdentitySource([] {
       const AdsManager& m = SharedObject();
       return StartAppIdentity{m.StartAppID, m.StartAppDeveloperID};
     });
   }
-  return *instance;
-}
-
-void AdsManager::resetProcess() {
-  Simulation::get().reset();
-  delete instance;
-  instance = nullptr;
-  admobInterstitial.reset();
-  bannerView.reset();
-  adNumber = 0;
-  isInitialized_ = false;
-  allowConstructor = false;
-  resultHandler.reset();
+  return *cs.instance;
 }
 
 bool AdsManager::configured(const std::optional<std::string>& id, std::size_t minLength) {
@@ -100,8 +99,9 @@ bool AdsManager::configured(const std::optional<std::string>& id, std::size_t mi
 }
 
 void AdsManager::Initialize() {
-  if (isInitialized_) return;
-  isInitialized_ = true;
+  ClassState& cs = classState();
+  if (cs.isInitialized) return;
+  cs.isInitialized = true;
   for (auto* field : {&ChartboostAppID, &ChartboostAppSignature, &admobBannerID, &admobIntertitialID,
                       &HeyzapPublisherID, &LeadboltApiKey, &AdBuddizPublisherKey, &UnityAdsId})
     trim(*field);
@@ -115,15 +115,17 @@ void AdsManager::Init() {
         [this](std::string_view state, std::string_view tag) { heyzapDisplay(state, tag); });
   }
   if (configured(admobBannerID)) {
-    bannerView = std::make_unique<AdMobBanner>(*admobBannerID, AdSize::Banner,
-                                               showBannerAtTop ? AdPosition::Top : AdPosition::Bottom);
-    bannerView->loadAd(AdRequest{});
-    bannerView->hide();  // hidden until ShowBanner()
+    auto& banner = bannerView();
+    banner = std::make_unique<AdMobBanner>(*admobBannerID, AdSize::Banner,
+                                           showBannerAtTop ? AdPosition::Top : AdPosition::Bottom);
+    banner->loadAd(AdRequest{});
+    banner->hide();  // hidden until ShowBanner()
   }
   if (configured(admobIntertitialID)) {
-    admobInterstitial = std::make_unique<AdMobInterstitial>(*admobIntertitialID);
-    admobInterstitial->loadAd(AdRequest{});
-    admobInterstitial->onAdLoaded.add(
+    auto& interstitial = admobInterstitial();
+    interstitial = std::make_unique<AdMobInterstitial>(*admobIntertitialID);
+    interstitial->loadAd(AdRequest{});
+    interstitial->onAdLoaded.add(
         [this](AdMobInterstitial& sender, const AdEventArgs& args) { admobAdLoaded(sender, args); });
   }
   if (configured(ChartboostAppID)) {
@@ -161,13 +163,14 @@ void AdsManager::Init() {
 // ---- AdMob
 
 void AdsManager::ShowAdmobInterstitial() {
-  if (!configured(admobIntertitialID) || !admobInterstitial) return;
-  if (admobInterstitial->isLoaded()) {
-    admobInterstitial->show();
+  AdMobInterstitial* interstitial = admobInterstitial().get();
+  if (!configured(admobIntertitialID) || !interstitial) return;
+  if (interstitial->isLoaded()) {
+    interstitial->show();
     return;
   }
   showAdmobInsterstitial = true;
-  admobInterstitial->loadAd(AdRequest{});
+  interstitial->loadAd(AdRequest{});
 }
 
 void AdsManager::HideAdmobInterstitial() { showAdmobInsterstitial = false; }
@@ -175,7 +178,7 @@ void AdsManager::HideAdmobInterstitial() { showAdmobInsterstitial = false; }
 void AdsManager::admobAdLoaded(AdMobInterstitial&, const AdEventArgs&) {
   if (!showAdmobInsterstitial) return;
   showAdmobInsterstitial = false;
-  if (admobInterstitial) admobInterstitial->show();
+  if (AdMobInterstitial* interstitial = admobInterstitial().get()) interstitial->show();
 }
 
 // ---- Chartboost
@@ -288,11 +291,11 @@ void AdsManager::ShowUnityADS() {
 
 void AdsManager::ShowBanner() {
   if (!configured(admobBannerID)) return;
-  if (bannerView) bannerView->show();
+  if (AdMobBanner* banner = bannerView().get()) banner->show();
 }
 
 void AdsManager::HideBanner() {
-  if (bannerView) bannerView->hide();
+  if (AdMobBanner* banner = bannerView().get()) banner->hide();
 }
 
 void AdsManager::ShowAutoAd() {
@@ -302,8 +305,9 @@ void AdsManager::ShowAutoAd() {
       &AdsManager::ShowAdBuddizInterstitial, &AdsManager::ShowStartAppInterstitial,
   };
   // Advance first, so a request that throws (StartApp's argument error) still moves the turn on.
-  const int turn = adNumber;
-  adNumber = adNumber + 1 > 5 ? 0 : adNumber + 1;
+  int& next = adNumber();
+  const int turn = next;
+  next = next + 1 > 5 ? 0 : next + 1;
   (this->*kRotation[static_cast<std::size_t>(turn)])();
 }
 
@@ -315,13 +319,14 @@ void AdsManager::showUnityRewardedVideo() {
     storeVideoStatus(RewardedVideoStatus::NotReady);
     return;
   }
-  if (!resultHandler) resultHandler = std::make_shared<RewardedResultHandler>();
+  std::shared_ptr<RewardedResultHandler>& handler = classState().resultHandler;
+  if (!handler) handler = std::make_shared<RewardedResultHandler>();
   ShowOptions options;
-  options.resultCallback = resultHandler->callbackForNextShow();
+  options.resultCallback = handler->callbackForNextShow();
   UnityAds::show(options);
 }
 
-const AdsManager::RewardedResultHandler* AdsManager::rewardedResultHandler() { return resultHandler.get(); }
+const AdsManager::RewardedResultHandler* AdsManager::rewardedResultHandler() { return classState().resultHandler.get(); }
 
 std::function<void(ShowResult)> AdsManager::RewardedResultHandler::callbackForNextShow() {
   const int show = ++shows_;

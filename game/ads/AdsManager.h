@@ -1,4 +1,4 @@
-// The ad manager: one per process. It holds the seven networks' identifiers, starts every
+// The ad manager: one per running engine. It holds the seven networks' identifiers, starts every
 // configured network on its first Initialize(), and serves the interstitial, banner, rotation
 // and rewarded-video requests, wired to the networks' callbacks.
 #pragma once
@@ -22,11 +22,11 @@ class AdsManager : public adnetworks::StartAppAdEventListener {
   AdsManager();
   ~AdsManager() override;
 
-  // The single instance, created on the first call.
+  // The running engine's single instance, created on the first call.
   static AdsManager& SharedObject();
 
-  // The first call in the process trims the identifiers and starts the networks; later calls
-  // do nothing.
+  // The first call in a running engine trims the identifiers and starts the networks; later
+  // calls do nothing.
   void Initialize();
 
   // Identifiers, set by the configuring components before Initialize(); null when unset.
@@ -76,11 +76,12 @@ class AdsManager : public adnetworks::StartAppAdEventListener {
   static constexpr std::size_t kMinIdLength = 6;
   [[nodiscard]] static bool configured(const std::optional<std::string>& id, std::size_t minLength = kMinIdLength);
 
-  // Class-wide state, for the whole process.
-  static std::unique_ptr<adnetworks::AdMobInterstitial> admobInterstitial;
-  static int adNumber;
-  static std::unique_ptr<adnetworks::AdMobBanner> bannerView;
-  [[nodiscard]] static bool isInitialized() { return isInitialized_; }
+  // Class-wide state. It is the running engine's (a service of it), so a new engine starts
+  // with no instance, nothing initialised and the rotation at 0.
+  static std::unique_ptr<adnetworks::AdMobInterstitial>& admobInterstitial();
+  static int& adNumber();
+  static std::unique_ptr<adnetworks::AdMobBanner>& bannerView();
+  [[nodiscard]] static bool isInitialized();
 
   // Pending flags, read by tests.
   [[nodiscard]] bool pendingAdmob() const { return showAdmobInsterstitial; }
@@ -89,10 +90,6 @@ class AdsManager : public adnetworks::StartAppAdEventListener {
   [[nodiscard]] bool pendingLeadbolt() const { return showLeadboltInsterstitial; }
   [[nodiscard]] bool pendingAdBuddiz() const { return showAdBuddizInsterstitial; }
   [[nodiscard]] bool pendingStartApp() const { return showStartAppInsterstitial; }
-
-  // A new process, for tests: no instance, nothing initialised, the rotation at 0, and the
-  // networks' simulated SDKs fresh too (their callbacks pointed at the old instance).
-  static void resetProcess();
 
   // The rewarded-video result handler, created once and reused for every video.
   class RewardedResultHandler;
@@ -117,10 +114,8 @@ class AdsManager : public adnetworks::StartAppAdEventListener {
   bool showAdBuddizInsterstitial = false;
   bool showLeadboltInsterstitial = false;
 
-  static AdsManager* instance;
-  static bool isInitialized_;
-  static bool allowConstructor;
-  static std::shared_ptr<RewardedResultHandler> resultHandler;
+  struct ClassState;
+  static ClassState& classState();
 };
 
 // Stores the outcome of each rewarded video once. Networks are known to report a completion

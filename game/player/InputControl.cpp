@@ -38,9 +38,15 @@ const Names& names() {
   return n;
 }
 
+// The class-wide switch behind lockControls, one per engine.
+struct ControlLock {
+  explicit ControlLock(engine::Engine&) {}
+  bool locked = false;
+};
+
 }  // namespace
 
-bool InputControl::lockControls = false;
+bool& InputControl::lockControls() { return engine::Engine::currentService<ControlLock>().locked; }
 
 void InputControl::describe(engine::ClassBuilder<InputControl>& c) {
   c.inherit<kits::fps::PlayerInput>();
@@ -65,7 +71,8 @@ void InputControl::describe(engine::ClassBuilder<InputControl>& c) {
 void InputControl::start() {
   FPSPlayerComponent = engine::Ref<kits::fps::FPSPlayer>(getComponent<kits::fps::FPSPlayer>());
   virtual_ = &kits::joystick::VirtualInput::of(engine());
-  lockControls = false;
+  lock_ = &engine().service<ControlLock>().locked;
+  *lock_ = false;
   applyPlayerOptions(engine());
   // Scene rectangles are screen fractions; touches come in pixels. Converted once: a later
   // change of screen size is not followed.
@@ -95,7 +102,7 @@ void InputControl::update() {
 
   zoomHold = joy.getButton(n.zoom);
 
-  if (lockControls) {
+  if (*lock_) {
     lookX = 0;
     lookY = 0;
   } else {

@@ -34,8 +34,9 @@ class InputControl : public kits::fps::PlayerInput {
   glm::vec2 moveInput{0};  // controller move stick after the dead zone
   glm::vec2 lookInput{0};  // controller look stick after the dead zone (not folded into look)
 
-  // When set, look stays 0. One switch for every instance; cleared when any instance starts.
-  static bool lockControls;
+  // When set, look stays 0. One switch for every instance of the running engine (a new engine
+  // starts unlocked); cleared when any instance starts.
+  static bool& lockControls();
 
   // Look areas: screen fractions in the scene, pixels once first active.
   std::vector<engine::Rect> touchRect;
@@ -71,6 +72,7 @@ class InputControl : public kits::fps::PlayerInput {
   bool xbdpLstate = false, xbdpRstate = false, xbdpUstate = false, xbdpDstate = false;
   int touchFingerId = -1;
   kits::joystick::VirtualInput* virtual_ = nullptr;  // the world's joystick kit state
+  bool* lock_ = nullptr;                              // the world's lockControls
 };
 
 }  // namespace game

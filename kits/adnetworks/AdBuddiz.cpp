@@ -15,10 +15,7 @@ struct State {
   Event<> hiddenEvent;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Simulation::get().sdk<State>(Network::AdBuddiz); }
 
 void failToShow(std::string error) {
   Simulation::get().post(Network::AdBuddiz, 1, [error = std::move(error)] { state().failedEvent.raise(error); });
@@ -61,9 +58,5 @@ Event<const std::string&>& AdBuddiz::didFailToShowAd() { return state().failedEv
 Event<>& AdBuddiz::didShowAd() { return state().shownEvent; }
 Event<>& AdBuddiz::didClick() { return state().clickEvent; }
 Event<>& AdBuddiz::didHideAd() { return state().hiddenEvent; }
-
-namespace detail {
-void resetAdBuddiz() { state() = State{}; }
-}  // namespace detail
 
 }  // namespace adnetworks

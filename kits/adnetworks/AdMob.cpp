@@ -53,11 +53,11 @@ struct AdMobBanner::State {
   int screenId = 0;  // on screen while loaded and visible
 
   void refresh() {
-    Simulation& sim = Simulation::get();
     const bool up = loaded && visible;
-    if (up && screenId == 0) screenId = sim.openBanner(Network::AdMob, position == AdPosition::Top ? "top" : "bottom");
+    if (up && screenId == 0)
+      screenId = Simulation::get().openBanner(Network::AdMob, position == AdPosition::Top ? "top" : "bottom");
     if (!up && screenId != 0) {
-      sim.removeAd(screenId);
+      Simulation::get().removeAd(screenId);
       screenId = 0;
     }
   }
@@ -107,9 +107,5 @@ bool AdMobBanner::isVisible() const { return state_->visible; }
 AdPosition AdMobBanner::position() const { return state_->position; }
 AdSize AdMobBanner::size() const { return state_->size; }
 const std::string& AdMobBanner::adUnitId() const { return state_->adUnitId; }
-
-namespace detail {
-void resetAdMob() {}  // AdMob's state lives in its objects
-}  // namespace detail
 
 }  // namespace adnetworks

@@ -15,10 +15,7 @@ struct State {
   Event<const CBLocation&, CBImpressionError> didFail;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Simulation::get().sdk<State>(Network::Chartboost); }
 
 void fail(const CBLocation& location, CBImpressionError error, int afterFrames) {
   Simulation::get().post(Network::Chartboost, afterFrames,
@@ -61,9 +58,5 @@ void Chartboost::showInterstitial(const CBLocation& location) {
 
 Event<const CBLocation&>& Chartboost::didCacheInterstitial() { return state().didCache; }
 Event<const CBLocation&, CBImpressionError>& Chartboost::didFailToLoadInterstitial() { return state().didFail; }
-
-namespace detail {
-void resetChartboost() { state() = State{}; }
-}  // namespace detail
 
 }  // namespace adnetworks

@@ -7,7 +7,7 @@ namespace adnetworks {
 
 void attachToEngine(engine::Engine& engine) {
   engine.addSystem(engine::FramePhase::BetweenFrames, engine::system_order::kAdCallbacks,
-                 [] { Simulation::get().pump(); });
+                   [&engine] { engine.service<Simulation>().pump(); });
 }
 
 }  // namespace adnetworks

@@ -25,10 +25,7 @@ struct State {
   int bannerEvent = 0;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Simulation::get().sdk<State>(Network::Heyzap); }
 
 // Delivered to whichever listener is registered when the callback arrives.
 void tell(Kind& kind, std::string_view what, int afterFrames) {
@@ -154,9 +151,5 @@ void HeyzapBanner::hide() {
 }
 
 bool HeyzapBanner::isShown() { return state().bannerShown; }
-
-namespace detail {
-void resetHeyzap() { state() = State{}; }
-}  // namespace detail
 
 }  // namespace adnetworks

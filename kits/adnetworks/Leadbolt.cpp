@@ -18,10 +18,7 @@ struct State {
   Event<bool> mediaFinished;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Simulation::get().sdk<State>(Network::Leadbolt); }
 
 bool takeCached(const std::string& location) {
   auto& c = state().cached;
@@ -108,9 +105,5 @@ Event<const std::string&, const std::string&, bool>& Leadbolt::onModuleFailedEve
 Event<const std::string&>& Leadbolt::onModuleClosedEvent() { return state().closedEvent; }
 Event<const std::string&>& Leadbolt::onModuleLoadedEvent() { return state().loadedEvent; }
 Event<bool>& Leadbolt::onMediaFinished() { return state().mediaFinished; }
-
-namespace detail {
-void resetLeadbolt() { state() = State{}; }
-}  // namespace detail
 
 }  // namespace adnetworks

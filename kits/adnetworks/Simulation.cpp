@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
 
 namespace adnetworks {
 namespace {
@@ -64,13 +65,9 @@ std::optional<Network> networkByName(std::string_view name) {
   return std::nullopt;
 }
 
-Simulation& Simulation::get() {
-  // Never destroyed: ad objects held in other statics may still talk to it at exit.
-  static Simulation* sim = new Simulation;
-  return *sim;
-}
+Simulation& Simulation::get() { return engine::Engine::currentService<Simulation>(); }
 
-Simulation::Simulation() {
+Simulation::Simulation(engine::Engine&) {
   queue_.reserve(64);
   due_.reserve(64);
   setAll(*preset("fill"));
@@ -104,22 +101,6 @@ void Simulation::pump() {
   }
   due_.clear();
   pumping_ = false;
-}
-
-void Simulation::reset() {
-  queue_.clear();
-  due_.clear();
-  screen_.clear();
-  open_.clear();
-  journal_.clear();
-  setAll(*preset("fill"));
-  detail::resetAdMob();
-  detail::resetChartboost();
-  detail::resetHeyzap();
-  detail::resetLeadbolt();
-  detail::resetAdBuddiz();
-  detail::resetStartApp();
-  detail::resetUnityAds();
 }
 
 Backend& Simulation::backend(Network network) { return backends_[static_cast<int>(network)]; }

@@ -7,11 +7,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace engine {
+class Engine;
+}
 
 namespace adnetworks {
 
@@ -55,16 +60,16 @@ struct ScreenAd {
 
 class Simulation {
  public:
-  // The process-wide back end (the SDKs are process-wide too).
+  // The running engine's back end. The SDKs' calls are class-wide, as the real ones are, but
+  // what they start, cache and queue belongs to one world: a new engine's networks are
+  // unstarted, with nothing queued or on screen and every back end "fill".
   static Simulation& get();
+  explicit Simulation(engine::Engine& engine);  // made by the engine, as its service
 
   // Once per frame, between frames: advances the frame count and delivers every callback due.
   // Callbacks queued while delivering wait for a later pump. A callback that throws is ended
   // with one log line; the others still run.
   void pump();
-
-  // A fresh process: every network unstarted, nothing queued or on screen, all back ends "fill".
-  void reset();
 
   [[nodiscard]] Backend& backend(Network network);
   void setAll(const Backend& backend);
@@ -106,9 +111,16 @@ class Simulation {
   void record(std::string entry);
   // Frames a fetch takes on this network (readyAfterFrames, at least 1).
   [[nodiscard]] int fetchFrames(Network network) const;
+  // A network's own SDK state (started, listeners, what is cached), made on first use and gone
+  // with this back end. Each network keeps one type of state here.
+  template <class State>
+  State& sdk(Network network) {
+    std::shared_ptr<void>& slot = sdks_[static_cast<int>(network)];
+    if (!slot) slot = std::make_shared<State>();
+    return *static_cast<State*>(slot.get());
+  }
 
  private:
-  Simulation();
   struct Queued {
     std::uint64_t due = 0;
     int id = 0;  // ids grow, so they order events due in the same pump
@@ -122,6 +134,7 @@ class Simulation {
   };
   void close(int screenId, bool now);
 
+  std::shared_ptr<void> sdks_[kNetworkCount];  // first: queued callbacks end before the states they point into
   Backend backends_[kNetworkCount];
   std::vector<Queued> queue_;
   std::vector<Queued> due_;  // scratch for pump(), kept to avoid allocating each frame
@@ -133,16 +146,5 @@ class Simulation {
   int nextScreenId_ = 1;
   bool pumping_ = false;
 };
-
-// Frees every SDK's process-wide state; called by Simulation::reset().
-namespace detail {
-void resetAdMob();
-void resetChartboost();
-void resetHeyzap();
-void resetLeadbolt();
-void resetAdBuddiz();
-void resetStartApp();
-void resetUnityAds();
-}  // namespace detail
 
 }  // namespace adnetworks

@@ -14,13 +14,10 @@ struct State {
   bool loaded = false;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Simulation::get().sdk<State>(Network::StartApp); }
 
-// Listeners alive now; a queued answer for one that died is dropped. Kept apart from State
-// because listeners outlive a reset of the simulation.
+// Listeners alive now; a queued answer for one that died is dropped. Kept for the process, not
+// in State: it follows the listeners' own lives, which need not fall inside one engine's.
 std::vector<StartAppAdEventListener*>& liveListeners() {
   static std::vector<StartAppAdEventListener*> live;
   return live;
@@ -81,14 +78,5 @@ bool StartApp::showAd() {
 
 bool StartApp::isStarted() { return state().started; }
 bool StartApp::isLoaded() { return state().loaded; }
-
-namespace detail {
-// The identity source belongs to the game's side and survives a reset, as the game's objects do.
-void resetStartApp() {
-  auto identity = std::move(state().identity);
-  state() = State{};
-  state().identity = std::move(identity);
-}
-}  // namespace detail
 
 }  // namespace adnetworks

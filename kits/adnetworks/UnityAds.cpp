@@ -12,10 +12,7 @@ struct State {
   bool fetching = false;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return Simulation::get().sdk<State>(Network::UnityAds); }
 
 void fetchNext() {
   Simulation& sim = Simulation::get();
@@ -82,9 +79,5 @@ void UnityAds::show(const ShowOptions& options) {
     }
   });
 }
-
-namespace detail {
-void resetUnityAds() { state() = State{}; }
-}  // namespace detail
 
 }  // namespace adnetworks

@@ -8,7 +8,6 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "kits/adnetworks/EngineHook.h"
-#include "kits/adnetworks/Simulation.h"
 
 #include <gtest/gtest.h>
 
@@ -56,12 +55,11 @@ class LogCapture {
 
 class World {
  public:
+  // The engine starts clean by itself: settings in memory, fresh simulated ad networks, no ad
+  // manager, controls unlocked. The host bridge is the process's, so it is set here.
   explicit World(engine::EngineConfig cfg = {}) : eng(std::move(cfg)) {
-    engine::setSettings(engine::Settings::inMemory());
     engine::setHost(engine::makeRecordingHost());
-    adnetworks::Simulation::get().reset();  // fresh simulated ad networks, as in a new process
-    adnetworks::attachToEngine(eng);        // their callbacks arrive between frames, as in the game
-    eng.makeCurrent();
+    adnetworks::attachToEngine(eng);  // the networks' callbacks arrive between frames, as in the game
   }
   ~World() { engine::setHost(nullptr); }
 
@@ -98,7 +96,7 @@ class World {
     engine::SceneObject* o = eng.find(path);
     return o ? o->getComponent<T>() : nullptr;
   }
-  engine::Settings& prefs() { return engine::settings(); }
+  engine::Settings& prefs() { return eng.settings(); }
 
   LogCapture log;
   engine::Engine eng;

@@ -38,8 +38,6 @@ engine::EngineConfig withAssets(std::string dir = OUTPOST_ASSETS_DIR) {
 
 class AdPlacementTest : public ::testing::Test {
  protected:
-  AdPlacementTest() { AdsManager::resetProcess(); }
-  ~AdPlacementTest() override { AdsManager::resetProcess(); }
   static Simulation& sim() { return Simulation::get(); }
   static int journalCount(std::string_view entry) {
     const auto j = sim().journal();
@@ -60,10 +58,10 @@ objects:
 )"));
   EXPECT_EQ(journalCount("heyzap.start(1)"), 1) << "the manager's start";
   EXPECT_EQ(journalCount("heyzap.start(0)"), 1) << "MediationADS's own start";
-  ASSERT_NE(AdsManager::bannerView, nullptr);
-  EXPECT_EQ(AdsManager::bannerView->position(), adnetworks::AdPosition::Top);
-  ASSERT_NE(AdsManager::admobInterstitial, nullptr);
-  EXPECT_EQ(AdsManager::admobInterstitial->adUnitId(), kMediationInterstitial);
+  ASSERT_NE(AdsManager::bannerView(), nullptr);
+  EXPECT_EQ(AdsManager::bannerView()->position(), adnetworks::AdPosition::Top);
+  ASSERT_NE(AdsManager::admobInterstitial(), nullptr);
+  EXPECT_EQ(AdsManager::admobInterstitial()->adUnitId(), kMediationInterstitial);
   EXPECT_TRUE(adnetworks::UnityAds::isInitialized());
   EXPECT_EQ(AdsManager::SharedObject().admobIntertitialID, kAdsShowInterstitial);
   EXPECT_EQ(AdsManager::SharedObject().UnityAdsId, "12345");
@@ -82,8 +80,8 @@ objects:
   - {name: Second, components: [{type: adsShow}]}
   - {name: Mediation, components: [{type: MediationADS}]}
 )"));
-  EXPECT_EQ(AdsManager::admobInterstitial->adUnitId(), kAdsShowInterstitial);
-  EXPECT_EQ(AdsManager::bannerView, nullptr);
+  EXPECT_EQ(AdsManager::admobInterstitial()->adUnitId(), kAdsShowInterstitial);
+  EXPECT_EQ(AdsManager::bannerView(), nullptr);
   EXPECT_EQ(journalCount("heyzap.start(1)"), 0);
   EXPECT_TRUE(adnetworks::Heyzap::isStarted()) << "MediationADS starts Heyzap itself";
 
@@ -131,8 +129,7 @@ TEST_F(Placement, HeyzapIncentivizedRewardsByTagOncePerVideo) {
                       {nullptr, false, 0, 0}, {"gm", true, 100, 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tag ? row.tag : "<none>");
-    AdsManager::resetProcess();
-    testing_support::World world{withAssets()};
+    testing_support::World world{withAssets()};  // a new engine: a new manager, networks unstarted
     sim().backend(Network::Heyzap).repeatCompletion = row.reportedTwice;
     ASSERT_TRUE(world.load(R"(
 objects:

@@ -20,6 +20,7 @@
 #include "kits/adnetworks/Simulation.h"
 #include "kits/adnetworks/StartApp.h"
 #include "kits/adnetworks/UnityAds.h"
+#include "support/FreshEngine.h"
 
 using adnetworks::AdKind;
 using adnetworks::Network;
@@ -40,13 +41,11 @@ const std::string kStartApp = "123456";
 class AdsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdsManager::resetProcess();
     sink_ = engine::log::addSink([this](engine::LogLevel, std::string_view t) { log.emplace_back(t); });
   }
-  void TearDown() override {
-    engine::log::removeSink(sink_);
-    AdsManager::resetProcess();
-  }
+  void TearDown() override { engine::log::removeSink(sink_); }
+  // A new engine: no manager, nothing initialised, networks unstarted (a table's next row).
+  void restart() { world_.restart(); }
   static Simulation& sim() { return Simulation::get(); }
   static AdsManager& ads() { return AdsManager::SharedObject(); }
   static void pump(int frames) {
@@ -79,6 +78,7 @@ class AdsManagerTest : public ::testing::Test {
   std::vector<std::string> log;
 
  private:
+  testing_support::FreshEngine world_;
   int sink_ = 0;
 };
 
@@ -91,8 +91,8 @@ TEST_F(AdsManagerTest, ANetworkStartsOnlyWithAConfiguredIdentifier) {
   };
   const Row rows[] = {
       {"Heyzap", &AdsManager::HeyzapPublisherID, 6, [] { return adnetworks::Heyzap::isStarted(); }},
-      {"AdMob banner", &AdsManager::admobBannerID, 6, [] { return AdsManager::bannerView != nullptr; }},
-      {"AdMob interstitial", &AdsManager::admobIntertitialID, 6, [] { return AdsManager::admobInterstitial != nullptr; }},
+      {"AdMob banner", &AdsManager::admobBannerID, 6, [] { return AdsManager::bannerView() != nullptr; }},
+      {"AdMob interstitial", &AdsManager::admobIntertitialID, 6, [] { return AdsManager::admobInterstitial() != nullptr; }},
       {"Chartboost", &AdsManager::ChartboostAppID, 6, [] { return adnetworks::Chartboost::isInitialized(); }},
       {"Leadbolt", &AdsManager::LeadboltApiKey, 6, [] { return adnetworks::Leadbolt::isSessionStarted(); }},
       {"AdBuddiz", &AdsManager::AdBuddizPublisherKey, 6,
@@ -109,7 +109,7 @@ TEST_F(AdsManagerTest, ANetworkStartsOnlyWithAConfiguredIdentifier) {
     for (const Value& v : {Value{shortId, false, shortId}, Value{id, true, id}, Value{" \t" + id + "\n ", true, id},
                            Value{"  " + shortId + "  ", false, shortId}}) {
       SCOPED_TRACE(std::string(row.name) + " '" + v.given + "'");
-      AdsManager::resetProcess();
+      restart();
       ads().*row.field = v.given;
       ads().Initialize();
       EXPECT_EQ(row.started(), v.starts);
@@ -194,7 +194,7 @@ const Interstitial kInterstitials[] = {
 TEST_F(AdsManagerTest, InterstitialRequestFetchesAndShowsOnArrival) {
   for (const Interstitial& n : kInterstitials) {
     SCOPED_TRACE(n.name);
-    AdsManager::resetProcess();
+    restart();
     sim().applyPreset("sticky");
     configureAll();
     ads().Initialize();
@@ -213,7 +213,7 @@ TEST_F(AdsManagerTest, InterstitialRequestFetchesAndShowsOnArrival) {
 TEST_F(AdsManagerTest, HideBeforeTheFetchCompletesPreventsTheAd) {
   for (const Interstitial& n : kInterstitials) {
     SCOPED_TRACE(n.name);
-    AdsManager::resetProcess();
+    restart();
     sim().applyPreset("sticky");
     configureAll();
     ads().Initialize();
@@ -228,7 +228,7 @@ TEST_F(AdsManagerTest, HideBeforeTheFetchCompletesPreventsTheAd) {
 TEST_F(AdsManagerTest, AFailedFetchClearsTheFlagExceptForAdMobAndAdBuddiz) {
   for (const Interstitial& n : kInterstitials) {
     SCOPED_TRACE(n.name);
-    AdsManager::resetProcess();
+    restart();
     sim().applyPreset("nofill");
     configureAll();
     ads().Initialize();
@@ -254,7 +254,7 @@ TEST_F(AdsManagerTest, AdMobAlreadyLoadedShowsAtOnceAndLeavesTheFlag) {
   ads().admobIntertitialID = kAdmobUnit;
   ads().Initialize();
   pump(5);
-  ASSERT_TRUE(AdsManager::admobInterstitial->isLoaded());
+  ASSERT_TRUE(AdsManager::admobInterstitial()->isLoaded());
   ads().ShowAdmobInterstitial();
   EXPECT_EQ(onScreen(Network::AdMob), 1) << "without waiting for a frame";
   EXPECT_FALSE(ads().pendingAdmob());
@@ -301,7 +301,7 @@ TEST_F(AdsManagerTest, RotationWithOnlyAdMobShowsOnTheFirstSeventhAndThirteenthC
     if (onScreen(Network::AdMob) > before) shownOn.push_back(call);
   }
   EXPECT_EQ(shownOn, (std::vector<int>{1, 7, 13}));
-  EXPECT_EQ(AdsManager::adNumber, 1);
+  EXPECT_EQ(AdsManager::adNumber(), 1);
 }
 
 TEST_F(AdsManagerTest, BannerIsCreatedHiddenAtItsPositionAndFollowsShowAndHide) {
@@ -309,8 +309,8 @@ TEST_F(AdsManagerTest, BannerIsCreatedHiddenAtItsPositionAndFollowsShowAndHide) 
   ads().admobBannerID = kAdmobUnit;
   ads().showBannerAtTop = true;
   ads().Initialize();
-  ASSERT_NE(AdsManager::bannerView, nullptr);
-  EXPECT_EQ(AdsManager::bannerView->position(), adnetworks::AdPosition::Top);
+  ASSERT_NE(AdsManager::bannerView(), nullptr);
+  EXPECT_EQ(AdsManager::bannerView()->position(), adnetworks::AdPosition::Top);
   pump(5);
   EXPECT_TRUE(sim().screen().empty()) << "hidden until ShowBanner()";
   ads().ShowBanner();
@@ -336,10 +336,6 @@ namespace {
 
 class AdsManagerPlatformTest : public AdsManagerTest {
  protected:
-  void SetUp() override {
-    AdsManagerTest::SetUp();
-    engine::setSettings(engine::Settings::inMemory());
-  }
   static int status() { return engine::settings().getInt("RewardedVideoStatus"); }
 };
 
@@ -355,7 +351,7 @@ TEST_F(AdsManagerPlatformTest, RewardedVideoStoresFourAtOnceThenTheOutcome) {
                       {adnetworks::VideoOutcome::Failed, 3, "Failed", "Video failed to show."}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    AdsManager::resetProcess();
+    restart();
     engine::settings().setInt("RewardedVideoStatus", 0);
     log.clear();
     ads().UnityAdsId = "12345";

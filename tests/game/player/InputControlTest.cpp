@@ -138,21 +138,21 @@ TEST(InputControl, LockedControlsForceLookToZeroForEveryInstance) {
   PlayerWorld w;
   w.touch(3, TouchPhase::Began, 1500, 500);
   w.frames(1);
-  InputControl::lockControls = true;
+  InputControl::lockControls() = true;
   w.touch(3, TouchPhase::Moved, 1600, 500);
   w.frames(1);
   EXPECT_EQ(w.input->lookX, 0);
-  InputControl::lockControls = false;
+  InputControl::lockControls() = false;
   w.touch(3, TouchPhase::Moved, 1650, 500);
   w.frames(1);
   EXPECT_FLOAT_EQ(w.input->lookX, 300) << "the finger stayed tracked; all its travel since the last reading counts";
 
   // A new instance clears the shared switch when it starts.
-  InputControl::lockControls = true;
+  InputControl::lockControls() = true;
   engine::SceneObject& other = w.eng.createObject("Other");
   other.addComponent<InputControl>();
   w.frames(1);
-  EXPECT_FALSE(InputControl::lockControls);
+  EXPECT_FALSE(InputControl::lockControls());
 }
 
 TEST(InputControl, DirectionPadPressLastsOneFrameOfAHold) {

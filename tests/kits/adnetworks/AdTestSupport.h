@@ -1,5 +1,5 @@
-// Shared fixture for the ad-network kit tests: a fresh simulated back end per test, frame
-// pumping and a view of the platform log.
+// Shared fixture for the ad-network kit tests: an engine per test, whose simulated back end
+// starts fresh; frame pumping and a view of the platform log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,22 +9,21 @@
 
 #include "engine/core/Log.h"
 #include "kits/adnetworks/Simulation.h"
+#include "support/FreshEngine.h"
 
 namespace adtest {
 
 class AdKitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim().reset();
     sink_ = engine::log::addSink([this](engine::LogLevel level, std::string_view text) {
       logLines.push_back((level == engine::LogLevel::Error ? "error: " : level == engine::LogLevel::Warning ? "warning: " : "") +
                          std::string(text));
     });
   }
-  void TearDown() override {
-    engine::log::removeSink(sink_);
-    sim().reset();
-  }
+  void TearDown() override { engine::log::removeSink(sink_); }
+
+  void restart() { world_.restart(); }  // networks as in a new process, for a table's next row
 
   static adnetworks::Simulation& sim() { return adnetworks::Simulation::get(); }
   static void pump(int frames = 1) {
@@ -42,6 +41,7 @@ class AdKitTest : public ::testing::Test {
   std::vector<std::string> logLines;
 
  private:
+  testing_support::FreshEngine world_;
   int sink_ = 0;
 };
 

@@ -134,7 +134,7 @@ TEST_F(NetworksTest, RequestReadyAfterFramesShowThenClose) {
   constexpr int kReady = 4, kClose = 3;
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    sim().reset();
+    restart();
     events.clear();
     timing(kReady, kClose);
     c.start();
@@ -170,7 +170,7 @@ TEST_F(NetworksTest, RequestReadyAfterFramesShowThenClose) {
 TEST_F(NetworksTest, NothingFillsReportsFailuresAndShowsNothing) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    sim().reset();
+    restart();
     events.clear();
     timing(2, 3);
     sim().applyPreset("nofill");
@@ -190,7 +190,7 @@ TEST_F(NetworksTest, NothingFillsReportsFailuresAndShowsNothing) {
 TEST_F(NetworksTest, SilentNetworksNeverCallBack) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    sim().reset();
+    restart();
     events.clear();
     sim().applyPreset("silent");
     c.start();

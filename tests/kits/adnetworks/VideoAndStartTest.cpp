@@ -32,7 +32,7 @@ TEST_F(VideoAndStartTest, UnityAdsReportsEachOutcomeToTheResultCallback) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    sim().reset();
+    restart();
     events.clear();
     timing(2, 4);
     sim().backend(Network::UnityAds).video = row.outcome;
@@ -65,7 +65,7 @@ TEST_F(VideoAndStartTest, UnityAdsWithoutCallbackUnsupportedAndNotReady) {
   pump(2);
   EXPECT_TRUE(sim().screen().empty());
 
-  sim().reset();
+  restart();
   sim().applyPreset("unsupported");
   EXPECT_FALSE(UnityAds::isSupported());
   UnityAds::initialize("12345", false);
@@ -86,7 +86,7 @@ TEST_F(VideoAndStartTest, StartAppStartsOnFirstRequestAndRefusesAShortApplicatio
   const Row rows[] = {{std::nullopt, false}, {"", false}, {"12345", false}, {"123456", true}, {" 12345", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.appId.value_or("<null>"));
-    sim().reset();
+    restart();
     std::optional<std::string> current = row.appId;
     StartApp::setIdentitySource([&current] { return StartAppIdentity{current, "654321"}; });
     Listener listener;
