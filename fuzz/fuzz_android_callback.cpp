@@ -2,7 +2,6 @@
 // error line, never in a crash.
 #include "engine/core/Host.h"
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "game/core/AndroidTool.h"
 
@@ -13,7 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static engine::Engine* eng = [] {
     engine::log::setEcho(false);
-    engine::setSettings(engine::Settings::inMemory());
     auto* e = new engine::Engine();
     game::AndroidTool::single().CallAdEvent(game::AndroidToolEnum::DeLock1, game::makeAdCallBack([] {}));
     return e;

@@ -1,6 +1,5 @@
 // Input scripts: any text is read or refused with one message; a read script then runs.
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 
@@ -10,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     engine::log::setEcho(false);
-    engine::setSettings(engine::Settings::inMemory());
     return true;
   }();
   (void)quiet;

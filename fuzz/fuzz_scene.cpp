@@ -1,6 +1,5 @@
 // Scene files: any text is parsed and built without a crash; faults are reported, not thrown.
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneFile.h"
 
@@ -11,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = [] {
     engine::log::setEcho(false);
-    engine::setSettings(engine::Settings::inMemory());
     return true;
   }();
   (void)quiet;

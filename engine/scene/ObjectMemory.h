@@ -4,6 +4,9 @@
 // in creation order from 2 MB chunks (huge pages where the kernel gives them), so that a
 // soldier's objects and components lie side by side, and freed blocks are reused by size.
 // Main thread or not, a lock guards it; blocks over 1 KB and sanitizer builds use the heap.
+// Unlike the settings and services, which each engine owns, this memory is the process's on
+// purpose: an object kept across loads may outlive the engine it was made in, and its blocks
+// must stay valid until it is freed.
 #pragma once
 
 #include <cstddef>

@@ -2,7 +2,6 @@
 // input script it records, replayed headless with the same seed, prints the same log and leaves
 // the same stored settings, byte for byte.
 #include "engine/core/Log.h"
-#include "engine/core/Settings.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 
@@ -38,7 +37,6 @@ int run(const std::string& args, const fs::path& out, const fs::path& err) {
 }
 
 std::vector<std::string> buildList() {
-  engine::setSettings(engine::Settings::inMemory());
   engine::Engine eng({OUTPOST_ASSETS_DIR});
   std::string error;
   EXPECT_TRUE(eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
