@@ -78,7 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* outpost_probe() {
   for (auto* w : weapons) shots += w->shotsFired();
   out += ",\"shots\":" + std::to_string(shots) + ",\"settings\":{";
   bool first = true;
-  for (const auto& [key, value] : engine::settings().all()) {
+  for (const auto& [key, value] : eng.settings().all()) {
     std::string k;  // keys are the game's own names; quotes and backslashes are escaped all the same
     for (char c : key) {
       if (c == '"' || c == '\\') k += '\\';
