@@ -81,6 +81,7 @@ Shape shapeForMesh(std::string_view meshName) {
   std::string n(meshName);
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   auto has = [&](const char* w) { return n.find(w) != std::string::npos; };
+  if (has("lump")) return Shape::Lump;
   if (has("sphere") || has("ball")) return Shape::Sphere;
   if (has("capsule")) return Shape::Capsule;
   if (has("cylinder") || has("barrel") || has("pole")) return Shape::Cylinder;
@@ -103,6 +104,14 @@ Meshes::Meshes() {
         rings.pop_back();
         hemisphereRings(rings, 0.5f, 0, true, 6);
         b.lathe(rings, kSeg);
+        break;
+      }
+      case Shape::Lump: {
+        std::vector<glm::vec3> rings;
+        hemisphereRings(rings, 0.5f, 0, false, 3);
+        rings.pop_back();
+        hemisphereRings(rings, 0.5f, 0, true, 3);
+        b.lathe(rings, 8);
         break;
       }
       case Shape::Cylinder:

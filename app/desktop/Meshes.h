@@ -18,6 +18,7 @@ enum class Shape {
   Capsule,   // diameter 1, height 2 (y), caps included
   Quad,      // 1 x 1 in x-y, facing -z
   Plane,     // 10 x 10 in x-z, facing up
+  Lump,      // diameter 1, a sphere of few faces: rocks, foliage, sacks (a quarter of a sphere's triangles)
   Count
 };
 

@@ -346,7 +346,7 @@ glm::mat4 worldMatrix(const engine::SceneObject& o) {
 WorldRenderer::MeshKind meshKind(std::string_view mesh) {
   using K = WorldRenderer::MeshKind;
   static constexpr std::pair<const char*, K> words[] = {
-      {"cube", K::Primitive},   {"box", K::Primitive},     {"sphere", K::Primitive},   {"ball", K::Primitive},
+      {"cube", K::Primitive},   {"box", K::Primitive},     {"sphere", K::Primitive},   {"ball", K::Primitive},     {"lump", K::Primitive},
       {"capsule", K::Primitive}, {"cylinder", K::Primitive}, {"plane", K::Primitive},   {"quad", K::Primitive},
       {"decal", K::Primitive},  {"flash", K::Primitive},   {"billboard", K::Primitive}, {"heli", K::Helicopter},
       {"chopper", K::Helicopter}, {"truck", K::Vehicle},   {"car", K::Vehicle},       {"jeep", K::Vehicle},
