@@ -105,7 +105,7 @@ void ImpactEffects::strayShot(engine::Engine& eng, glm::vec3 from, const glm::ve
   if (glm::distance(from, eye) > kStrayReach) return;
   // Aimed at the player, it goes past: into the ground round the feet or what stands behind.
   const float turn = uniform(0, 6.2832f), off = uniform(0.7f, 2.5f);
-  const glm::vec3 target = eye + glm::vec3(std::cos(turn) * off, -uniform(0.4f, 1.7f), std::sin(turn) * off);
+  const glm::vec3 target = eye + glm::vec3(std::cos(turn) * off, -uniform(1.1f, 1.75f), std::sin(turn) * off);
   const glm::vec3 dir = glm::normalize(target - from);
   const float reach = glm::distance(target, from) * 2 + 5;
   const engine::Physics& physics = engine::Physics::of(eng);

@@ -2,6 +2,7 @@
 #include "support/World.h"
 
 #include "engine/audio/Audio.h"
+#include "kits/fps/Impacts.h"
 #include "kits/fps/PlayerInput.h"
 #include "kits/fps/WeaponShot.h"
 
@@ -121,5 +122,30 @@ TEST(WeaponShot, GoesThroughTriggerVolumesAlertingTheSightingOnesOnItsWay) {
     w.frames(1);
     w.get<kits::fps::WeaponShot>("Cam/Gun")->fire();
     EXPECT_EQ(g_heard, c.heard) << c.tag;
+  }
+}
+
+// Where a shot lands is kept for the window's effects: the point on the struck face, what it is
+// made of, and for a body the root the game's hit went to.
+TEST(WeaponShot, KeepsWhereItLandedAndWhatItStruckForTheEffects) {
+  using Matter = kits::fps::Impacts::Matter;
+  struct Case { const char* tag; const char* name; Matter matter; bool body; };
+  const Case cases[] = {
+      {"Flesh", "Bip001 Spine", Matter::Flesh, true},
+      {"Untagged", "SteelPlate", Matter::Metal, false},
+      {"Untagged", "Crate", Matter::Wood, false},
+  };
+  for (const Case& c : cases) {
+    World w;
+    ASSERT_TRUE(w.load(scene(c.tag, c.name)));
+    w.frames(1);
+    w.get<kits::fps::WeaponShot>("Cam/Gun")->fire();
+    std::vector<kits::fps::Impacts::Record> seen;
+    kits::fps::Impacts::of(w.eng).after(0, [&](const kits::fps::Impacts::Record& r) { seen.push_back(r); });
+    ASSERT_EQ(seen.size(), 1u) << c.name;
+    EXPECT_EQ(seen[0].matter, c.matter) << c.name;
+    EXPECT_NEAR(seen[0].point.z, 9.5f, 1e-3f) << "on the sphere's near side";
+    EXPECT_LT(seen[0].normal.z, -0.9f) << "facing the shooter";
+    EXPECT_EQ(seen[0].struck, c.body ? w.find("Root")->handle() : engine::Handle{}) << c.name;
   }
 }
