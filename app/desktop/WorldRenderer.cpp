@@ -989,6 +989,17 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   const float nearClip = std::max(cam.nearClip, 0.01f);
   const glm::mat4 viewProj =
       glm::perspective(fov, aspect, nearClip, std::max(cam.farClip, nearClip + 0.1f)) * view;
+  // The player's own gun has a view of its own (a wide field of view does not stretch it) and
+  // the nearest twentieth of the depth: it is always in front of the world (never in a wall),
+  // and drawn first, the world's pixels behind it are never shaded.
+  glm::mat4 worldDepth(1), gunDepth(1);
+  worldDepth[2][2] = 0.95f;  // z' = 0.95 z + 0.05 w
+  worldDepth[3][2] = 0.05f;
+  gunDepth[2][2] = 0.05f;  // z' = 0.05 z - 0.95 w
+  gunDepth[3][2] = -0.95f;
+  const glm::mat4 worldViewProj = worldDepth * viewProj;
+  const glm::mat4 gunViewProj =
+      gunDepth * glm::perspective(glm::radians(std::min(fieldOfView, kViewModelFieldOfView)), aspect, 0.01f, 10.0f) * view;
 
   // Opaque things grouped by shape, near ones first within a shape (what they cover is never
   // shaded); see-through things after them in scene order, without hiding each other.
@@ -999,7 +1010,8 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     order_.push_back({key, i});
   }
   auto group = [&](const Item& it) {
-    return std::tuple(it.viewModel, it.blend != Blend::Opaque, it.blend == Blend::Opaque && !it.casts,
+    const bool opaque = it.blend == Blend::Opaque;
+    return std::tuple(!opaque, opaque != it.viewModel, opaque && !it.casts,
                       it.blend == Blend::Opaque ? it.mesh : nullptr, it.blend == Blend::Opaque ? static_cast<int>(it.shape) : 0);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
@@ -1125,7 +1137,7 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     glUseProgram(program);
   };
   environment(program);
-  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(worldViewProj));
   glUniform1i(glGetUniformLocation(program, "uFog"), fog ? 1 : 0);
   glUniform1f(glGetUniformLocation(program, "uFogDensity"), 0.012f);
   glUniform1i(glGetUniformLocation(program, "uShadows"), sunShadows ? 1 : 0);
@@ -1151,22 +1163,14 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  bool ownView = false;
+  bool gunView = false;
   forRuns([&](size_t first, size_t end) {
     const Item& it = items_[order_[first].second];
     if (it.viewModel && !screen) return;  // a picture of the map has no first-person gun
-    if (it.viewModel && !ownView) {
-      // The player's own gun last, on a depth of its own (it never goes into a wall) and under a
-      // view of its own, so that a wide field of view does not stretch it.
-      if (!skyDrawn) drawSky();
-      ownView = true;
-      const glm::mat4 gunViewProj =
-          glm::perspective(glm::radians(std::min(fieldOfView, kViewModelFieldOfView)), aspect, 0.01f, 10.0f) * view;
-      glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(gunViewProj));
-      glDepthMask(GL_TRUE);
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_BLEND);
-      glEnable(GL_CULL_FACE);
+    if (it.viewModel != gunView) {
+      gunView = it.viewModel;
+      glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE,
+                         glm::value_ptr(gunView ? gunViewProj : worldViewProj));
     }
     if (it.blend != Blend::Opaque) {
       if (!skyDrawn) drawSky();
