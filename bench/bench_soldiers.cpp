@@ -362,6 +362,8 @@ struct Run {
   long allocs = 0;
   size_t flashObjects = 0;
   std::uint64_t rays = 0;
+  std::size_t followed = 0;  // colliders whose objects had moved, summed over the frames
+  std::size_t colliders = 0;
   long callbacks = 0;
   double sightRays = 0;
   Mission::Mix mix;
@@ -393,6 +395,7 @@ Run runLevel(int n, bool flashes, int frameCount, benchmark::State* state) {
     const auto t0 = Clock::now();
     m.eng.step();
     r.frames.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    r.followed += physics.followedLastStep();
     r.allocs += bench::heapAllocations() - a0;
     bench::g_traceHeap = false;
     r.flashObjects += m.eng.objects().size() - std::min(m.eng.objects().size(), objects0);
@@ -412,6 +415,7 @@ Run runLevel(int n, bool flashes, int frameCount, benchmark::State* state) {
   m.split.recording = false;
   r.phases = std::move(m.split.frames);
   r.rays = physics.world().raycastCount() - rays0;
+  r.colliders = physics.colliders().size();
   r.mix = m.mix();
 
   // Dispatches in one more frame, then the yardstick over the frames after it.
@@ -484,6 +488,8 @@ void BM_MissionFrame(benchmark::State& state) {
   state.counters["plain"] = plain * us;
   state.counters["own%"] = 100.0 * std::max(0.0, frame - plain) / frame;
   state.counters["rays/frame"] = static_cast<double>(first.rays) / count;
+  state.counters["followed/frame"] = static_cast<double>(first.followed) / count;
+  state.counters["colliders"] = static_cast<double>(first.colliders);
   state.counters["allocs/frame"] = static_cast<double>(first.allocs) / count;
   state.counters["flashes live"] = static_cast<double>(first.flashObjects) / count;
   state.counters["runs"] = static_cast<double>(runs.size());
