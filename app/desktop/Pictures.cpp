@@ -38,7 +38,7 @@ float roundedBox(glm::vec2 p, float half, float r) {
   return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-enum class Look { Solid, Glow, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, Plate, Vignette, HitMark };
+enum class Look { Solid, Glow, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, CashPlate, Plate, Vignette, HitMark };
 
 // Which way an arrow points, in quarter turns from up (counter-clockwise).
 int arrowTurns(const std::string& n) {
@@ -89,7 +89,9 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
                                              : glm::vec3(0.3f, 0.8f, 0.95f);
     return Look::Bar;
   }
-  if (has("coin") || has("cash") || has("money") || has("gold")) return Look::Coin;
+  const bool money = has("coin") || has("cash") || has("money") || has("gold");
+  if (money && (has("frame") || has("plate") || has("panel"))) return Look::CashPlate;  // what the amount is written on
+  if (money) return Look::Coin;
   if (has("frame") || has("dialog") || has("panel") || has("window") || has("description") || has("popup"))
     return Look::Frame;
   if (has("background") || has("bg") || has("splash") || has("screen") || has("menu")) return Look::Background;
@@ -127,10 +129,18 @@ std::vector<std::string> words(std::string_view name) {
   return out;
 }
 
+// A weapon's picture ("WeaponM4", lower case here): the gun itself, drawn from the model the world shows.
+bool isGunPicture(const std::string& n, std::vector<Part>* parts = nullptr) {
+  std::vector<Part> own;
+  return n.rfind("weapon", 0) == 0 && n.size() > 6 && gunParts(std::string_view(n).substr(6), parts ? *parts : own);
+}
+
 }  // namespace
 
 Caption captionFor(std::string_view name) {
   const std::string n = lower(name);
+  // A gun's picture shows the gun; wherever one is shown its name is written beside it.
+  if (isGunPicture(n)) return {};
   glm::vec3 tint;
   const Look look = lookFor(n, tint);
   if (n.find("info") != std::string::npos && (look == Look::Frame || look == Look::Background || look == Look::Plate))
@@ -156,9 +166,7 @@ Caption captionFor(std::string_view name) {
 
 std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
   const std::string n = lower(name);
-  // A weapon's picture ("WeaponM4"): the gun itself, drawn from the model the world shows.
-  if (std::vector<Part> parts; n.rfind("weapon", 0) == 0 && n.size() > 6 && gunParts(std::string_view(n).substr(6), parts))
-    return paintGunPicture(parts, size);
+  if (std::vector<Part> parts; isGunPicture(n, &parts)) return paintGunPicture(parts, size);
   std::vector<std::uint8_t> px(static_cast<size_t>(size * size * 4));
   glm::vec3 tint = nameHue(name);
   const Look look = lookFor(n, tint);
@@ -249,10 +257,16 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
           c = glm::vec3(0.85f, 0.75f, 0.3f);
           break;
         }
-        case Look::Coin:
+        case Look::Coin:  // a gold coin, lit from the top left, with a raised rim
           a = 1 - smooth(0.9f - aa, 0.9f + aa, r);
-          c = glm::vec3(1.0f, 0.8f, 0.2f) * (r > 0.72f ? 0.8f : 1.0f);
+          c = glm::vec3(1.0f, 0.8f, 0.2f) * (r > 0.72f ? 0.75f : 0.95f + 0.2f * (p.y - p.x) / 2);
           break;
+        case Look::CashPlate: {  // a dark plate with a gold rim, so that a light amount reads on it
+          const float d = roundedBox(p, 0.98f, 0.45f);
+          a = (1 - smooth(-aa, aa, d)) * (d > -0.07f ? 1.0f : 0.82f);
+          c = d > -0.07f ? glm::vec3(0.95f, 0.75f, 0.25f) : glm::vec3(0.1f, 0.07f, 0.04f);
+          break;
+        }
         case Look::Vignette:  // clear in the middle, red towards the edges and corners
           c = tint;
           a = smooth(0.55f, 1.35f, r);
@@ -291,7 +305,8 @@ const Picture& Pictures::get(std::string_view name) {
     if (e.name == name) return e.picture;
   Entry e{std::string(name), {}, true};
   if (!name.empty()) {
-    constexpr int kSize = 64;
+    // Guns are shown large in the store; everything else is smooth shapes that scale well.
+    const int kSize = isGunPicture(lower(name)) ? 256 : 64;
     const std::vector<std::uint8_t> px = paintPicture(name, kSize);
     e.picture.caption = captionFor(name);
     glGenTextures(1, &e.picture.texture);

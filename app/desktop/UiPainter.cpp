@@ -30,6 +30,17 @@ ImU32 rgba(glm::vec4 c) {
 
 ImVec2 iv(glm::vec2 p) { return {p.x, p.y}; }
 
+}  // namespace
+
+unsigned textRim(unsigned color) {
+  const ImVec4 c = ImGui::ColorConvertU32ToFloat4(color);
+  const float luma = 0.299f * c.x + 0.587f * c.y + 0.114f * c.z;
+  if (luma < 0.5f || c.w <= 0) return 0;  // dark text is on light plates already
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(0.05f, 0.04f, 0.03f, 0.7f * c.w));
+}
+
+namespace {
+
 bool inQuad(const glm::vec2 (&q)[4], glm::vec2 p) {
   float sign = 0;
   for (int i = 0; i < 4; ++i) {
@@ -167,9 +178,15 @@ void UiPainter::paintText(const std::string& text, const UiRect& r, float size, 
   }
   const float lineHeight = size * 1.15f;
   const float total = lineHeight * static_cast<float>(count);
+  // Light text gets a dark rim, so that it reads on a bright sky or a pale wall as well as on a panel.
+  const unsigned rim = textRim(color);
+  const float o = std::max(1.0f, size / 20);
   float y = center ? a.y + (h - total) / 2 : a.y;
   for (int i = 0; i < count; ++i, y += lineHeight) {
     const float x = center ? a.x + (w - lines[i].width) / 2 : a.x;
+    if (rim)
+      for (const ImVec2 d : {ImVec2(-o, -o), ImVec2(o, -o), ImVec2(-o, o), ImVec2(o, o), ImVec2(0, o * 1.5f)})
+        dl_->AddText(font_, size, ImVec2(x + d.x, y + d.y), rim, lines[i].begin, lines[i].end);
     dl_->AddText(font_, size, ImVec2(x, y), color, lines[i].begin, lines[i].end);
   }
 }

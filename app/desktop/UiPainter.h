@@ -30,6 +30,10 @@ namespace outpost::desktop {
 class Pictures;
 struct Caption;
 
+// The dark rim drawn round a text of colour `color` (packed as ImGui packs it): light text gets
+// one, dark text none (0).
+[[nodiscard]] unsigned textRim(unsigned color);
+
 class UiPainter {
  public:
   UiPainter(Pictures& pictures, ImFont* font);

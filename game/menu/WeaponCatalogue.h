@@ -27,6 +27,26 @@ inline constexpr std::array<CatalogueWeapon, kCatalogueSize> kWeaponCatalogue{{
     {"DRAGUNOV SNIPER", "Sniper", 120000, "DRAGUNOV SNIPER\n价格 : $120,000", -435.0f},
 }};
 
+// What the store tells of each weapon beside its picture: the figures of the gun the player is
+// given in a mission (the player template's Weapon of the same slot; a test holds them equal).
+struct WeaponFigures {
+  float damage;       // per hit (per pellet)
+  int pellets;        // rays per shot
+  float fireRate;     // seconds between shots
+  int magazineSize;   // 0: a blade, no rounds
+  float range;        // metres
+};
+
+inline constexpr std::array<WeaponFigures, kCatalogueSize> kWeaponFigures{{
+    {50, 1, 0.5f, 0, 2.2f},
+    {30, 1, 0.18f, 7, 150},
+    {15, 8, 0.9f, 8, 40},
+    {20, 1, 0.075f, 30, 150},
+    {35, 1, 0.1f, 30, 300},
+    {30, 1, 0.085f, 30, 300},
+    {100, 1, 1.2f, 10, 800},
+}};
+
 inline constexpr int kSniperIndex = 6;  // the menu and the mission HUD ask after this one by itself
 
 [[nodiscard]] constexpr bool isCatalogueIndex(int index) { return index >= 0 && index < kCatalogueSize; }

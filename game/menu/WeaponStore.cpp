@@ -8,6 +8,9 @@
 #include "game/core/StoredKeys.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace game {
@@ -17,6 +20,10 @@ namespace {
 constexpr float kSlideRate = 5;        // fraction of the remaining distance per second
 constexpr float kDisplayedScale = 1.0f;
 constexpr float kOtherScale = 0.7f;
+constexpr int kClearNeighbours = 2;       // pictures this many steps from the one on display stay clear
+constexpr float kFadePerStep = 0.6f;      // further ones fade by this much a step, so the ends stay inside the arrows
+// The largest figures in the catalogue, which fill a bar.
+constexpr float kMostDamage = 120, kMostRoundsPerMinute = 800, kMostRounds = 30, kMostRange = 800;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
 
@@ -35,7 +42,10 @@ void WeaponStore::describe(engine::ClassBuilder<WeaponStore>& c) {
       .field("weaponsInfoTextField", &WeaponStore::weaponsInfoTextField)
       .field("allWeaponsImagesRects", &WeaponStore::allWeaponsImagesRects)
       .field("cashMessage", &WeaponStore::cashMessage)
-      .field("cashMessageSeconds", &WeaponStore::cashMessageSeconds);
+      .field("cashMessageSeconds", &WeaponStore::cashMessageSeconds)
+      .field("showcase", &WeaponStore::showcase)
+      .field("statBars", &WeaponStore::statBars)
+      .field("statValues", &WeaponStore::statValues);
   c.method("displayAndSelectCurrentWeapon", &WeaponStore::displayAndSelectCurrentWeapon)
       .method("showNextWeapon", &WeaponStore::showNextWeapon)
       .method("showPreviousWeapon", &WeaponStore::showPreviousWeapon)
@@ -59,6 +69,7 @@ void WeaponStore::displayAndSelectCurrentWeapon() {
   setActive(continueButton, owned);
   setActive(buyButton, !owned);
   if (weaponsInfoTextField) weaponsInfoTextField->text = owned ? w.displayName : w.notOwnedText;
+  showFigures(i);
   // Only owned weapons are selected, so the carried weapon is the last owned one displayed.
   if (owned) keys::CurrentWeapon.write(i);
 }
@@ -101,6 +112,43 @@ std::string WeaponStore::notEnoughCashText(int cash, int price) {
          " more needed. Win missions or watch a video for cash.";
 }
 
+std::vector<float> WeaponStore::statBarValues(int index) {
+  if (!isCatalogueIndex(index)) return {};
+  const WeaponFigures& f = kWeaponFigures[static_cast<size_t>(index)];
+  const float perMinute = 60 / f.fireRate;
+  // Range on a log scale: the knife's reach and the sniper's 800 m would leave the rest unseen.
+  return {std::clamp(f.damage * static_cast<float>(f.pellets) / kMostDamage, 0.0f, 1.0f),
+          std::clamp(perMinute / kMostRoundsPerMinute, 0.0f, 1.0f),
+          std::clamp(static_cast<float>(f.magazineSize) / kMostRounds, 0.0f, 1.0f),
+          std::clamp(std::log1p(f.range) / std::log1p(kMostRange), 0.0f, 1.0f)};
+}
+
+std::vector<std::string> WeaponStore::statTexts(int index) {
+  if (!isCatalogueIndex(index)) return {};
+  const WeaponFigures& f = kWeaponFigures[static_cast<size_t>(index)];
+  auto figure = [](float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return std::string(buf);
+  };
+  const std::string damage = figure(f.damage) + (f.pellets > 1 ? " x " + std::to_string(f.pellets) : "");
+  const std::string rate = std::to_string(static_cast<int>(std::lround(60 / f.fireRate))) + " / min";
+  const std::string rounds = f.magazineSize > 0 ? std::to_string(f.magazineSize) + " rounds" : "blade";
+  return {damage, rate, rounds, figure(f.range) + " m"};
+}
+
+void WeaponStore::showFigures(int index) {
+  if (showcase && isCatalogueIndex(index) && static_cast<size_t>(index) < allWeaponsImagesRects.size())
+    if (engine::SceneObject* picture = allWeaponsImagesRects[static_cast<size_t>(index)].get())
+      if (auto* image = picture->getComponent<engine::Image>()) showcase->sprite = image->sprite;
+  const std::vector<float> bars = statBarValues(index);
+  for (size_t k = 0; k < statBars.size() && k < bars.size(); ++k)
+    if (statBars[k]) statBars[k]->value = bars[k];
+  const std::vector<std::string> words = statTexts(index);
+  for (size_t k = 0; k < statValues.size() && k < words.size(); ++k)
+    if (statValues[k]) statValues[k]->text = words[k];
+}
+
 void WeaponStore::say(std::string text) {
   if (!cashMessage) return;
   cashMessage->text = std::move(text);
@@ -120,6 +168,11 @@ void WeaponStore::update() {
     const float s = static_cast<int>(k) == currentDisplayedWeapon ? kDisplayedScale : kOtherScale;
     const glm::vec3 scale = picture->transform.localScale();
     picture->transform.setLocalScale({lerp(scale.x, s, t), lerp(scale.y, s, t), 1.0f});
+    if (auto* image = picture->getComponent<engine::Image>()) {
+      const int steps = std::abs(static_cast<int>(k) - currentDisplayedWeapon);
+      const float clear = std::clamp(1 - kFadePerStep * static_cast<float>(steps - kClearNeighbours), 0.0f, 1.0f);
+      image->color.a = lerp(image->color.a, clear, t);
+    }
   }
 }
 

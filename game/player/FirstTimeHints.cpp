@@ -22,6 +22,7 @@ const Hint FirstTimeHints::kRevive{keys::HintRevive, "You are down: watch a vide
 void FirstTimeHints::describe(engine::ClassBuilder<FirstTimeHints>& c) {
   c.field("mission", &FirstTimeHints::mission)
       .field("label", &FirstTimeHints::label)
+      .field("reviveLabel", &FirstTimeHints::reviveLabel)
       .field("weapons", &FirstTimeHints::weapons)
       .field("showSeconds", &FirstTimeHints::showSeconds);
 }
@@ -60,7 +61,23 @@ void FirstTimeHints::update() {
   if (want && want != shown_) want->key.write(1);  // once per player, even if cut short
   shown_ = want;
   std::string words = want ? withControlNames(engine(), want->text(engine().input().style())) : "";
-  if (text->text != words) text->text = std::move(words);
+  engine::Text* revive = reviveLabel.get();
+  if (revive && revive != text) {
+    // The revive screen's hint is written on that screen, between its message and its buttons.
+    write(revive, want == &kRevive ? words : "");
+    if (want == &kRevive) words.clear();
+  }
+  write(text, std::move(words));
+}
+
+void FirstTimeHints::write(engine::Text* text, std::string words) {
+  if (text && text->text != words) text->text = std::move(words);
+}
+
+void FirstTimeHints::onDisable() {
+  write(label.get(), "");
+  write(reviveLabel.get(), "");
+  shown_ = nullptr;
 }
 
 }  // namespace game

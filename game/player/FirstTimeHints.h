@@ -33,17 +33,22 @@ class FirstTimeHints : public engine::Component {
  public:
   engine::Ref<MissionManager> mission;              // scene data: when to show which hint
   engine::Ref<engine::Text> label;                  // scene data: where the hint is written
+  engine::Ref<engine::Text> reviveLabel;            // scene data: where the revive screen's is (else `label`)
   engine::Ref<kits::fps::WeaponManager> weapons;    // scene data: the switching hint waits for a second weapon
   float showSeconds = 5;                            // how long each hint stays
 
   static void describe(engine::ClassBuilder<FirstTimeHints>& c);
   void update() override;
+  // The HUD is switched off (a failed mission hides it before its screen shows): nothing said
+  // now is left for whatever screen switches it on again.
+  void onDisable() override;
 
   // The hints in the order they are given while playing, and the revive screen's.
   static const Hint kMove, kLook, kFire, kSwitch, kRevive;
 
  private:
   [[nodiscard]] bool wanted(const Hint& h) const;
+  void write(engine::Text* text, std::string words);
   const Hint* shown_ = nullptr;
   double until_ = 0;  // game time the current hint goes away
 };

@@ -98,18 +98,19 @@ TEST(Look, TheStoreShowsAPictureOfTheGun) {
   const Shot store = screenshot("--scene 2_Menu --input " + script.string(), 60);
   std::filesystem::remove(script);
   ASSERT_TRUE(store.ok());
-  // The M4 on show in the middle of the weapons' strip: a long dark grey shape.
+  // The M4 on show, large at the left of the store (440 reference units square, 320 left of the
+  // centre and 60 above it): a long dark grey shape.
   int left = 9999, right = -1, dark = 0;
-  for (int y = 260; y < 400; ++y)
-    for (int x = 600; x < 720; ++x) {
+  for (int y = 250; y < 390; ++y)
+    for (int x = 280; x < 575; ++x) {
       const desktop_test::Rgb c = store.at(x, y);
       if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) >= 25 || c.luma() >= 70) continue;
       ++dark;
       left = std::min(left, x);
       right = std::max(right, x);
     }
-  EXPECT_GT(dark, 40);
-  EXPECT_GT(right - left, 40) << "a rifle is long";
+  EXPECT_GT(dark, 2000);
+  EXPECT_GT(right - left, 200) << "a rifle is long";
 }
 
 // The menu and the mission selection stand before a place of the game that slowly turns (their

@@ -15,9 +15,11 @@ TEST(Pictures, NamesBecomeCaptionsWithoutTheWordsForKindsOfPicture) {
   } cases[] = {
       {"PlayButton", P::Centre, "Play"},
       {"WeaponStoreButton", P::Centre, "Weapon Store"},
-      {"WeaponKnife", P::Centre, "Knife"},
-      {"WeaponM1911", P::Centre, "M1911"},
-      {"WeaponAK47", P::Centre, "AK47"},
+      // A gun's picture is the gun: its name is written beside it wherever it shows.
+      {"WeaponKnife", P::None, ""},
+      {"WeaponM1911", P::None, ""},
+      {"WeaponAK47", P::None, ""},
+      {"WeaponCrate", P::Centre, "Crate"},  // no gun: a plate with its name
       {"Mission1Button", P::Centre, "Mission 1"},
       {"SoundOn", P::Centre, "Sound On"},
       {"HUDButton", P::Centre, "HUD"},
@@ -33,6 +35,8 @@ TEST(Pictures, NamesBecomeCaptionsWithoutTheWordsForKindsOfPicture) {
       {"LoadingBar", P::None, ""},
       {"RadarBackground", P::None, ""},
       {"Black", P::None, ""},
+      {"CashFrame", P::None, ""},  // a plate the amount is written on
+      {"CashCoin", P::None, ""},
       {"", P::None, ""},
   };
   for (auto& c : cases) {

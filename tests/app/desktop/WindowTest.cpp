@@ -78,8 +78,11 @@ TEST(Window, MissionFrameShowsTheHealthBarFillTheRadarInItsCornerAndTheWorld) {
   EXPECT_GT(s.count(390, 200, 500, 350, [](const Rgb& c) { return c.r > 160 && c.g > 130 && c.b < c.r - 40; }), 5000)
       << "the goal marker";
 
-  // The label with its Chinese price text, yellow at the bottom centre.
+  // The label with its Chinese price text, yellow at the bottom centre, with a dark rim round its
+  // letters so that it reads on any ground or sky (the ground beside it has no such dark).
   EXPECT_GT(s.count(540, 630, 740, 700, [](const Rgb& c) { return c.r > 200 && c.g > 200 && c.b < 80; }), 200);
+  EXPECT_GT(s.count(540, 630, 740, 700, [](const Rgb& c) { return c.luma() < 40; }), 200) << "the rim";
+  EXPECT_LT(s.count(300, 630, 500, 700, [](const Rgb& c) { return c.luma() < 40; }), 20);
 }
 
 TEST(Window, AFadeDarkensTheWholeFrameAsItRuns) {
@@ -113,9 +116,10 @@ TEST(Window, MenuShowsItsButtonsWithTheirCaptionsAndTheStoreItsWeaponText) {
   // with its caption.
   EXPECT_GT(menu.count(505, 290, 775, 385, colourful), 270 * 95 * 6 / 10);
   EXPECT_GT(menu.count(560, 300, 720, 370, white), 150);
-  // The store: "M1911" over its price line in the weapon text's rectangle (700 x 120, 170 below).
-  EXPECT_GT(store.count(407, 433, 873, 473, white), 150) << "the name";
-  EXPECT_GT(store.count(407, 473, 873, 513, white), 300) << "the price line, 价格 included";
+  // The store: "M1911" over its price line in the weapon text's rectangle (620 x 120 at 330
+  // right of the centre and 220 above it, beside the large picture of the weapon).
+  EXPECT_GT(store.count(653, 173, 1067, 213, white), 150) << "the name";
+  EXPECT_GT(store.count(653, 213, 1067, 253, white), 300) << "the price line, 价格 included";
 }
 
 TEST(Window, TheChineseFontIsFoundByFontconfigAndItsAbsenceIsOneMessage) {

@@ -7,6 +7,9 @@
 #include "engine/render/Gui.h"
 #include "engine/ui/Ui.h"
 #include "game/menu/MenuManager_2.h"
+#include "game/menu/WeaponCatalogue.h"
+#include "game/menu/WeaponStore.h"
+#include "kits/fps/Weapon.h"
 
 using testing_support::World;
 
@@ -83,6 +86,55 @@ TEST_F(MenuScenes, StoreBuyAndPlayThroughTheMenu) {
   EXPECT_GT(fade(), 0.9f) << "the menu leaves dark";
   w.seconds(3);
   EXPECT_EQ(w.eng.scenes().currentName(), "3_MissionSelection");
+}
+
+// The weapon on display is shown large with its figures; the strip's far ends fade out so that
+// the larger strip stays between its arrows.
+TEST_F(MenuScenes, TheStoreShowsTheWeaponOnDisplayLargeWithItsFigures) {
+  ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
+  w.seconds(1.1);
+  press("Canvas/Home/WeaponStoreButton");
+  auto* showcase = w.get<engine::Image>("Canvas/WeaponStore/Showcase");
+  ASSERT_NE(showcase, nullptr);
+  EXPECT_EQ(showcase->sprite, "WeaponKnife");
+  EXPECT_EQ(text("Canvas/WeaponStore/Figures/Magazine/Value"), "blade");
+  for (int k = 0; k < 2; ++k) press("Canvas/WeaponStore/NextButton");
+  w.seconds(2);
+  EXPECT_EQ(showcase->sprite, "WeaponShotgun");
+  const struct {
+    const char* row;
+    const char* words;
+    float bar;
+  } rows[] = {{"Damage", "15 x 8", 1}, {"FireRate", "67 / min", 66.7f / 800}, {"Magazine", "8 rounds", 8.0f / 30},
+              {"Range", "40 m", 0.555f}};
+  for (const auto& r : rows) {
+    const std::string at = std::string("Canvas/WeaponStore/Figures/") + r.row;
+    EXPECT_EQ(text(at + "/Value"), r.words) << r.row;
+    EXPECT_NEAR(w.get<engine::Slider>(at + "/Bar")->value, r.bar, 0.01f) << r.row;
+  }
+  // Two steps either side stay clear, the sniper four steps away is gone.
+  EXPECT_NEAR(w.get<engine::Image>("Canvas/WeaponStore/StripRow/Strip/Knife")->color.a, 1, 0.01f);
+  EXPECT_NEAR(w.get<engine::Image>("Canvas/WeaponStore/StripRow/Strip/Sniper")->color.a, 0, 0.01f);
+}
+
+// The store's figures are those of the guns a mission hands the player.
+TEST(WeaponFigures, AreThoseOfThePlayersWeapons) {
+  World w;
+  ASSERT_TRUE(w.startScene("4_Mission1"));
+  w.frames(1);
+  const char* names[game::kCatalogueSize] = {"Knife", "M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper"};
+  for (int i = 0; i < game::kCatalogueSize; ++i) {
+    const kits::fps::Weapon* gun = nullptr;  // held or not (an unheld one is switched off)
+    for (const auto& o : w.eng.objects())
+      if (o->name == names[i] && !gun) gun = o->getComponent<kits::fps::Weapon>();
+    ASSERT_NE(gun, nullptr) << names[i];
+    const game::WeaponFigures& f = game::kWeaponFigures[static_cast<size_t>(i)];
+    EXPECT_FLOAT_EQ(f.damage, gun->damage) << names[i];
+    EXPECT_EQ(f.pellets, gun->pellets) << names[i];
+    EXPECT_FLOAT_EQ(f.fireRate, gun->fireRate) << names[i];
+    EXPECT_EQ(f.magazineSize, gun->magazineSize) << names[i];
+    EXPECT_FLOAT_EQ(f.range, gun->range) << names[i];
+  }
 }
 
 TEST_F(MenuScenes, MissionSelectionShowsLocksAndStartsAnOpenMission) {

@@ -9,6 +9,7 @@
 #include "game/mission/MissionManager.h"
 #include "game/mission/MissionObjective.h"
 #include "game/player/FirstTimeHints.h"
+#include "kits/fps/FPSPlayer.h"
 
 using testing_support::World;
 using State = game::MissionManager::MissionState;
@@ -124,3 +125,27 @@ TEST_F(Campaign, EveryMissionDialogBriefsAndALockedOneSaysWhatUnlocksIt) {
 }
 
 }  // namespace
+
+// The revive hint is written on the revive screen itself, and giving up leaves no hint for the
+// failure screen (the HUD is off while the death camera runs, then comes back with that screen).
+TEST_F(Campaign, TheReviveHintStaysOnTheReviveScreenAndGoesWithIt) {
+  ASSERT_TRUE(w.startScene("5_Mission2"));
+  w.seconds(7);
+  for (const char* key : {"Hint_Move", "Hint_Look", "Hint_Fire", "Hint_Switch"}) w.prefs().setInt(key, 1);
+  auto* mission = w.get<game::MissionManager>("Mission");
+  // A lethal hit (one call in ten counts) brings up the revive screen.
+  mission->playerHealthScript->hitPoints = 1;
+  for (int i = 0; i < 10 && mission->CurrentMissionState != State::Reviving; ++i) mission->reducePlayerHealth();
+  w.frames(2);
+  ASSERT_EQ(mission->CurrentMissionState, State::Reviving);
+  EXPECT_EQ(text("HUD/Revive/Hint"), game::FirstTimeHints::kRevive.touch);
+  EXPECT_EQ(text("HUD/Hint"), "") << "not over the revive screen's frame";
+  auto* giveUp = w.get<engine::Button>("HUD/Revive/GiveUpButton");
+  ASSERT_NE(giveUp, nullptr);
+  EXPECT_TRUE(giveUp->press());
+  w.seconds(5);
+  ASSERT_EQ(mission->CurrentMissionState, State::MissionFailed);
+  ASSERT_NE(w.find("HUD/Fail"), nullptr) << "the failure screen is up";
+  EXPECT_EQ(text("HUD/Hint"), "");
+  EXPECT_EQ(text("HUD/Revive/Hint"), "");
+}
