@@ -35,6 +35,32 @@
 namespace outpost::app {
 namespace {
 
+// Faults as one message: the first few, then how many more.
+std::string joinFaults(const std::vector<std::string>& faults) {
+  constexpr size_t kShown = 3;
+  std::string out;
+  for (size_t i = 0; i < faults.size() && i < kShown; ++i) out += (i ? "; " : "") + faults[i];
+  if (faults.size() > kShown) out += " (and " + std::to_string(faults.size() - kShown) + " more)";
+  return out;
+}
+
+// Runs `step` with the game's log held back, and gives the errors it logged (its own when it
+// failed without one): a usage error is said once, on standard error.
+template <class Step>
+std::vector<std::string> loggedErrors(Step step) {
+  std::vector<std::string> errors;
+  engine::log::setEcho(false);
+  const int sink = engine::log::addSink([&](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) errors.emplace_back(text);
+  });
+  const bool ok = step();
+  engine::log::removeSink(sink);
+  engine::log::setEcho(true);
+  if (!ok && errors.empty()) errors.emplace_back("refused");
+  if (ok) errors.clear();
+  return errors;
+}
+
 struct Options {
   bool headless = false;
   std::string scene = "1_Splash";
@@ -103,12 +129,29 @@ int runAutoplay(engine::Engine& eng, const Options& o) {
   ao.seed = o.seed;
   if (o.frames >= 0) ao.maxSimSeconds = static_cast<double>(o.frames) * o.dt;
   Autoplay player(eng, ao);
+  // A scene of the campaign that cannot be loaded ends the run at once, said on standard error
+  // (the game's log is quiet here, and the player would only wait for the time limit).
+  std::vector<std::string> faults;
+  std::string failed;
+  const int sink = engine::log::addSink([&](engine::LogLevel level, std::string_view text) {
+    if (level != engine::LogLevel::Error) return;
+    if (text.rfind("cannot load scene", 0) == 0) failed = text;
+    else faults.emplace_back(text);
+  });
   while (!player.finished() && !eng.quitRequested()) {
     player.beforeFrame();
     if (player.finished()) break;
+    faults.clear();
     eng.step();
+    if (!failed.empty()) break;
   }
+  engine::log::removeSink(sink);
   engine::log::setEcho(true);
+  if (!failed.empty()) {
+    std::fprintf(stderr, "outpost: autoplay stopped: %s%s%s\n", failed.c_str(), faults.empty() ? "" : ": ",
+                 joinFaults(faults).c_str());
+    return 1;
+  }
   return player.won() ? 0 : 1;
 }
 
@@ -185,7 +228,12 @@ int runGame(const Options& o) {
   engine::Engine eng(cfg);
 #endif
   // The simulated ad networks and the stored settings are this engine's.
-  if (!eng.service<adnetworks::Simulation>().applyPreset(o.ads)) return 2;  // it printed the error
+  if (std::vector<std::string> faults =
+          loggedErrors([&] { return eng.service<adnetworks::Simulation>().applyPreset(o.ads); });
+      !faults.empty()) {
+    std::fprintf(stderr, "outpost: --ads %s: %s\n", o.ads.c_str(), joinFaults(faults).c_str());
+    return 2;
+  }
   try {
     engine::setHost(makeHost(o));
   } catch (const engine::HostCallError& e) {
@@ -213,7 +261,10 @@ int runGame(const Options& o) {
     const char* verbose = std::getenv("OUTPOST_AUTOPLAY_LOG");  // the game's log too, for debugging a run
     engine::log::setEcho(verbose && *verbose == '1');
   }
-  if (!eng.scenes().switchTo(o.scene)) return 2;
+  if (std::vector<std::string> faults; !eng.scenes().switchTo(o.scene, faults)) {
+    std::fprintf(stderr, "outpost: cannot start in scene '%s': %s\n", o.scene.c_str(), joinFaults(faults).c_str());
+    return 2;
+  }
   if (o.autoplay) return runAutoplay(eng, o);
   if (o.monkey) return runMonkey(eng, o);
 #ifdef OUTPOST_DESKTOP

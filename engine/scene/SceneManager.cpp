@@ -156,17 +156,22 @@ std::shared_ptr<LoadOperation> SceneManager::loadSceneAsync(std::string_view nam
 
 bool SceneManager::switchTo(std::string_view name) {
   std::vector<std::string> faults;
+  if (switchTo(name, faults)) return true;
+  for (auto& f : faults) log::error(f);
+  log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
+  return false;
+}
+
+bool SceneManager::switchTo(std::string_view name, std::vector<std::string>& faults) {
+  faults.clear();
   const SceneDesc* desc = describe(name, faults);
   if (!desc) {
-    for (auto& f : faults) log::error(f);
-    log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
+    if (faults.empty()) faults.push_back("scene '" + std::string(name) + "' cannot be described");
     return false;
   }
   std::vector<SceneObject*> roots = buildScene(engine_, *desc, faults);
   if (!faults.empty()) {
     engine_.discard(roots);
-    for (auto& f : faults) log::error(f);
-    log::error("cannot load scene '" + std::string(name) + "'; staying in '" + current_ + "'");
     return false;
   }
   // The old scene goes first, so the new scene's creation steps see only the new objects

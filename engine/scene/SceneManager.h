@@ -57,6 +57,9 @@ class SceneManager {
   bool addTemplates(const std::string& yamlText, std::vector<std::string>& faults);
   // Switches right now (start-up, tests). False, with the faults logged, if it cannot.
   bool switchTo(std::string_view name);
+  // The same, telling what stopped it in `faults` instead of the log (a program starting in a
+  // scene that cannot be used says so once, as a usage error).
+  bool switchTo(std::string_view name, std::vector<std::string>& faults);
 
   [[nodiscard]] const std::string& currentName() const { return current_; }
   [[nodiscard]] int currentIndex() const { return buildIndexOf(current_); }

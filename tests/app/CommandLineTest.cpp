@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +173,57 @@ TEST(CommandLine, NumbersThatAreNoNumbersAndPathsThatCannotBeUsedAreRefusedInOne
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args.substr(0, 80) << "\n" << r.output.substr(0, 400);
     EXPECT_LT(r.output.size(), 600u) << c.args.substr(0, 80);
   }
+  fs::remove(db);
+}
+
+// A start the game cannot make, or a scene of the campaign it cannot load on the way, is one line
+// on standard error that says what is wrong, with the usage error's 2 (the run's failure's 1 for
+// a scene reached later), however quiet the run's log is (the autoplay player keeps it quiet).
+TEST(CommandLine, AStartOrASceneThatCannotBeUsedIsOneLineOnStandardError) {
+  const fs::path dir = tempFile("badscenes"), db = tempFile("badscenes.db");
+  fs::remove_all(dir);
+  fs::copy(OUTPOST_ASSETS_DIR, dir, fs::copy_options::recursive);
+  // An unknown field in a scene file, as a hand-edited file would have.
+  auto spoil = [&](const char* scene) {
+    const fs::path file = dir / "scenes" / scene;
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("{type: Camera}");
+    ASSERT_NE(at, std::string::npos) << scene;
+    text.insert(at + 13, ", bogusField: 1");
+    std::ofstream(file) << text;
+  };
+  const std::string assets = " --assets " + dir.string() + " --settings " + db.string();
+  struct Case {
+    std::string args;
+    int status;
+    std::string message;
+  };
+  std::vector<Case> cases{
+      {"--headless --autoplay --scene Nowhere", 2, "outpost: cannot start in scene 'Nowhere': scene 'Nowhere' is not in the build list"},
+      {"--headless --frames 5 --scene Nowhere", 2, "outpost: cannot start in scene 'Nowhere': scene 'Nowhere' is not in the build list"},
+      {"--headless --autoplay --ads sometimes", 2, "outpost: --ads sometimes: adnetworks: unknown ad preset 'sometimes'"},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+      spoil("2_Menu.yaml");
+      cases = {{"--headless --autoplay" + assets, 1, "outpost: autoplay stopped: cannot load scene '2_Menu'"}};
+    }
+    for (const Case& c : cases) {
+      const Result err = run(c.args, "", " 2>&1 >/dev/null");
+      EXPECT_EQ(err.status, c.status) << c.args << "\n" << err.output;
+      EXPECT_EQ(err.output.rfind(c.message, 0), 0u) << c.args << "\n" << err.output;
+      EXPECT_EQ(std::count(err.output.begin(), err.output.end(), '\n'), 1) << c.args << "\n" << err.output;
+    }
+  }
+  EXPECT_NE(run("--headless --autoplay" + assets, "", " 2>&1 >/dev/null").output.find("scenes/2_Menu.yaml:"), std::string::npos)
+      << "the fault itself, with its file and line";
+  spoil("1_Splash.yaml");
+  const Result start = run("--headless --autoplay" + assets, "", " 2>&1 >/dev/null");
+  EXPECT_EQ(start.status, 2);
+  EXPECT_EQ(start.output.rfind("outpost: cannot start in scene '1_Splash': scenes/1_Splash.yaml:", 0), 0u) << start.output;
+  EXPECT_NE(start.output.find(".bogusField: unknown field"), std::string::npos) << start.output;
+  fs::remove_all(dir);
   fs::remove(db);
 }
 

@@ -13,9 +13,10 @@ struct Result {
   std::string output;  // standard output and standard error
 };
 
-// `env` (variable settings such as "A=1 B=2") goes before the program.
-inline Result run(const std::string& args, const std::string& env = "") {
-  const std::string cmd = env + (env.empty() ? "" : " ") + OUTPOST_BINARY + " " + args + " 2>&1";
+// `env` (variable settings such as "A=1 B=2") goes before the program. `streams` says which of
+// its outputs are collected (by default both; " 2>&1 >/dev/null" takes standard error alone).
+inline Result run(const std::string& args, const std::string& env = "", const char* streams = " 2>&1") {
+  const std::string cmd = env + (env.empty() ? "" : " ") + OUTPOST_BINARY + " " + args + streams;
   Result r{-1, ""};
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
