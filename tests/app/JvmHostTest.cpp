@@ -30,8 +30,8 @@ bool has(const Result& r, const std::string& line) { return r.output.find(line +
 
 TEST(JvmHostRun, ControlsReachTheJavaHostAndItsAnswerComesBack) {
   const std::string dir = std::string(OUTPOST_FIXTURES_DIR) + "/jvmhost";
-  // The host answers at once; the run is long enough (in wall-clock time too) for the answer.
-  Result r = run("--headless --host jvm --assets " + dir + " --scene HostControls --frames 100000 --input " + dir +
+  // The host answers at once, within its call: the answer is there between the next frames.
+  Result r = run("--headless --host jvm --assets " + dir + " --scene HostControls --frames 60 --input " + dir +
                      "/presses.txt",
                  "JAVA_TOOL_OPTIONS=-Doutpost.host.rewardDelayMs=0");
   ASSERT_EQ(r.status, 0) << r.output;

@@ -148,7 +148,7 @@ await check('a touch on Play reaches the mission selection', async () => {
 });
 await check('a touch on a mission starts it', async () => {
   await tap(page, await control(page, 'Mission1'));
-  await sleep(1000);  // the mission's dialog pops open
+  await forGameTime(page, 1);  // the mission's dialog pops open
   await tap(page, await control(page, 'Dialog1/StartButton'));
   await logHas(page, 'page: scene 4_Mission1', 60000);
   // The entry cut-scene runs 6 s of game time; then the player has control.
@@ -165,15 +165,25 @@ await check('a touch on a mission starts it', async () => {
 // bottom-left, as the mission HUD lays them out).
 const stick = { x: (0.02 + 0.28 / 2) * W, y: (1 - (0.04 + 0.42 / 2)) * H };
 const fire = { x: (0.84 + 0.14 / 2) * W, y: (1 - (0.1 + 0.25 / 2)) * H };
-// Sideways (along x) over about two seconds: the first mission's player also rides along its
-// path (along z) on its own, so the stick's share is the sideways step.
+// Holds on (calling `step` every 100 ms) until `seconds` of the game's own time have passed: a
+// loaded machine runs fewer frames in a second of the clock, so the clock would judge too early.
+async function forGameTime(page, seconds, step = async () => {}) {
+  const t0 = Date.now(), start = (await probe(page)).time;
+  for (let i = 1; ; ++i) {
+    await step(i);
+    await sleep(100);
+    if ((await probe(page)).time - start >= seconds) return;
+    if (Date.now() - t0 > 120000) throw new Error(`the game did not run ${seconds} s of its time in 2 minutes`);
+  }
+}
+// Sideways (along x) over two seconds of game time: the first mission's player also rides along
+// its path (along z) on its own, so the stick's share is the sideways step.
 async function sideways(page, hold) {
   const before = await probe(page);
   if (hold) await touch(page, 'touchStart', [stick]);
-  for (let i = 1; i <= 20; ++i) {
+  await forGameTime(page, 2, async (i) => {
     if (hold) await touch(page, 'touchMove', [{ x: stick.x + Math.min(i, 5) * 20, y: stick.y }]);
-    await sleep(100);
-  }
+  });
   const s = hold ? await shot(page, 'stick.png') : null;
   if (hold) await touch(page, 'touchEnd', []);
   await sleep(200);
@@ -193,7 +203,7 @@ await check('a touch-drag on the stick moves the player', async () => {
 await check('on a desktop browser the keyboard moves the player too', async () => {
   const before = await probe(page);
   await page.keyboard.down('d');  // strafes right
-  await sleep(1500);
+  await forGameTime(page, 1.5);
   await page.keyboard.up('d');
   await sleep(200);
   const after = await probe(page);
@@ -204,7 +214,7 @@ await check('on a desktop browser the keyboard moves the player too', async () =
 await check('a touch on Fire shoots', async () => {
   const before = await probe(page);
   await touch(page, 'touchStart', [fire]);
-  await sleep(800);
+  await forGameTime(page, 0.8);
   const s = await shot(page, 'fire.png');
   await touch(page, 'touchEnd', []);
   await sleep(200);

@@ -172,7 +172,9 @@ TEST(Settings, AWriteThatFindsTheStoreLockedWaitsForNoFrameAndIsStoredBetweenFra
   s.setInt("TOTAL_CASH", 42);
   s.setInt("MP5", 1);
   w.frames(3);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "the frames waited for the lock";
+  // A write that waited would wait the open's lock timeout (2 s) at least; frames that do not wait
+  // take microseconds, so a loaded machine is far inside the bound.
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1500)) << "the frames waited for the lock";
   EXPECT_EQ(s.getInt("TOTAL_CASH"), 42);
   EXPECT_EQ(s.unsavedCount(), 2u);
   EXPECT_EQ(w.log.errors(), 1);

@@ -42,6 +42,11 @@ public final class DesktopActivity {
   /** A rewarded video for the action {@code type}; success is reported back to the game. */
   public void GameVideo1(String type) {
     ask("GameVideo1(" + type + ")");
+    if (rewardDelayMillis <= 0) {
+      // At once: the game takes it between its next frames, however busy the machine is.
+      ActivityBridge.sendMessage(GAME_OBJECT, REWARD_CALLBACK, type);
+      return;
+    }
     rewards.schedule(
         () -> ActivityBridge.sendMessage(GAME_OBJECT, REWARD_CALLBACK, type),
         rewardDelayMillis,
