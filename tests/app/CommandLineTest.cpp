@@ -188,9 +188,9 @@ TEST(CommandLine, AStartOrASceneThatCannotBeUsedIsOneLineOnStandardError) {
     const fs::path file = dir / "scenes" / scene;
     std::ifstream in(file);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t at = text.find("{type: Camera}");
+    const size_t at = text.find("{type: ");  // the first component written inline, after its type's name
     ASSERT_NE(at, std::string::npos) << scene;
-    text.insert(at + 13, ", bogusField: 1");
+    text.insert(text.find_first_of(",}", at), ", bogusField: 1");
     std::ofstream(file) << text;
   };
   const std::string assets = " --assets " + dir.string() + " --settings " + db.string();
