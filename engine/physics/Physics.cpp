@@ -31,7 +31,7 @@ std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::v
   if (rayLog_) rayLog_->push_back({origin, direction, maxDistance, layerMask, triggers});
   const auto hit = world_.raycast(origin, direction, maxDistance, layerMask, triggers);
   if (!hit) return std::nullopt;
-  return RaycastHit{static_cast<Collider*>(hit->owner), hit->distance, hit->point, hit->normal};
+  return RaycastHit{collider(hit->collider), hit->distance, hit->point, hit->normal};
 }
 
 void Physics::overlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
@@ -43,7 +43,7 @@ void Physics::overlapSphere(const glm::vec3& center, float radius, std::vector<C
     ids.resize(n);
     n = world_.overlapSphere(center, radius, ids, layerMask);
   }
-  for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<Collider*>(world_.owner(ids[i])));
+  for (std::size_t i = 0; i < n; ++i) out.push_back(collider(ids[i]));
 }
 
 // --- colliders ----------------------------------------------------------------------------
@@ -59,10 +59,13 @@ void Physics::createIn(Collider& c) {
   d.motion = c.isStatic ? Motion::Static : Motion::Moving;
   d.isTrigger = c.isTrigger;
   d.layer = c.object().layer;
-  d.owner = &c;
   const std::string label = std::string(c.className()) + " on '" + c.object().name + "'";
   d.label = label;
   c.id_ = world_.addCollider(d, t.position(), t.rotation());
+  if (c.id_.valid()) {
+    if (owners_.size() <= c.id_.index) owners_.resize(c.id_.index + 1);
+    owners_[c.id_.index] = {Ref<Collider>(&c), c.id_.generation};
+  }
   c.applied_ = shape;
   c.applied_.mesh = nullptr;
   c.appliedOffset_ = offset;
@@ -261,7 +264,7 @@ void Physics::step() {
 void Physics::deliver(const TriggerEntry& e) {
   auto live = [this](ColliderId id) -> Collider* {
     if (!world_.contains(id) || !world_.isEnabled(id)) return nullptr;
-    auto* c = static_cast<Collider*>(world_.owner(id));
+    Collider* c = collider(id);
     return c && c->isActiveAndEnabled() ? c : nullptr;
   };
   auto tell = [&](ColliderId self, ColliderId other) {

@@ -63,6 +63,14 @@ class Physics {
   // While set, every ray cast is appended to `out` (benchmarks and tools; null stops).
   void recordRays(std::vector<RecordedRay>* out) { rayLog_ = out; }
 
+  // The component a collider handle of the world belongs to: null for a handle that is stale
+  // (its collider removed, its slot perhaps reused) or whose component is gone.
+  [[nodiscard]] Collider* collider(ColliderId id) const {
+    if (id.index >= owners_.size()) return nullptr;
+    const Owner& o = owners_[id.index];
+    return o.generation == id.generation ? o.collider.get() : nullptr;
+  }
+
   [[nodiscard]] PhysicsWorld& world() { return world_; }
   [[nodiscard]] const PhysicsWorld& world() const { return world_; }
   // The live colliders and bodies, by handle (each leaves the list before it is freed).
@@ -100,8 +108,15 @@ class Physics {
   void syncBody(Rigidbody& b, float dt);
   void deliver(const TriggerEntry& e);
 
+  // By the world's collider slot: a handle and the slot's generation, never a bare pointer.
+  struct Owner {
+    Ref<Collider> collider;
+    std::uint32_t generation = 0;
+  };
+
   Engine& engine_;
   PhysicsWorld world_;
+  std::vector<Owner> owners_;
   std::vector<Ref<Collider>> colliders_;
   std::vector<Follow> follows_;  // beside colliders_
   std::size_t followed_ = 0;

@@ -265,7 +265,6 @@ struct Slot {
   std::unique_ptr<btCollisionObject> object;  // a btRigidBody when the collider has a body
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<MeshData> mesh;
-  void* owner = nullptr;
   Pose pose;                    // the owner's pose
   glm::vec3 center{0.0f};
   ShapeType type = ShapeType::Box;
@@ -1049,7 +1048,6 @@ struct RayQuery : btBroadphaseRayCallback {
     bestOrder = order;
     RayHit h;
     h.collider = {index, s.generation};
-    h.owner = s.owner;
     h.distance = t;
     h.point = gl(origin + dir * t);
     h.normal = gl(xf.getBasis() * n);
@@ -1144,7 +1142,7 @@ struct CapsuleQuery {
   std::size_t count = 0;
 
   void add(std::uint32_t index, const Slot& s, const overlap::Contact& c) {
-    if (count < out.size()) out[count] = {{index, s.generation}, s.owner, c.normal, c.depth, c.point, c.edge};
+    if (count < out.size()) out[count] = {{index, s.generation}, c.normal, c.depth, c.point, c.edge};
     ++count;
   }
 
@@ -1278,7 +1276,6 @@ ColliderId PhysicsWorld::addCollider(const ColliderDesc& desc, const glm::vec3& 
     fail("a collider's position or rotation is not a number; the collider is left out");
     return {};
   }
-  s.owner = desc.owner;
   s.center = desc.center;
   s.pose = {position, rotation};
   s.layer = std::clamp(desc.layer, 0, 31);
@@ -1378,11 +1375,6 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
 int PhysicsWorld::layer(ColliderId id) const noexcept {
   const Slot* s = impl_->get(id);
   return s ? s->layer : 0;
-}
-
-void* PhysicsWorld::owner(ColliderId id) const noexcept {
-  const Slot* s = impl_->get(id);
-  return s ? s->owner : nullptr;
 }
 
 std::size_t PhysicsWorld::colliderCount() const noexcept { return impl_->live; }

@@ -1,6 +1,7 @@
 // The physics world: colliders on scene objects, trigger volumes, rigid bodies and queries
-// (ray casts, sphere overlaps). Bullet does the work behind this header; callers see glm types,
-// collider handles and the opaque owner pointer each collider carries.
+// (ray casts, sphere overlaps). Bullet does the work behind this header; callers see glm types
+// and collider handles. Who owns a collider is the caller's to know, by its handle (the engine's
+// Physics resolves one to its component), so nothing here can point at a freed owner.
 #pragma once
 
 #include <cstddef>
@@ -61,7 +62,6 @@ struct ColliderDesc {
   Motion motion = Motion::Moving;
   bool isTrigger = false;   // reports entries, pushes nothing
   int layer = 0;            // 0..31
-  void* owner = nullptr;    // handed back by queries and trigger entries
   std::string_view label;   // names the collider in log lines ("BoxCollider on 'Crate'")
 };
 
@@ -78,7 +78,6 @@ enum class ForceMode : std::uint8_t { Force, Acceleration, Impulse, VelocityChan
 
 struct RayHit {
   ColliderId collider;
-  void* owner = nullptr;
   float distance = 0.0f;  // from the ray's origin along its (normalised) direction
   glm::vec3 point{0.0f};
   glm::vec3 normal{0.0f}; // surface normal, facing the ray
@@ -89,7 +88,6 @@ enum class TriggerHits : std::uint8_t { Hit, Ignore };
 // A capsule's contact with a solid collider near it (character movement).
 struct CapsuleContact {
   ColliderId collider;
-  void* owner = nullptr;
   glm::vec3 normal{0.0f, 1.0f, 0.0f};  // unit, from the collider towards the capsule
   float depth = 0.0f;                  // overlap along normal; negative: that far apart
   glm::vec3 point{0.0f};               // on the collider's surface
@@ -137,7 +135,6 @@ class PhysicsWorld {
   [[nodiscard]] bool isTrigger(ColliderId id) const noexcept;
   void setLayer(ColliderId id, int layer);
   [[nodiscard]] int layer(ColliderId id) const noexcept;
-  [[nodiscard]] void* owner(ColliderId id) const noexcept;  // nullptr for an invalid id
   [[nodiscard]] std::size_t colliderCount() const noexcept;
 
   // --- rigid bodies -----------------------------------------------------------------------

@@ -111,12 +111,13 @@ std::size_t PlayerMovement::contactsAt(const glm::vec3& feet, float height, floa
   const glm::vec3 a = feet + glm::vec3(0, r, 0);
   const glm::vec3 b = feet + glm::vec3(0, std::max(r, height - r), 0);
   const engine::CapsuleCollider* self = capsule_.get();
-  const std::size_t found = engine::Physics::of(engine()).world().capsuleContacts(
-      a, b, r, skin, contacts_, engine::kDefaultRaycastLayers, self ? self->id() : engine::ColliderId{});
+  const engine::Physics& physics = engine::Physics::of(engine());
+  const std::size_t found = physics.world().capsuleContacts(a, b, r, skin, contacts_, engine::kDefaultRaycastLayers,
+                                                            self ? self->id() : engine::ColliderId{});
   // The player's own pieces (colliders on its children) are not in its way.
   std::size_t n = 0;
   for (std::size_t i = 0; i < std::min(found, contacts_.size()); ++i) {
-    const auto* c = static_cast<const engine::Collider*>(contacts_[i].owner);
+    const engine::Collider* c = physics.collider(contacts_[i].collider);
     bool mine = false;
     for (const engine::SceneObject* o = c ? &c->object() : nullptr; o && !mine; o = o->parent()) mine = o == &object();
     if (!mine) contacts_[n++] = contacts_[i];

@@ -10,12 +10,10 @@ namespace engine {
 namespace {
 
 const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
-int owner;
 
 ColliderDesc solid(const Shape& shape, bool trigger = false) {
   ColliderDesc d;
   d.shape = shape;
-  d.owner = &owner;
   d.isTrigger = trigger;
   return d;
 }
@@ -52,7 +50,6 @@ TEST(CapsuleContacts, NormalAndDepthPerShape) {
     const std::size_t n = world.capsuleContacts({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, 0.15f, out);
     ASSERT_GE(n, 1u);
     EXPECT_EQ(out[0].collider, id);
-    EXPECT_EQ(out[0].owner, &owner);
     EXPECT_NEAR(out[0].normal.x, c.normal.x, 1e-3f);
     EXPECT_NEAR(out[0].normal.y, c.normal.y, 1e-3f);
     EXPECT_NEAR(out[0].normal.z, c.normal.z, 1e-3f);

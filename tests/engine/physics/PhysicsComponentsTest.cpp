@@ -85,6 +85,29 @@ TEST(PhysicsComponents, RayHitGivesTheColliderObjectItsTagNameAndRoot) {
                                engine::TriggerHits::Ignore).has_value());
 }
 
+// The world keeps no pointer to a collider's component: its handle is resolved by the engine,
+// and one whose collider has gone reaches nothing, not even the collider that took its slot.
+TEST(PhysicsComponents, AColliderHandleReachesItsComponentOnlyWhileItLives) {
+  World w;
+  ASSERT_TRUE(w.load(kSoldierScene));
+  w.frames(1);
+  auto& physics = engine::Physics::of(w.eng);
+  auto* head = w.get<engine::SphereCollider>("Soldier/Bip001 Head");
+  ASSERT_NE(head, nullptr);
+  const engine::ColliderId id = head->id();
+  EXPECT_EQ(physics.collider(id), head);
+  EXPECT_EQ(physics.collider({}), nullptr);
+  w.eng.destroy(*w.find("Soldier"));
+  w.frames(1);
+  EXPECT_EQ(physics.collider(id), nullptr);
+  engine::SceneObject& crate = w.eng.createObject("Crate");
+  auto& box = crate.addComponent<engine::BoxCollider>();
+  w.frames(1);
+  ASSERT_EQ(box.id().index, id.index) << "the freed slot is taken again";
+  EXPECT_EQ(physics.collider(id), nullptr);
+  EXPECT_EQ(physics.collider(box.id()), &box);
+}
+
 TEST(PhysicsComponents, TriggerEntryReachesBothObjectsOnce) {
   World w;
   ASSERT_TRUE(w.load(kSoldierScene));

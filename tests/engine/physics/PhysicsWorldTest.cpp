@@ -17,13 +17,9 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
 
-int tagA, tagB, tagC;  // owners are opaque: any address will do
-
-ColliderDesc desc(const Shape& shape, void* owner = nullptr, int layer = 0, bool trigger = false,
-                  Motion motion = Motion::Moving) {
+ColliderDesc desc(const Shape& shape, int layer = 0, bool trigger = false, Motion motion = Motion::Moving) {
   ColliderDesc d;
   d.shape = shape;
-  d.owner = owner;
   d.layer = layer;
   d.isTrigger = trigger;
   d.motion = motion;
@@ -54,12 +50,11 @@ TEST(PhysicsRay, FirstHitDistancePointAndNormalPerShape) {
   for (const RayCase& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsWorld world;
-    const ColliderId near = world.addCollider(desc(c.shape, &tagA), c.position, c.rotation);
-    world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagB), {20, 0, 0}, kNoTurn);  // behind it
+    const ColliderId near = world.addCollider(desc(c.shape), c.position, c.rotation);
+    world.addCollider(desc(Shape::box(glm::vec3(1.0f))), {20, 0, 0}, kNoTurn);  // behind it
     const auto hit = world.raycast({0, 0, 0}, {2, 0, 0}, 50.0f);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->collider, near);
-    EXPECT_EQ(hit->owner, &tagA);
     EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
     EXPECT_NEAR(hit->point.x, c.distance, 1e-4f);
     EXPECT_NEAR(glm::length(hit->normal - c.normal), 0.0f, 1e-4f);
@@ -70,9 +65,9 @@ TEST(PhysicsRay, FirstHitDistancePointAndNormalPerShape) {
 
 TEST(PhysicsRay, LayerMaskIgnoreRaycastLayerAndTriggers) {
   PhysicsWorld world;
-  const ColliderId trigger = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA, 0, true), {3, 0, 0}, kNoTurn);
-  const ColliderId ignored = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagB, kIgnoreRaycastLayer), {6, 0, 0}, kNoTurn);
-  const ColliderId layer5 = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagC, 5), {9, 0, 0}, kNoTurn);
+  const ColliderId trigger = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), 0, true), {3, 0, 0}, kNoTurn);
+  const ColliderId ignored = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), kIgnoreRaycastLayer), {6, 0, 0}, kNoTurn);
+  const ColliderId layer5 = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), 5), {9, 0, 0}, kNoTurn);
   const glm::vec3 o(0.0f), x(1, 0, 0);
 
   EXPECT_EQ(world.raycast(o, x)->collider, trigger);  // triggers are hit by default (shots reach volumes)
@@ -87,9 +82,9 @@ TEST(PhysicsRay, LayerMaskIgnoreRaycastLayerAndTriggers) {
 
 TEST(PhysicsRay, RayFromInsideAVolumePassesOut) {
   PhysicsWorld world;
-  world.addCollider(desc(Shape::box(glm::vec3(2.0f)), &tagA, 0, true), {0, 0, 0}, kNoTurn);
-  world.addCollider(desc(Shape::sphere(1.0f), &tagB), {0, 0, 0}, kNoTurn);
-  const ColliderId wall = world.addCollider(desc(Shape::box(glm::vec3(0.5f, 5, 5)), &tagC), {10, 0, 0}, kNoTurn);
+  world.addCollider(desc(Shape::box(glm::vec3(2.0f)), 0, true), {0, 0, 0}, kNoTurn);
+  world.addCollider(desc(Shape::sphere(1.0f)), {0, 0, 0}, kNoTurn);
+  const ColliderId wall = world.addCollider(desc(Shape::box(glm::vec3(0.5f, 5, 5))), {10, 0, 0}, kNoTurn);
   const auto hit = world.raycast({0.5f, 0, 0}, {1, 0, 0});
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->collider, wall);
@@ -98,7 +93,7 @@ TEST(PhysicsRay, RayFromInsideAVolumePassesOut) {
 
 TEST(PhysicsRay, MovedColliderIsHitWhereItNowIs) {
   PhysicsWorld world;
-  const ColliderId box = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA), {5, 0, 0}, kNoTurn);
+  const ColliderId box = world.addCollider(desc(Shape::box(glm::vec3(1.0f))), {5, 0, 0}, kNoTurn);
   world.setTransform(box, {0, 0, 8}, kNoTurn);
   EXPECT_FALSE(world.raycast({0, 0, 0}, {1, 0, 0}).has_value());
   EXPECT_NEAR(world.raycast({0, 0, 0}, {0, 0, 1})->distance, 7.0f, 1e-4f);
@@ -125,7 +120,7 @@ TEST(PhysicsRay, CrowdedLevelGivesTheNearestOfEveryCollider) {
   };
   std::vector<Single> all;
   for (int i = 0; i < 50; ++i) {
-    const ColliderDesc d = desc(i == 0 ? Shape::triangles(ground) : randomShape(i), nullptr);
+    const ColliderDesc d = desc(i == 0 ? Shape::triangles(ground) : randomShape(i));
     const glm::vec3 at(pos(rng), pos(rng) * 0.1f + 2.0f, pos(rng));
     const glm::quat turn = glm::normalize(glm::quat(unit(rng), unit(rng), unit(rng), unit(rng)));
     Single s{std::make_unique<PhysicsWorld>(), {}, {}};
@@ -176,14 +171,14 @@ TEST(PhysicsRay, LargeMeshLevelGivesExactlyTheHitsOfEachColliderAlone) {
   for (int i = 0; i < 40; ++i) level.addBox({pos(rng), 1.5f, pos(rng)}, {size(rng), 1.5f, size(rng)});
   PhysicsWorld world;
   PhysicsWorld meshAlone;
-  const ColliderId mesh = world.addCollider(desc(Shape::triangles(level), &tagA, 0, false, Motion::Static), {}, kNoTurn);
-  meshAlone.addCollider(desc(Shape::triangles(level), &tagA, 0, false, Motion::Static), {}, kNoTurn);
+  const ColliderId mesh = world.addCollider(desc(Shape::triangles(level), 0, false, Motion::Static), {}, kNoTurn);
+  meshAlone.addCollider(desc(Shape::triangles(level), 0, false, Motion::Static), {}, kNoTurn);
   PhysicsWorld othersAlone;  // the small colliders without the level
   for (int i = 0; i < 60; ++i) {
     const glm::vec3 at(pos(rng), 1.0f, pos(rng));
     const Shape s = i % 2 ? Shape::box({size(rng), 1.0f, size(rng)}) : Shape::capsule(0.4f, 1.8f);
-    world.addCollider(desc(s, &tagB), at, kNoTurn);
-    othersAlone.addCollider(desc(s, &tagB), at, kNoTurn);
+    world.addCollider(desc(s), at, kNoTurn);
+    othersAlone.addCollider(desc(s), at, kNoTurn);
   }
   int meshHits = 0, otherHits = 0;
   for (int r = 0; r < 400; ++r) {
@@ -208,9 +203,9 @@ TEST(PhysicsRay, LargeMeshLevelGivesExactlyTheHitsOfEachColliderAlone) {
 class PhysicsTrigger : public ::testing::Test {
  protected:
   PhysicsWorld world;
-  ColliderId volume = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA, 0, true, Motion::Static),
+  ColliderId volume = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), 0, true, Motion::Static),
                                         {0, 0, 0}, kNoTurn);
-  ColliderId ball = world.addCollider(desc(Shape::sphere(0.5f), &tagB), {5, 5, 5}, kNoTurn);
+  ColliderId ball = world.addCollider(desc(Shape::sphere(0.5f)), {5, 5, 5}, kNoTurn);
 
   std::vector<TriggerEntry> stepAt(const glm::vec3& p) {
     world.setTransform(ball, p, kNoTurn);
@@ -229,7 +224,6 @@ TEST_F(PhysicsTrigger, SphereByTheCornerInsideTheBoundsIsNoEntry) {
   ASSERT_EQ(entered.size(), 1u);
   EXPECT_EQ(entered[0].trigger, volume);
   EXPECT_EQ(entered[0].other, ball);
-  EXPECT_EQ(world.owner(entered[0].other), &tagB);
   EXPECT_TRUE(world.overlapping(volume, ball));
 }
 
@@ -253,10 +247,10 @@ TEST(PhysicsTriggerShapes, ExactOverlapForEachPairOfShapes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsWorld world;
-    const ColliderId volume = world.addCollider(desc(c.volume, &tagA, 0, true, Motion::Static), {0, 0, 0}, kNoTurn);
+    const ColliderId volume = world.addCollider(desc(c.volume, 0, true, Motion::Static), {0, 0, 0}, kNoTurn);
     const glm::quat turn = std::string(c.name).starts_with("turned")
                                ? glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)) : kNoTurn;
-    const ColliderId other = world.addCollider(desc(c.other, &tagB), c.apart, turn);
+    const ColliderId other = world.addCollider(desc(c.other), c.apart, turn);
     world.step(kFrame);
     EXPECT_TRUE(world.triggerEntries().empty());
     world.setTransform(other, c.touching, turn);
@@ -281,9 +275,9 @@ TEST_F(PhysicsTrigger, EntryOnceUntilItSeparates) {
 TEST_F(PhysicsTrigger, WhatCountsAsAnEntry) {
   // Static colliders inside a static volume are no entry; two triggers meet only when one carries
   // a rigid body, which also makes the other volume report the static box it sits in.
-  world.addCollider(desc(Shape::box(glm::vec3(0.5f)), &tagC, 0, false, Motion::Static), {0, 0, 0}, kNoTurn);
+  world.addCollider(desc(Shape::box(glm::vec3(0.5f)), 0, false, Motion::Static), {0, 0, 0}, kNoTurn);
   const ColliderId otherVolume =
-      world.addCollider(desc(Shape::sphere(0.5f), &tagC, 0, true, Motion::Static), {0.5f, 0, 0}, kNoTurn);
+      world.addCollider(desc(Shape::sphere(0.5f), 0, true, Motion::Static), {0.5f, 0, 0}, kNoTurn);
   EXPECT_TRUE(stepAt({5, 5, 5}).empty());
   BodyDesc body;
   body.useGravity = false;
@@ -301,8 +295,8 @@ TEST(PhysicsBody, ForceActsOverOneStepAndGravityDropsItOntoTheFloor) {
   PhysicsWorld world;
   static TriangleMesh floor;
   floor.addFloor({0, 0, 0}, 50.0f, 50.0f);
-  world.addCollider(desc(Shape::triangles(floor), nullptr, 0, false, Motion::Static), {0, 0, 0}, kNoTurn);
-  const ColliderId ball = world.addCollider(desc(Shape::sphere(0.5f), &tagA), {0, 3, 0}, kNoTurn);
+  world.addCollider(desc(Shape::triangles(floor), 0, false, Motion::Static), {0, 0, 0}, kNoTurn);
+  const ColliderId ball = world.addCollider(desc(Shape::sphere(0.5f)), {0, 3, 0}, kNoTurn);
   BodyDesc body;
   body.mass = 2.0f;
   world.attachBody(ball, body);
@@ -326,7 +320,7 @@ TEST(PhysicsBody, ForceActsOverOneStepAndGravityDropsItOntoTheFloor) {
 
 TEST(PhysicsQuery, OverlapSphereIsExact) {
   PhysicsWorld world;
-  const ColliderId box = world.addCollider(desc(Shape::box(glm::vec3(1.0f)), &tagA), {0, 0, 0}, kNoTurn);
+  const ColliderId box = world.addCollider(desc(Shape::box(glm::vec3(1.0f))), {0, 0, 0}, kNoTurn);
   const ColliderId capsule = world.addCollider(desc(Shape::capsule(0.5f, 2.0f)), {4, 0, 0}, kNoTurn);
   std::array<ColliderId, 4> out{};
   EXPECT_EQ(world.overlapSphere({1.3f, 1.3f, 1.3f}, 0.5f, out), 0u);  // by the corner
