@@ -129,3 +129,26 @@ TEST(Look, TheMenusStandBeforeAPlaceThatSlowlyTurns) {
     EXPECT_GT(moved, 640 * 360 / 20) << "the view has turned";
   }
 }
+
+// A level's cover box whose material is "Hidden..." is left to the pieces drawn over it: where it
+// stands the ground shows, while the same box in a level that draws it is a crate. A lump, the
+// places' low-faced round shape, is drawn at its size: 1.5 m at 7.5 m is about 125 of 720 rows.
+TEST(Look, AHiddenCoverBoxIsLeftToItsPiecesAndALumpIsDrawnAtItsSize) {
+  const Shot s = screenshot("--assets " + desktop_test::fixtures() + " --scene Pieces", 3);
+  ASSERT_TRUE(s.ok());
+  auto brown = [](const desktop_test::Rgb& c) { return c.r > c.g; };  // wood, not grass
+  EXPECT_GT(s.count(800, 470, 845, 530, brown), 45 * 60 / 2) << "the drawn box";
+  EXPECT_LT(s.count(435, 470, 480, 530, brown), 45 * 60 / 20) << "the hidden box shows the ground";
+  Extent rock;
+  for (int y = 0; y < 380; ++y)  // over the sky, which changes only with height
+    for (int x = 400; x < 880; ++x) {
+      const desktop_test::Rgb c = s.at(x, y), sky = s.at(100, y);
+      if (std::abs(c.r - sky.r) + std::abs(c.g - sky.g) + std::abs(c.b - sky.b) < 40) continue;
+      rock.left = std::min(rock.left, x);
+      rock.right = std::max(rock.right, x);
+      rock.top = std::min(rock.top, y);
+      rock.bottom = std::max(rock.bottom, y);
+    }
+  EXPECT_NEAR(rock.height(), 125, 15);
+  EXPECT_NEAR(rock.width(), 125, 15);
+}
