@@ -31,4 +31,5 @@ fi
 
 preset="${1:-release}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)"
+# Every core unless CMake's own CMAKE_BUILD_PARALLEL_LEVEL says how many (a shared machine).
+cmake --build --preset "$preset" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "game/mission/MissionManager.h"
 #include "game/player/InputControl.h"
 #include "kits/joystick/TouchControl.h"
 #include "kits/joystick/VirtualInput.h"
@@ -60,6 +61,18 @@ game::InputControl* InputBridge::player(engine::Engine& eng) {
   if (!player_) player_ = eng.findObjectOfType<game::InputControl>();
   game::InputControl* p = player_.get();
   return p && p->isActiveAndEnabled() ? p : nullptr;
+}
+
+game::InputControl* InputBridge::playing(engine::Engine& eng) {
+  game::InputControl* p = player(eng);
+  if (!p) return nullptr;
+  if (!mission_) mission_ = eng.findObjectOfType<game::MissionManager>();
+  using State = game::MissionManager::MissionState;
+  const game::MissionManager* m = mission_.get();
+  const bool screen = m && (m->CurrentMissionState == State::Paused || m->CurrentMissionState == State::Reviving ||
+                            m->CurrentMissionState == State::MissionCompleted ||
+                            m->CurrentMissionState == State::MissionFailed);
+  return screen ? nullptr : p;
 }
 
 engine::Bindings& InputBridge::bindings(engine::Engine& eng) {
@@ -306,7 +319,7 @@ void InputBridge::handle(const SDL_Event& e, engine::Engine& eng) {
       } else {
         if (!pressedControl_.empty() && ui_.controlAt(at) == pressedControl_) eng.input().pressControl(pressedControl_);
         eng.input().click(at);
-        if (pressStartedOnWorld_ && player(eng) && ui_.controlAt(at).empty()) capture(true, eng);
+        if (pressStartedOnWorld_ && playing(eng) && ui_.controlAt(at).empty()) capture(true, eng);
         pressedControl_.clear();
         pressStartedOnWorld_ = false;
       }
@@ -370,9 +383,11 @@ bool InputBridge::onTouchControl(engine::Engine& eng, glm::vec2 at) {
 }
 
 void InputBridge::look(engine::Engine& eng) {
-  game::InputControl* p = player(eng);
+  game::InputControl* p = playing(eng);
   if (!p) {
-    if (captured_) capture(false, eng);  // the mission is over: the pointer is needed again
+    // The mission is over, or a screen of buttons is up (the revive screen comes while the
+    // pointer looks): the pointer is needed again.
+    if (captured_) capture(false, eng);
     lookMotion_ = {0, 0};
     return;
   }

@@ -27,6 +27,7 @@ class Engine;
 }
 namespace game {
 class InputControl;
+class MissionManager;
 }
 namespace kits::joystick {
 class TouchControl;
@@ -61,6 +62,9 @@ class InputBridge {
   };
 
   game::InputControl* player(engine::Engine& eng);
+  // The player, while no mission screen with buttons (pause, revive, completion, failure) is up:
+  // only then does the pointer belong to the view.
+  game::InputControl* playing(engine::Engine& eng);
   // The player's bindings (defined with this window's table the first time they are asked for).
   engine::Bindings& bindings(engine::Engine& eng);
   [[nodiscard]] int keyOf(const KeyBinding& b) const;  // the key it answers to now, or -1
@@ -103,6 +107,7 @@ class InputBridge {
   unsigned fireSources_ = 0;  // bit per source holding fire (mouse, key, controller)
 
   engine::Ref<game::InputControl> player_;
+  engine::Ref<game::MissionManager> mission_;
   bool captured_ = false;
   glm::vec2 lookMotion_{0};  // mouse travel since the last frame, counts
   bool lookWritten_ = false;  // the last frame's look came from here (cleared once it stops)

@@ -3,6 +3,7 @@
 #include "app/desktop/Desktop.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
+#include "game/mission/MissionManager.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/WeaponShot.h"
 #include "kits/joystick/VirtualInput.h"
@@ -51,7 +52,7 @@ struct WindowRun {
   std::map<long, std::function<void()>> at;  // before frame N
   std::unique_ptr<outpost::desktop::Desktop> window;
 
-  WindowRun() {
+  explicit WindowRun(const std::string& scene = kScene) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // The offscreen window never has the focus, without which SDL ignores controllers.
@@ -65,7 +66,7 @@ struct WindowRun {
     std::string error;
     window = outpost::desktop::Desktop::open(o, error);
     EXPECT_TRUE(window) << error;
-    w.load(kScene);
+    w.load(scene);
   }
   void play() {
     if (window) window->play(w.eng);
@@ -157,6 +158,44 @@ TEST(InputBridge, AClickPressesTheButtonUnderThePointerAndAClickOnTheWorldTakesT
   EXPECT_EQ(lookUp, 12) << "up on the mouse is up for the finger";
   EXPECT_TRUE(firing);
   EXPECT_TRUE(stopped);
+}
+
+// The revive screen comes up while the mouse looks: the pointer is given back at once, so that a
+// click reaches the screen's buttons instead of firing; back in play a click on the world takes
+// it again.
+TEST(InputBridge, AMissionScreenGivesThePointerBackAndPlayTakesItAgain) {
+  using State = game::MissionManager::MissionState;
+  WindowRun r(std::string(kScene) + "  - {name: Mission, components: [{type: MissionManager, CurrentMissionState: 1}]}\n");
+  auto* mission = r.w.get<game::MissionManager>("Mission");
+  ASSERT_NE(mission, nullptr);
+  float lookBefore = 0, lookWhileFree = -1, lookAgain = 0;
+  bool firedOnTheScreen = true;
+  r.at[3] = [&] { mouseButton(1100, 600, true); };  // the world: the mouse looks from now on
+  r.at[4] = [&] { mouseButton(1100, 600, false); };
+  r.at[6] = [&] { mouseMove(30, 0); };
+  r.at[7] = [&] {
+    lookBefore = r.player().lookX;
+    mission->CurrentMissionState = State::Reviving;
+  };
+  r.at[9] = [&] { mouseButton(1100, 600, true); };  // where a screen's button would be
+  r.at[11] = [&] {
+    firedOnTheScreen = r.player().fireHold;
+    mouseButton(1100, 600, false);
+  };
+  r.at[13] = [&] {
+    mission->CurrentMissionState = State::Playing;
+    mouseMove(30, 0);
+  };
+  r.at[14] = [&] { lookWhileFree = r.player().lookX; };
+  r.at[15] = [&] { mouseButton(1100, 600, true); };
+  r.at[16] = [&] { mouseButton(1100, 600, false); };
+  r.at[18] = [&] { mouseMove(30, 0); };
+  r.at[19] = [&] { lookAgain = r.player().lookX; };
+  r.play();
+  EXPECT_EQ(lookBefore, 30);
+  EXPECT_FALSE(firedOnTheScreen) << "the pointer stayed with the view: a click meant for the screen fired";
+  EXPECT_EQ(lookWhileFree, 0) << "the freed pointer does not look until the view is clicked";
+  EXPECT_EQ(lookAgain, 30);
 }
 
 TEST(InputBridge, TheFreePointerHoldsAnOnScreenControlAsAFingerWould) {
