@@ -20,8 +20,10 @@ struct VmState {
   std::string diagnostics;
 };
 
+// Never destroyed: the VM is never unloaded and its threads may still print through the hook
+// while the process runs its exit handlers, after a plain static would have gone.
 VmState& state() {
-  static VmState s;
+  static VmState& s = *new VmState;
   return s;
 }
 
