@@ -191,7 +191,7 @@ void Enemy::attack(float d) {
 
   if (enemyAttackType == attackType::DistantAttack) {
     bool player = false;
-    sightRay(m_raycastObjectCentre.get(), raycastDistance, player);
+    sightRay(m_raycastObjectCentre.get(), eyeCentre_, raycastDistance, player);
     isPlayerCompleteVisible = player;
     show(static_cast<int>(player && playing() ? Anim::Shoot : Anim::Aim));
     return;
@@ -200,8 +200,8 @@ void Enemy::attack(float d) {
   // A ray that hits nothing keeps its last verdict.
   const float length = attackDistance + kAttackHold;
   bool player = false;
-  if (sightRay(m_raycastObject1.get(), length, player)) isPlayerVisible1 = player;
-  if (sightRay(m_raycastObject2.get(), length, player)) isPlayerVisible2 = player;
+  if (sightRay(m_raycastObject1.get(), eye1_, length, player)) isPlayerVisible1 = player;
+  if (sightRay(m_raycastObject2.get(), eye2_, length, player)) isPlayerVisible2 = player;
   if (isPlayerVisible1 && isPlayerVisible2) {
     isPlayerCompleteVisible = true;
     show(static_cast<int>(playing() ? Anim::Shoot : Anim::Aim));
@@ -239,10 +239,15 @@ void Enemy::unhide() {
   enemyCurrentState = currentState::Chasing;
 }
 
-bool Enemy::sightRay(engine::SceneObject* origin, float length, bool& player) {
+bool Enemy::sightRay(engine::SceneObject* origin, Eye& eye, float length, bool& player) {
   player = false;
   if (!origin) return false;
-  if (auto* look = origin->getComponent<LookAtObject>()) look->setEnabled(true);
+  LookAtObject* look = eye.origin == origin->handle() ? eye.look.get() : nullptr;
+  if (!look || look->isDestroyed()) {
+    look = origin->getComponent<LookAtObject>();
+    eye = {origin->handle(), look};
+  }
+  if (look) look->setEnabled(true);
   auto hit = engine::Physics::of(engine()).raycast(origin->transform.position(), origin->transform.forward(), length);
   if (!hit) return false;
   player = hit->object().tag == "Player";

@@ -20,6 +20,7 @@ namespace game {
 
 class EnemyRightLeftMover;
 class HeadShotText;
+class LookAtObject;
 class MissionManager;
 class SoldierAnimation;
 
@@ -86,9 +87,17 @@ class Enemy : public engine::Component {
   void unhide();
   void show(int soldierState);  // SoldierAnimation state, then playAnimation()
   [[nodiscard]] bool playing() const;
+  // A sight-ray origin's look-at, found once instead of on every ray: the search reads the
+  // eye's component list, memory nothing else touches in the frame. It is found again when the
+  // origin is another object or the component found has gone (the first live one is kept, as
+  // a search would return; an eye without one is searched every time).
+  struct Eye {
+    engine::Handle origin;
+    engine::Ref<LookAtObject> look;
+  };
   // Casts a sight ray from `origin` along its forward axis, after switching its look-at on;
   // returns whether it hit anything, and in `player` whether that was the player.
-  bool sightRay(engine::SceneObject* origin, float length, bool& player);
+  bool sightRay(engine::SceneObject* origin, Eye& eye, float length, bool& player);
 
   // The navigation agent; every operation does nothing once the agent is disabled (after death).
   void agentStop();
@@ -104,6 +113,7 @@ class Enemy : public engine::Component {
   bool waitForTime = false;         // an unhide happened less than 5 s ago
   bool isRightSide[3] = {};         // side rays 0-2 found nothing
   bool isLeftSide[3] = {};          // side rays 3-5 found nothing
+  Eye eye1_, eye2_, eyeCentre_;     // of m_raycastObject1, m_raycastObject2, m_raycastObjectCentre
 };
 
 }  // namespace game

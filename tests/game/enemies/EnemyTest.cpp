@@ -3,6 +3,7 @@
 
 #include "engine/audio/Audio.h"
 #include "game/enemies/EnemySightingIntelligence.h"
+#include "game/enemies/LookAtObject.h"
 #include "kits/fps/WeaponShot.h"
 
 using testing_support::SoldierWorld;
@@ -180,6 +181,60 @@ TEST(Enemy, ASightRayThatHitsNothingKeepsItsVerdict) {
   s.w.frames(2);
   EXPECT_FALSE(s.enemy().isPlayerCompleteVisible);
   EXPECT_TRUE(s.w.log.has("player not visible"));
+}
+
+// The soldier keeps each eye's look-at between rays; whatever happens to the eye, the ray it
+// casts next switches on the look-at the eye has then.
+TEST(Enemy, ASightRaySwitchesOnTheLookAtItsEyeHasNow) {
+  using game::LookAtObject;
+  struct Case {
+    const char* what;
+    std::function<LookAtObject*(SoldierWorld&)> change;  // returns the look-at to be switched on
+  };
+  const Case cases[] = {
+      {"switched off", [](SoldierWorld& s) {
+         auto* look = s.obj("Soldier/Eye1").getComponent<LookAtObject>();
+         look->setEnabled(false);
+         return look;
+       }},
+      {"replaced", [](SoldierWorld& s) {
+         engine::SceneObject& eye = s.obj("Soldier/Eye1");
+         s.w.eng.destroy(*eye.getComponent<LookAtObject>());
+         auto& look = eye.addComponent<LookAtObject>();
+         look.setEnabled(false);
+         return &look;
+       }},
+      {"another eye", [](SoldierWorld& s) {
+         engine::SceneObject& eye = s.w.eng.createObject("Eye3", &s.obj("Soldier"));
+         eye.transform.setLocalPosition({0, 1.6f, 0.5f});
+         auto& look = eye.addComponent<LookAtObject>();
+         look.setEnabled(false);
+         s.enemy().m_raycastObject1 = &eye;
+         return &look;
+       }},
+      {"its object gone", [](SoldierWorld& s) {
+         s.w.eng.destroy(s.obj("Soldier/Eye1"));
+         s.w.frames(1);  // swept: the ray has no origin and switches nothing on
+         engine::SceneObject& eye = s.w.eng.createObject("Eye1", &s.obj("Soldier"));
+         eye.transform.setLocalPosition({-0.25f, 1.6f, 0.5f});
+         auto& look = eye.addComponent<LookAtObject>();
+         look.setEnabled(false);
+         s.enemy().m_raycastObject1 = &eye;
+         return &look;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoldierWorld s(closeQuarters);
+    alert(s);
+    ASSERT_EQ(s.state(), State::Attack);
+    ASSERT_TRUE(s.obj("Soldier/Eye1").getComponent<LookAtObject>()->enabled());
+    LookAtObject* look = c.change(s);
+    ASSERT_FALSE(look->enabled());
+    s.w.frames(1);
+    EXPECT_TRUE(look->enabled());
+    EXPECT_EQ(s.state(), State::Attack);
+  }
 }
 
 TEST(Enemy, ADistantAttackerShootsFromItsFiringPositionWithOneRayAndNeverUnhides) {
