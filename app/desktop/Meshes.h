@@ -34,6 +34,8 @@ struct Vertex {
 struct Mesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei count = 0;
+  glm::vec3 centre{0};  // a sphere holding every vertex; a negative radius: not known
+  float radius = -1;
   static Mesh upload(const std::vector<Vertex>& vertices, const std::vector<GLuint>& indices);
   void release();
   void draw() const;

@@ -61,7 +61,6 @@ layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iLook;  // x: lit, y: round (1 a glowing disc on a quad, 3 a see-through one, 2 on a plane), z: surface layer + 1, w: tile metres
 uniform mat4 uViewProj;
 uniform mat4 uShadow;
-uniform int uShadows;
 uniform int uFog;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -104,15 +103,13 @@ void main() {
     float sun = max(dot(n, uSunDir), 0.0);
     vShade = sqrt(filmic(albedo * ambient));
     vLit = sqrt(filmic(albedo * (ambient + uSun * sun)));
-    vShadowAt = vec3(2.0);
-    if (uShadows != 0 && sun > 0.0) {
-      vec4 s = uShadow * vec4(w.xyz + n * 0.05, 1.0);
-      vShadowAt = s.xyz / s.w * 0.5 + 0.5;
-    }
   } else {
     vLit = vShade = iColor.rgb;
-    vShadowAt = vec3(2.0);
   }
+  // Worked out for every vertex, so that it interpolates truly over a face turning from the sun;
+  // where the sun does not reach, lit and shaded are one colour and the lookup changes nothing.
+  vec4 s = uShadow * vec4(w.xyz + n * 0.05, 1.0);
+  vShadowAt = s.xyz / s.w * 0.5 + 0.5;
   vFogColor = uFog != 0 ? skyColor(normalize(w.xyz - uCamera)) : vec3(0.0);
   vAlpha = iColor.a;
   vRound = int(iLook.y + 0.5);
@@ -134,7 +131,10 @@ vec3 skyColor(vec3 d) {
   vec3 c = h > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(h, 0.0, 1.0), 0.55))
                    : mix(uSkyHorizon, uSkyGround, clamp(-h * 3.0, 0.0, 1.0));
   float s = max(dot(d, uSunDir), 0.0);
-  c += uSunColor * (0.22 * pow(s, 24.0) + 0.08 * pow(s, 4.0)) * uSunSize;  // the glow round the sun
+  float s4 = s * s;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  c += uSunColor * (0.22 * s8 * s8 * s8 + 0.08 * s4) * uSunSize;  // the glow round the sun (powers 24 and 4)
   return c;
 }
 )";
@@ -154,7 +154,7 @@ flat in int vRound;
 flat in int vLitFlag;
 flat in float vLayer;
 uniform int uFog;
-uniform float uFogDensity;
+uniform float uFogFall;     // the fog's density squared, in powers of two
 uniform vec3 uCamera;
 uniform sampler2DArray uSurfaces;
 uniform sampler2DShadow uShadowMap;
@@ -169,12 +169,9 @@ out vec4 outColor;
 void main() {
   vec3 c = vLit;
 #if SHADOWS
-  if (vShadowAt.x < 1.5) {
-    vec3 q = vShadowAt;
-    float lit = texture(uShadowMap, q);  // compared and filtered over 2 x 2 texels
-    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) lit = 1.0;
-    c = mix(vShade, vLit, lit);
-  }
+  // Compared and filtered over 2 x 2 texels. The map's outermost texels never hold a caster, so
+  // a point outside it (clamped to its edge) is in sun without a test of its own.
+  c = mix(vShade, vLit, texture(uShadowMap, vShadowAt));
 #endif
 #if LIGHTS
   if (vLitFlag != 0) {
@@ -200,9 +197,10 @@ void main() {
   if (vLayer > 0.5) c *= texture(uSurfaces, vec3(vUv, vLayer - 1.0)).rgb;
   if (uFog != 0) {
     vec3 v = vWorld - uCamera;
-    c = mix(vFogColor, c, exp(-dot(v, v) * uFogDensity * uFogDensity));
+    c = mix(vFogColor, c, exp2(-dot(v, v) * uFogFall));
   }
   float a = vAlpha;
+#if SEE_THROUGH  // discs and decals are never opaque: the opaque world does without their edges
   if (vRound != 0) {
     float r = vRound == 2 ? length(vLocal.xz) / 5.0 : length(vLocal.xy) * 2.0;
     float k = clamp(1.0 - r, 0.0, 1.0);
@@ -210,6 +208,7 @@ void main() {
     c *= vRound == 1 ? k : 1.0;  // additive flashes fade by colour, decals by cover
     a *= k;
   }
+#endif
   outColor = vec4(c, a);
 }
 )";
@@ -240,17 +239,20 @@ void main() {
   float cosDisc = cos(radians(1.6 * uSunSize));
   c = mix(c, vec3(1.0, 0.97, 0.9) * max(uSunColor, vec3(0.6)), smoothstep(cosDisc - 0.0004, cosDisc + 0.0002, s) * step(0.01, uSunSize));
   if (d.y > 0.0 && uCloudCover > 0.0) {
+    float s2 = max(s, 0.0) * max(s, 0.0);
+    float s6 = s2 * s2 * s2;
     vec2 uv = d.xz / (d.y + 0.12) * 0.18 + vec2(uTime * 0.004, uTime * 0.0015);
     float n = texture(uClouds, uv).r * 0.7 + texture(uClouds, uv * 2.7 + 0.3).r * 0.3;
     float cover = smoothstep(1.0 - uCloudCover, 1.15 - uCloudCover * 0.6, n) * smoothstep(0.0, 0.12, d.y);
-    vec3 lit = mix(uSkyHorizon * 0.9, vec3(1.0), 0.6) * (0.75 + 0.35 * max(uSunColor.r, 0.3)) + uSunColor * 0.25 * pow(max(s, 0.0), 6.0);
+    vec3 lit = mix(uSkyHorizon * 0.9, vec3(1.0), 0.6) * (0.75 + 0.35 * max(uSunColor.r, 0.3)) + uSunColor * 0.25 * s6;
     c = mix(c, lit, cover * 0.9);
   }
   outColor = vec4(c, 1.0);
 }
 )";
 
-// The sky's small picture laid behind the world, where nothing covers it.
+// A picture over the whole target: the sky's small one laid behind the world where nothing covers
+// it, and the world drawn smaller at low quality, stretched over the window.
 const char* kBackdropVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
@@ -526,15 +528,64 @@ glm::mat4 box(glm::vec3 center, glm::vec3 size) {
   return glm::scale(glm::translate(glm::mat4(1), center), size);
 }
 
+// The six planes of what a view and projection show (normals inwards, not normalised).
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  // Whether a sphere (centre, radius) reaches inside; a negative radius is "anywhere".
+  [[nodiscard]] bool touches(glm::vec4 sphere) const {
+    if (sphere.w < 0) return true;
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), glm::vec3(sphere)) + p.w < -sphere.w * glm::length(glm::vec3(p))) return false;
+    return true;
+  }
+};
+
+// The radius round its centre that holds each shape (see Meshes.h for their sizes).
+float shapeRadius(Shape s) {
+  switch (s) {
+    case Shape::Cube: return 0.8661f;
+    case Shape::Sphere:
+    case Shape::Lump: return 0.5001f;
+    case Shape::Cylinder:
+    case Shape::Capsule: return 1.1181f;
+    case Shape::Quad: return 0.7072f;
+    case Shape::Plane: return 7.072f;
+    case Shape::Count: break;
+  }
+  return -1;
+}
+
+// A sphere round an item in the world: its shape's (or level mesh's) sphere through its matrix.
+glm::vec4 bound(const WorldRenderer::Item& it) {
+  const glm::vec3 centre = it.mesh ? it.mesh->centre : glm::vec3(0);
+  const float radius = it.mesh ? it.mesh->radius : shapeRadius(it.shape);
+  if (radius < 0) return {0, 0, 0, -1};
+  const float scale = std::max({glm::length(glm::vec3(it.model[0])), glm::length(glm::vec3(it.model[1])),
+                                glm::length(glm::vec3(it.model[2]))});
+  return {glm::vec3(it.model * glm::vec4(centre, 1)), radius * scale};
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
   const std::string version = "#version 330 core\n";
-  // The software renderer runs both sides of a branch, so each set of lights has its own program.
-  for (int k = 0; k < 4; ++k)
+  // The software renderer runs both sides of a branch, so each set of lights, and the opaque
+  // world apart from the see-through things, has its own program.
+  for (int k = 0; k < 8; ++k)
     programs_[k] = linkProgram(version + kSkyFunction + kVertexBody,
                         version + "#define SHADOWS " + std::to_string(k & 1) + "\n#define LIGHTS " +
-                            std::to_string(k >> 1) + "\n" + kFragment);
+                            std::to_string((k >> 1) & 1) + "\n#define SEE_THROUGH " + std::to_string(k >> 2) + "\n" +
+                            kFragment);
   skyProgram_ = linkProgram(kSkyVertex, version + kSkyFunction + kSkyFragmentBody);
   shadowProgram_ = linkProgram(kShadowVertex, kShadowFragment);
   backdropProgram_ = linkProgram(kBackdropVertex, kBackdropFragment);
@@ -553,24 +604,27 @@ WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceBuffer_);
-  // The sun's shadow map: depth compared in the lookup, filtered between texels.
-  glGenTextures(1, &shadowMap_);
-  glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-               nullptr);  // the type OpenGL ES 3.0 pairs with a 24-bit depth
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glGenFramebuffers(1, &shadowFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-  const GLenum noColour = GL_NONE;  // glDrawBuffers: OpenGL ES 3.0 (the browser's WebGL 2) has no glDrawBuffer
-  glDrawBuffers(1, &noColour);
-  glReadBuffer(GL_NONE);
+  // The sun's shadow map: depth compared in the lookup, filtered between texels. The map of what
+  // stands still is kept apart and copied in, so that a frame draws only what moves into it.
+  for (auto [map, fbo] : {std::pair{&shadowMap_, &shadowFbo_}, std::pair{&stillMap_, &stillFbo_}}) {
+    glGenTextures(1, map);
+    glBindTexture(GL_TEXTURE_2D, *map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);  // the type OpenGL ES 3.0 pairs with a 24-bit depth
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *map, 0);
+    const GLenum noColour = GL_NONE;  // glDrawBuffers: OpenGL ES 3.0 (the browser's WebGL 2) has no glDrawBuffer
+    glDrawBuffers(1, &noColour);
+    glReadBuffer(GL_NONE);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   items_.reserve(1024);
   instances_.reserve(1024);
@@ -587,6 +641,8 @@ WorldRenderer::~WorldRenderer() {
   releaseScaled();
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowMap_);
+  glDeleteFramebuffers(1, &stillFbo_);
+  glDeleteTextures(1, &stillMap_);
   glDeleteVertexArrays(1, &emptyVao_);
   for (GLuint p : programs_) glDeleteProgram(p);
   glDeleteProgram(skyProgram_);
@@ -609,6 +665,7 @@ void WorldRenderer::addParts(const glm::mat4& world, const std::vector<Part>& pa
   for (const Part& p : parts) {
     items_.push_back({world * p.local, glm::vec4(p.color, 1), p.shape, Blend::Opaque, true, nullptr, p.surface});
     items_.back().viewModel = viewModel;
+    items_.back().moving = true;
   }
 }
 
@@ -702,7 +759,16 @@ const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
   }
   auto m = std::make_unique<LevelMesh>();
   m->owner = &c;
-  if (!idx.empty()) m->mesh = Mesh::upload(v, idx);
+  if (!idx.empty()) {
+    m->mesh = Mesh::upload(v, idx);
+    glm::vec3 lo(v.front().position), hi(lo);
+    for (const Vertex& x : v) {
+      lo = glm::min(lo, x.position);
+      hi = glm::max(hi, x.position);
+    }
+    m->mesh.centre = (lo + hi) * 0.5f;
+    m->mesh.radius = glm::length(hi - lo) * 0.5f * 1.001f;
+  }
   levelMeshes_.push_back(std::move(m));
   return levelMeshes_.back()->mesh.count ? &levelMeshes_.back()->mesh : nullptr;
 }
@@ -754,6 +820,7 @@ void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 
   const glm::mat4 world = worldMatrix(o);
   auto part = [&](glm::mat4 local, Shape shape, glm::vec3 c) {
     items_.push_back({world * local, glm::vec4(c, color.a), shape, Blend::Opaque, true});
+    items_.back().moving = true;  // rotors turn, vehicles drive
   };
   const glm::vec3 c(color);
   const glm::vec3 dark(0.12f, 0.12f, 0.13f);
@@ -873,8 +940,24 @@ void WorldRenderer::gather(engine::Engine& eng) {
   });
   const auto time = static_cast<float>(eng.time.unscaledTime);
   impacts_.update(eng, lastEye_);  // first: the bodies struck flinch as they are drawn
-  for (auto& o : eng.objects())
-    if (o->activeInHierarchy() && !o->destroyed()) addObject(*o, time);
+  for (auto& o : eng.objects()) {
+    if (!o->activeInHierarchy() || o->destroyed()) continue;
+    const size_t before = items_.size();
+    addObject(*o, time);
+    if (items_.size() == before) continue;
+    // What moved within the last half second is drawn into the sun's map every frame; the rest
+    // waits in the map of still things.
+    const engine::Handle h = o->handle();
+    Stillness& st = stillness_[(static_cast<std::uint64_t>(h.slot) << 32) | h.gen];
+    const glm::mat4 m = worldMatrix(*o);
+    if (st.frame == 0 || m != st.model) {
+      st.model = m;
+      st.moved = frame_;
+    }
+    st.frame = frame_ + 1;
+    if (frame_ - st.moved < 30)
+      for (size_t k = before; k < items_.size(); ++k) items_[k].moving = true;
+  }
   for (const ImpactEffects::Speck& s : impacts_.specks()) {
     const Blend blend = s.color.a < 1 ? Blend::Alpha : Blend::Opaque;
     items_.push_back({s.model, s.color, s.shape, blend, !s.glow});
@@ -884,6 +967,7 @@ void WorldRenderer::gather(engine::Engine& eng) {
   if (++frame_ % 300 == 0) {  // what has not been drawn for a while is gone
     std::erase_if(figures_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
     std::erase_if(motions_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
+    std::erase_if(stillness_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
   }
 }
 
@@ -959,17 +1043,19 @@ void WorldRenderer::light(engine::Engine& eng) {
 }
 
 glm::mat4 WorldRenderer::sunMatrix(glm::vec3 eye, glm::vec3 forward) const {
-  // Fitted round the ground the camera looks at, snapped to whole texels so that the shadows'
+  // Fitted round the ground the camera looks at, moved by whole texels so that the shadows'
   // edges do not crawl as the player moves.
   glm::vec3 flat(forward.x, 0, forward.z);
   flat = glm::length(flat) > 0.01f ? glm::normalize(flat) : glm::vec3(0);
   const glm::vec3 centre = eye + flat * (kShadowReach * 0.55f) - glm::vec3(0, 1.6f, 0);
   const glm::vec3 up = std::abs(env_.sunDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   glm::mat4 view = glm::lookAt(glm::vec3(0), -env_.sunDir, up);
-  const float texel = 2 * kShadowReach / static_cast<float>(kShadowSize);
+  // Moved in steps of whole texels (16 of them, so that the map of what stands still is seldom redrawn).
+  const float step = 16 * 2 * kShadowReach / static_cast<float>(kShadowSize);
   glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1));
-  c.x = std::floor(c.x / texel) * texel;
-  c.y = std::floor(c.y / texel) * texel;
+  c.x = std::floor(c.x / step) * step;
+  c.y = std::floor(c.y / step) * step;
+  c.z = std::floor(c.z / step) * step;
   const glm::mat4 proj = glm::ortho(c.x - kShadowReach, c.x + kShadowReach, c.y - kShadowReach, c.y + kShadowReach,
                                     -c.z - 150.0f, -c.z + 150.0f);
   return proj * view;
@@ -1001,21 +1087,34 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   const glm::mat4 gunViewProj =
       gunDepth * glm::perspective(glm::radians(std::min(fieldOfView, kViewModelFieldOfView)), aspect, 0.01f, 10.0f) * view;
 
+  // What neither the camera nor the sun's shadow map sees is left out before the driver's vertex
+  // work (a place of many pieces is mostly behind the player).
+  const bool sunShadows = shadows && env_.sunShadows && env_.sunDir.y > 0.02f;
+  const glm::mat4 shadow = sunShadows ? sunMatrix(eye, t.forward()) : glm::mat4(1);
+  const Frustum seen(viewProj), sunSeen(shadow);
+  reach_.assign(items_.size(), kInView);
   // Opaque things grouped by shape, near ones first within a shape (what they cover is never
   // shaded); see-through things after them in scene order, without hiding each other.
   order_.clear();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& it = items_[i];
+    if (!it.viewModel) {
+      const glm::vec4 b = bound(it);
+      const bool casting = sunShadows && it.blend == Blend::Opaque && it.lit && it.casts;
+      reach_[i] = static_cast<std::uint8_t>((seen.touches(b) ? kInView : 0) | (casting && sunSeen.touches(b) ? kInSun : 0));
+      if (!reach_[i]) continue;
+    }
     const float key = it.blend == Blend::Opaque ? glm::distance(glm::vec3(it.model[3]), eye) : static_cast<float>(i);
     order_.push_back({key, i});
   }
-  auto group = [&](const Item& it) {
+  auto group = [&](size_t i) {
+    const Item& it = items_[i];
     const bool opaque = it.blend == Blend::Opaque;
-    return std::tuple(!opaque, opaque != it.viewModel, opaque && !it.casts,
-                      it.blend == Blend::Opaque ? it.mesh : nullptr, it.blend == Blend::Opaque ? static_cast<int>(it.shape) : 0);
+    return std::tuple(!opaque, opaque != it.viewModel, opaque && !it.casts, reach_[i], it.moving,
+                      opaque ? it.mesh : nullptr, opaque ? static_cast<int>(it.shape) : 0);
   };
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
-    const auto ga = group(items_[a.second]), gb = group(items_[b.second]);
+    const auto ga = group(a.second), gb = group(b.second);
     return ga != gb ? ga < gb : a.first < b.first;
   });
   instances_.clear();
@@ -1053,9 +1152,10 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
   };
   auto runKey = [&](size_t k) {
-    const Item& it = items_[order_[k].second];
-    return std::tuple(it.viewModel, it.blend != Blend::Opaque, it.casts, it.mesh, static_cast<int>(it.shape),
-                      static_cast<int>(it.blend));
+    const size_t i = order_[k].second;
+    const Item& it = items_[i];
+    return std::tuple(it.viewModel, it.blend != Blend::Opaque, it.casts, reach_[i], it.moving, it.mesh,
+                      static_cast<int>(it.shape), static_cast<int>(it.blend));
   };
   auto forRuns = [&](auto&& fn) {
     size_t runStart = 0;
@@ -1067,23 +1167,50 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   };
 
   // The sun's shadow map: the opaque lit things seen from the sun, pushed back by their slope.
-  const bool sunShadows = shadows && env_.sunShadows && env_.sunDir.y > 0.02f;
-  const glm::mat4 shadow = sunShadows ? sunMatrix(eye, t.forward()) : glm::mat4(1);
+  // Its outermost texels stay clear, so that what lies beyond the map is in sun. What stands
+  // still is drawn again only when it or the map's place changed; what moves, every frame.
   glEnable(GL_DEPTH_TEST);
   if (sunShadows) {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.6f, 2.0f);
-    forRuns([&](size_t first, size_t end) {
-      const Item& it = items_[order_[first].second];
-      if (it.blend == Blend::Opaque && it.lit && it.casts && !it.viewModel) drawRun(first, end - first);
-    });
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    std::uint64_t still = 1469598103934665603ull;  // FNV-1a over the map's place and what stands still in it
+    auto mix = [&still](const void* data, size_t size) {
+      for (size_t k = 0; k < size; ++k) still = (still ^ static_cast<const unsigned char*>(data)[k]) * 1099511628211ull;
+    };
+    mix(&shadow, sizeof shadow);
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const Item& it = items_[i];
+      if (it.moving || !(reach_[i] & kInSun)) continue;
+      mix(&it.model, sizeof it.model);
+      mix(&it.mesh, sizeof it.mesh);
+      mix(&it.shape, sizeof it.shape);
+    }
+    auto drawCasters = [&](GLuint fbo, bool clear, bool moving) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      glViewport(0, 0, kShadowSize, kShadowSize);
+      if (clear) glClear(GL_DEPTH_BUFFER_BIT);
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+      glUseProgram(shadowProgram_);
+      glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
+      glDisable(GL_CULL_FACE);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.6f, 2.0f);
+      forRuns([&](size_t first, size_t end) {
+        const Item& it = items_[order_[first].second];
+        if (it.blend == Blend::Opaque && it.lit && it.casts && !it.viewModel && it.moving == moving &&
+            (reach_[order_[first].second] & kInSun))
+          drawRun(first, end - first);
+      });
+      glDisable(GL_POLYGON_OFFSET_FILL);
+      glDisable(GL_SCISSOR_TEST);
+    };
+    if (still != stillHash_) {
+      drawCasters(stillFbo_, true, false);
+      stillHash_ = still;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, kShadowSize, kShadowSize, 0, 0, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    drawCasters(shadowFbo_, false, true);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
   }
 
@@ -1101,7 +1228,8 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   };
   // The sky's picture first, small; laid after the opaque world where nothing covers it (the
   // software renderer shades only the pixels that pass the depth test), before the see-through things.
-  const GLuint program = programs_[(sunShadows ? 1 : 0) | (env_.spotPos.w > 0 || env_.points > 0 ? 2 : 0)];
+  const int variant = (sunShadows ? 1 : 0) | (env_.spotPos.w > 0 || env_.points > 0 ? 2 : 0);
+  GLuint program = programs_[variant];
   glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
   glViewport(0, 0, kSkyWidth, kSkyHeight);
   glDisable(GL_DEPTH_TEST);
@@ -1136,36 +1264,41 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.array());
     glUseProgram(program);
   };
-  environment(program);
-  glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, glm::value_ptr(worldViewProj));
-  glUniform1i(glGetUniformLocation(program, "uFog"), fog ? 1 : 0);
-  glUniform1f(glGetUniformLocation(program, "uFogDensity"), 0.012f);
-  glUniform1i(glGetUniformLocation(program, "uShadows"), sunShadows ? 1 : 0);
-  glUniformMatrix4fv(glGetUniformLocation(program, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
-  glUniform3fv(glGetUniformLocation(program, "uAmbientSky"), 1, glm::value_ptr(env_.ambientSky));
-  glUniform3fv(glGetUniformLocation(program, "uAmbientGround"), 1, glm::value_ptr(env_.ambientGround));
-  glUniform3fv(glGetUniformLocation(program, "uSun"), 1, glm::value_ptr(env_.sun));
-  glUniform4fv(glGetUniformLocation(program, "uSpotPos"), 1, glm::value_ptr(env_.spotPos));
-  glUniform4fv(glGetUniformLocation(program, "uSpotDir"), 1, glm::value_ptr(env_.spotDir));
-  glUniform3fv(glGetUniformLocation(program, "uSpotColor"), 1, glm::value_ptr(env_.spotColor));
-  glUniform1i(glGetUniformLocation(program, "uPointCount"), env_.points);
-  glUniform4fv(glGetUniformLocation(program, "uPointPos"), kMaxPoints, glm::value_ptr(env_.pointPos[0]));
-  glUniform3fv(glGetUniformLocation(program, "uPointColor"), kMaxPoints, glm::value_ptr(env_.pointColor[0]));
+  const float fogDensity = 0.012f;
+  auto useWorld = [&](GLuint p, const glm::mat4& vp) {
+    program = p;
+    environment(p);
+    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(glGetUniformLocation(p, "uFog"), fog ? 1 : 0);
+    glUniform1f(glGetUniformLocation(p, "uFogFall"), fogDensity * fogDensity / std::log(2.0f));
+    glUniformMatrix4fv(glGetUniformLocation(p, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
+    glUniform3fv(glGetUniformLocation(p, "uAmbientSky"), 1, glm::value_ptr(env_.ambientSky));
+    glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(env_.ambientGround));
+    glUniform3fv(glGetUniformLocation(p, "uSun"), 1, glm::value_ptr(env_.sun));
+    glUniform4fv(glGetUniformLocation(p, "uSpotPos"), 1, glm::value_ptr(env_.spotPos));
+    glUniform4fv(glGetUniformLocation(p, "uSpotDir"), 1, glm::value_ptr(env_.spotDir));
+    glUniform3fv(glGetUniformLocation(p, "uSpotColor"), 1, glm::value_ptr(env_.spotColor));
+    glUniform1i(glGetUniformLocation(p, "uPointCount"), env_.points);
+    glUniform4fv(glGetUniformLocation(p, "uPointPos"), kMaxPoints, glm::value_ptr(env_.pointPos[0]));
+    glUniform3fv(glGetUniformLocation(p, "uPointColor"), kMaxPoints, glm::value_ptr(env_.pointColor[0]));
+    glUniform1i(glGetUniformLocation(p, "uSurfaces"), 0);
+    glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+  };
+  useWorld(program, worldViewProj);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, surfaces_.array());
-  glUniform1i(glGetUniformLocation(program, "uSurfaces"), 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glUniform1i(glGetUniformLocation(program, "uShadowMap"), 1);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // mirrored z turns the meshes' counter-clockwise faces clockwise
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  bool gunView = false;
+  bool gunView = false, seeThrough = false;
   forRuns([&](size_t first, size_t end) {
     const Item& it = items_[order_[first].second];
+    if (!(reach_[order_[first].second] & kInView)) return;  // out of view, only casting a shadow into it
     if (it.viewModel && !screen) return;  // a picture of the map has no first-person gun
     if (it.viewModel != gunView) {
       gunView = it.viewModel;
@@ -1174,6 +1307,8 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     }
     if (it.blend != Blend::Opaque) {
       if (!skyDrawn) drawSky();
+      if (!seeThrough) useWorld(programs_[variant | 4], gunView ? gunViewProj : worldViewProj);
+      seeThrough = true;
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
       glDisable(GL_CULL_FACE);
@@ -1282,11 +1417,20 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
   }
   glBindFramebuffer(GL_FRAMEBUFFER, scaled_.fbo);
   screenViewProj_ = drawCamera(*c, screen->fog, screen->fieldOfView, w, h, quality_.shadows, true);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // Stretched by drawing it as a picture: the software renderer's filtered blit costs more.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(backdropProgram_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scaled_.color);
+  glUniform1i(glGetUniformLocation(backdropProgram_, "uSky"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace outpost::desktop

@@ -79,6 +79,7 @@ class WorldRenderer {
     Surface surface = Surface::None;  // a painted surface, tinted by the colour
     bool casts = true;                // into the sun's shadow map (not the ground slabs under everything)
     bool viewModel = false;           // the player's own weapon in first person
+    bool moving = false;              // a figure's part, a gun, a rotor: cast into the sun's map every frame
   };
 
  private:
@@ -139,7 +140,9 @@ class WorldRenderer {
   Meshes meshes_;
   ImpactEffects impacts_;
   SurfaceTextures surfaces_;
-  GLuint programs_[4]{}, skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0;
+  GLuint programs_[8]{}, skyProgram_ = 0, shadowProgram_ = 0, emptyVao_ = 0;
+  GLuint stillFbo_ = 0, stillMap_ = 0;
+  std::uint64_t stillHash_ = 0;  // of what the map of still things holds
   GLuint shadowFbo_ = 0, shadowMap_ = 0, backdropProgram_ = 0, scopeProgram_ = 0, skyFbo_ = 0, skyTexture_ = 0;
   Scaled scaled_;
   Quality quality_;
@@ -165,6 +168,11 @@ class WorldRenderer {
   };
   std::unordered_map<std::uint64_t, Figure> figures_;
   std::unordered_map<std::uint64_t, Motion> motions_;
+  struct Stillness {  // where an object was, and the frame it last moved
+    glm::mat4 model{1};
+    long moved = 0, frame = 0;
+  };
+  std::unordered_map<std::uint64_t, Stillness> stillness_;
   std::vector<Part> parts_;
   long frame_ = 0;
   glm::vec3 lastEye_{0};
@@ -180,6 +188,9 @@ class WorldRenderer {
   std::vector<Instance> instances_;
   std::vector<Item> items_;
   std::vector<std::pair<float, size_t>> order_;  // opaque items by distance, reused
+  // Per item of a camera's frame: in its view, in the sun's shadow map (neither: left out).
+  static constexpr std::uint8_t kInView = 1, kInSun = 2;
+  std::vector<std::uint8_t> reach_;
   std::vector<engine::Camera*> cameras_;
   std::vector<Target> targets_;
   glm::mat4 screenViewProj_{1};

@@ -36,6 +36,21 @@ TEST(Look, AFaceInTheSunIsBrighterThanTheSameFaceInShadowAndLowQualityDropsTheSh
   EXPECT_NEAR(fast.luma(375, 292, 450, 302) / fast.luma(830, 292, 905, 302), 1.0, 0.1);
 }
 
+// The same yard's wall slides north and stops there: its shadow goes with it and stays where it
+// stands, none is left on the crate it covered (nor smeared along its way), and what stood still
+// all along keeps its own shadows.
+TEST(Look, AShadowFollowsItsCasterAndStaysWhereItStops) {
+  const std::string scene = "--assets " + desktop_test::fixtures() + " --scene SunlightMoving --quality 2";
+  const Shot start = screenshot(scene, 3), stopped = screenshot(scene, 200);
+  ASSERT_TRUE(start.ok() && stopped.ok());
+  auto westTop = [](const Shot& s) { return s.luma(375, 292, 450, 302); };
+  auto eastTop = [](const Shot& s) { return s.luma(830, 292, 905, 302); };
+  EXPECT_GT(westTop(start), eastTop(start) * 1.3) << "the moving wall shades the eastern crate";
+  EXPECT_NEAR(eastTop(stopped) / westTop(stopped), 1.0, 0.1) << "no shadow left behind on the crate";
+  EXPECT_GT(stopped.luma(450, 222, 600, 236), stopped.luma(700, 222, 850, 236) * 1.3) << "the wall's shadow where it stands";
+  EXPECT_GT(stopped.luma(560, 340, 620, 360), stopped.luma(470, 360, 520, 372) * 1.3) << "a still crate's own shadow";
+}
+
 namespace {
 
 // The box round the pixels in columns x0..x1 that differ from the sky beside them in their row.
