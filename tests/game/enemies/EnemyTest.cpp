@@ -187,6 +187,15 @@ TEST(Enemy, ASightRayThatHitsNothingKeepsItsVerdict) {
 // casts next switches on the look-at the eye has then.
 TEST(Enemy, ASightRaySwitchesOnTheLookAtItsEyeHasNow) {
   using game::LookAtObject;
+  // A new eye on the soldier with its look-at off, made the soldier's first sight-ray origin.
+  static const auto newEye = [](SoldierWorld& s, const char* name, glm::vec3 at) {
+    engine::SceneObject& eye = s.w.eng.createObject(name, &s.obj("Soldier"));
+    eye.transform.setLocalPosition(at);
+    auto& look = eye.addComponent<LookAtObject>();
+    look.setEnabled(false);
+    s.enemy().m_raycastObject1 = &eye;
+    return &look;
+  };
   struct Case {
     const char* what;
     std::function<LookAtObject*(SoldierWorld&)> change;  // returns the look-at to be switched on
@@ -204,23 +213,11 @@ TEST(Enemy, ASightRaySwitchesOnTheLookAtItsEyeHasNow) {
          look.setEnabled(false);
          return &look;
        }},
-      {"another eye", [](SoldierWorld& s) {
-         engine::SceneObject& eye = s.w.eng.createObject("Eye3", &s.obj("Soldier"));
-         eye.transform.setLocalPosition({0, 1.6f, 0.5f});
-         auto& look = eye.addComponent<LookAtObject>();
-         look.setEnabled(false);
-         s.enemy().m_raycastObject1 = &eye;
-         return &look;
-       }},
+      {"another eye", [](SoldierWorld& s) { return newEye(s, "Eye3", {0, 1.6f, 0.5f}); }},
       {"its object gone", [](SoldierWorld& s) {
          s.w.eng.destroy(s.obj("Soldier/Eye1"));
          s.w.frames(1);  // swept: the ray has no origin and switches nothing on
-         engine::SceneObject& eye = s.w.eng.createObject("Eye1", &s.obj("Soldier"));
-         eye.transform.setLocalPosition({-0.25f, 1.6f, 0.5f});
-         auto& look = eye.addComponent<LookAtObject>();
-         look.setEnabled(false);
-         s.enemy().m_raycastObject1 = &eye;
-         return &look;
+         return newEye(s, "Eye1", {-0.25f, 1.6f, 0.5f});  // may take the old one's memory
        }},
   };
   for (const Case& c : cases) {
