@@ -29,31 +29,54 @@ class Enemy : public engine::Component {
   enum class currentState : int32_t { Idle = 0, Chasing = 1, Attack = 2, UnHiding = 3 };
   enum class attackType : int32_t { ChasingAttack = 0, DistantAttack = 1 };
 
+  // What the per-frame step reads comes first, side by side (a few cache lines per soldier).
   currentState enemyCurrentState = currentState::Idle;  // editor value: the initial state
   attackType enemyAttackType = attackType::ChasingAttack;
   bool isAlive = true;           // cleared at death
-  bool dropWeapon = false;       // leave a loose weapon at death
-  bool destroyOnDeath = false;   // remove the soldier `destroyTime` s after death
-  float destroyTime = 10;
-  float walkSpeed = 1.4f;        // units/s while patrolling
+  bool isPlayerCompleteVisible = false;  // both rays see the player: shots hurt
   float stoppingDistance = 1;    // agent stopping distance and patrol arrival radius
-  float patrolPointLeastDelay = 1;  // seconds of waiting at a patrol point, drawn in [least, most]
-  float patrolPointMostDelay = 2;
-  std::vector<engine::Ref<engine::SceneObject>> AllDestinations;  // patrol points; [0]: firing position
-  engine::Ref<engine::SceneObject> currentDestination;  // where the agent is sent (not scene data)
-  float runSpeed = 7;            // units/s once alerted
   float attackDistance = 15;     // chase turns into attack within this; attack holds below +5
   float raycastDistance = 50;    // the distant attacker's single sight ray
-  bool isPlayerCompleteVisible = false;  // both rays see the player: shots hurt
-  std::vector<std::string> deathSoundClips;        // [0]: the death sound
-  engine::Ref<engine::SceneObject> FPS_Player;     // the player object
+  engine::Ref<engine::SceneObject> currentDestination;  // where the agent is sent (not scene data)
   engine::Ref<engine::SceneObject> attackLookAtTarget;  // faced while attacking
   engine::Ref<SoldierAnimation> m_animationPlayer;
   engine::Ref<engine::SceneObject> m_raycastObject1;  // origins of the two sight rays (ChasingAttack)
   engine::Ref<engine::SceneObject> m_raycastObject2;
   engine::Ref<engine::SceneObject> m_raycastObjectCentre;  // origin of the distant attacker's ray
-  std::vector<engine::Ref<engine::SceneObject>> sideRaycastObjects;  // 0-2 look right, 3-5 left
   engine::Ref<MissionManager> managerScript;
+
+ private:
+  // A sight-ray origin's look-at, found once instead of on every ray: the search reads the
+  // eye's component list, memory nothing else touches in the frame. It is found again when the
+  // origin is another object or the component found has gone (the first live one is kept, as
+  // a search would return; an eye without one is searched every time).
+  struct Eye {
+    engine::Handle origin;
+    engine::Ref<LookAtObject> look;
+  };
+  engine::Ref<engine::NavMeshAgent> m_navMeshAgent;
+  engine::Ref<EnemyRightLeftMover> m_sideMoverScript;
+  bool getInDestSelection = false;  // a patrol point was chosen and not yet reached
+  bool isPlayerVisible1 = false;    // verdicts of the two sight rays, kept between frames
+  bool isPlayerVisible2 = false;
+  bool waitForTime = false;         // an unhide happened less than 5 s ago
+  bool isRightSide[3] = {};         // side rays 0-2 found nothing
+  bool isLeftSide[3] = {};          // side rays 3-5 found nothing
+  Eye eye1_, eye2_, eyeCentre_;     // of m_raycastObject1, m_raycastObject2, m_raycastObjectCentre
+
+ public:
+  // Read at alerts, deaths and unhides only.
+  bool dropWeapon = false;       // leave a loose weapon at death
+  bool destroyOnDeath = false;   // remove the soldier `destroyTime` s after death
+  float destroyTime = 10;
+  float walkSpeed = 1.4f;        // units/s while patrolling
+  float patrolPointLeastDelay = 1;  // seconds of waiting at a patrol point, drawn in [least, most]
+  float patrolPointMostDelay = 2;
+  std::vector<engine::Ref<engine::SceneObject>> AllDestinations;  // patrol points; [0]: firing position
+  float runSpeed = 7;            // units/s once alerted
+  std::vector<std::string> deathSoundClips;        // [0]: the death sound
+  engine::Ref<engine::SceneObject> FPS_Player;     // the player object
+  std::vector<engine::Ref<engine::SceneObject>> sideRaycastObjects;  // 0-2 look right, 3-5 left
   engine::Ref<engine::SceneObject> bloodPlane;     // blood decal, switched on at death
   engine::Ref<engine::SceneObject> M4GunRef;       // the carried gun (with a WeaponDrop)
   engine::Ref<HeadShotText> myHeadTextScript;
@@ -87,14 +110,6 @@ class Enemy : public engine::Component {
   void unhide();
   void show(int soldierState);  // SoldierAnimation state, then playAnimation()
   [[nodiscard]] bool playing() const;
-  // A sight-ray origin's look-at, found once instead of on every ray: the search reads the
-  // eye's component list, memory nothing else touches in the frame. It is found again when the
-  // origin is another object or the component found has gone (the first live one is kept, as
-  // a search would return; an eye without one is searched every time).
-  struct Eye {
-    engine::Handle origin;
-    engine::Ref<LookAtObject> look;
-  };
   // Casts a sight ray from `origin` along its forward axis, after switching its look-at on;
   // returns whether it hit anything, and in `player` whether that was the player.
   bool sightRay(engine::SceneObject* origin, Eye& eye, float length, bool& player);
@@ -104,16 +119,6 @@ class Enemy : public engine::Component {
   void agentResume();
   void agentSpeed(float speed);
   void agentTo(const engine::SceneObject& target);
-
-  engine::Ref<engine::NavMeshAgent> m_navMeshAgent;
-  engine::Ref<EnemyRightLeftMover> m_sideMoverScript;
-  bool getInDestSelection = false;  // a patrol point was chosen and not yet reached
-  bool isPlayerVisible1 = false;    // verdicts of the two sight rays, kept between frames
-  bool isPlayerVisible2 = false;
-  bool waitForTime = false;         // an unhide happened less than 5 s ago
-  bool isRightSide[3] = {};         // side rays 0-2 found nothing
-  bool isLeftSide[3] = {};          // side rays 3-5 found nothing
-  Eye eye1_, eye2_, eyeCentre_;     // of m_raycastObject1, m_raycastObject2, m_raycastObjectCentre
 };
 
 }  // namespace game
