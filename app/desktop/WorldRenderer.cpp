@@ -940,6 +940,7 @@ void WorldRenderer::gather(engine::Engine& eng) {
   });
   const auto time = static_cast<float>(eng.time.unscaledTime);
   impacts_.update(eng, lastEye_);  // first: the bodies struck flinch as they are drawn
+  const std::uint64_t seenAt = engine::MoveStamps::now();
   for (auto& o : eng.objects()) {
     if (!o->activeInHierarchy() || o->destroyed()) continue;
     const size_t before = items_.size();
@@ -947,13 +948,12 @@ void WorldRenderer::gather(engine::Engine& eng) {
     if (items_.size() == before) continue;
     // What moved within the last half second is drawn into the sun's map every frame; the rest
     // waits in the map of still things.
+    // The engine's move stamps say whether it or a parent moved since the last look, without
+    // working out its pose again.
     const engine::Handle h = o->handle();
     Stillness& st = stillness_[(static_cast<std::uint64_t>(h.slot) << 32) | h.gen];
-    const glm::mat4 m = worldMatrix(*o);
-    if (st.frame == 0 || m != st.model) {
-      st.model = m;
-      st.moved = frame_;
-    }
+    if (st.frame == 0 || engine::MoveStamps::movedSince(h.slot, st.seen)) st.moved = frame_;
+    st.seen = seenAt;
     st.frame = frame_ + 1;
     if (frame_ - st.moved < 30)
       for (size_t k = before; k < items_.size(); ++k) items_[k].moving = true;

@@ -168,8 +168,8 @@ class WorldRenderer {
   };
   std::unordered_map<std::uint64_t, Figure> figures_;
   std::unordered_map<std::uint64_t, Motion> motions_;
-  struct Stillness {  // where an object was, and the frame it last moved
-    glm::mat4 model{1};
+  struct Stillness {  // the move count it was last seen at, and the frame it last moved
+    std::uint64_t seen = 0;
     long moved = 0, frame = 0;
   };
   std::unordered_map<std::uint64_t, Stillness> stillness_;
