@@ -16,6 +16,9 @@
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/physics/Contact.h"
@@ -112,13 +115,17 @@ std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) {
 }
 
 // The square cells of side `cell` that a ray (origin o, unit direction d) crosses on the ground
-// plane, one after the other from cell (x, z), whose lowest corner is (cornerX, cornerZ); exit()
-// is the distance along the ray to where it leaves the current cell.
+// plane, one after the other from cell (x, z), whose lowest corner is (cornerX, cornerZ), within
+// the cells `within` (lowest x and z, highest x and z; the walk starts inside them); exit() is
+// the distance along the ray to where it leaves the current cell.
 struct CellWalk {
   int x, z, stepX, stepZ;
+  int leftX, leftZ;  // steps the ray can still take in x and in z before it leaves the cells
   float nextX, nextZ, spanX, spanZ;
-  CellWalk(const btVector3& o, const btVector3& d, float cell, int cx, int cz, float cornerX, float cornerZ)
-      : x(cx), z(cz), stepX(d.x() > 0 ? 1 : -1), stepZ(d.z() > 0 ? 1 : -1) {
+  CellWalk(const btVector3& o, const btVector3& d, float cell, int cx, int cz, float cornerX, float cornerZ,
+           const int within[4])
+      : x(cx), z(cz), stepX(d.x() > 0 ? 1 : -1), stepZ(d.z() > 0 ? 1 : -1),
+        leftX(stepX > 0 ? within[2] - cx : cx - within[0]), leftZ(stepZ > 0 ? within[3] - cz : cz - within[1]) {
     const float invX = std::fabs(d.x()) > 1e-9f ? 1.0f / std::fabs(d.x()) : BT_LARGE_FLOAT;
     const float invZ = std::fabs(d.z()) > 1e-9f ? 1.0f / std::fabs(d.z()) : BT_LARGE_FLOAT;
     const float edgeX = stepX > 0 ? cornerX + cell - o.x() : o.x() - cornerX;
@@ -129,14 +136,59 @@ struct CellWalk {
     spanZ = cell * invZ;
   }
   [[nodiscard]] float exit() const { return std::min(nextX, nextZ); }
-  void step() {
+  // Into the next cell; false when the ray leaves the cells instead.
+  bool step() {
     if (nextX < nextZ) {
+      if (leftX-- == 0) return false;
       x += stepX;
       nextX += spanX;
     } else {
+      if (leftZ-- == 0) return false;
       z += stepZ;
       nextZ += spanZ;
     }
+    return true;
+  }
+};
+
+// A ray ready for slab tests against boxes kept as eight floats: the lowest corner and a huge
+// negative pad, then the highest corner and a huge positive pad, so that four lanes test as three.
+struct SlabRay {
+  alignas(16) float o[4], inv[4];
+  SlabRay(const btVector3& origin, const btVector3& dir) {
+    for (int a = 0; a < 3; ++a) {
+      o[a] = origin[a];
+      inv[a] = dir[a] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[a];
+    }
+    o[3] = 0.0f, inv[3] = 1.0f;
+  }
+  static constexpr float kPad = 1e30f;
+  static void keep(float* box, const btVector3& lo, const btVector3& hi) {
+    for (int a = 0; a < 3; ++a) box[a] = lo[a], box[a + 4] = hi[a];
+    box[3] = -kPad, box[7] = kPad;
+  }
+  // Whether the ray passes through the box within [0, reach]: the same answer as the plain slab
+  // test, each lane's distances being the same roundings.
+  [[nodiscard]] bool passes(const float* box, float reach) const {
+#if defined(__SSE2__)
+    const __m128 origin = _mm_load_ps(o), inverse = _mm_load_ps(inv);
+    const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box), origin), inverse);
+    const __m128 t2 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box + 4), origin), inverse);
+    __m128 in = _mm_min_ps(t1, t2), out = _mm_max_ps(t1, t2);
+    in = _mm_max_ps(in, _mm_movehl_ps(in, in));
+    in = _mm_max_ss(_mm_max_ss(in, _mm_shuffle_ps(in, in, 1)), _mm_setzero_ps());
+    out = _mm_min_ps(out, _mm_movehl_ps(out, out));
+    out = _mm_min_ss(_mm_min_ss(out, _mm_shuffle_ps(out, out, 1)), _mm_set_ss(reach));
+    return _mm_comile_ss(in, out) != 0;
+#else
+    float in = 0.0f, out = reach;
+    for (int a = 0; a < 3; ++a) {
+      const float p = (box[a] - o[a]) * inv[a], q = (box[a + 4] - o[a]) * inv[a];
+      in = std::max(in, std::min(p, q));
+      out = std::min(out, std::max(p, q));
+    }
+    return in <= out;
+#endif
   }
 };
 
@@ -158,7 +210,10 @@ struct TriangleGrid {
   std::vector<std::uint32_t> large;  // groups over many cells (a floor), tried before the walk
   std::vector<Group> groups;
   std::vector<btVector3> corners;    // three per triangle, as Bullet hands them to a callback
-  std::vector<btVector3> bounds;     // two per triangle (widened like the groups')
+  // The bounds the rays test, as SlabRay keeps them: each group's, and each pair of a group's
+  // triangles' (a box's face) on the pair's first, widened like the groups'.
+  std::vector<float> groupBoxes, faceBoxes;
+  int cells[4] = {0, 0, -1, -1};     // the grid's cells for CellWalk: 0, 0, nx - 1, nz - 1
   mutable std::vector<std::uint32_t> stamp;  // the last ray that tried each group
   mutable std::uint32_t rays = 0;
 
@@ -180,6 +235,7 @@ struct TriangleGrid {
     cell = std::max(4.0f, std::max(hi.x() - lo.x(), hi.z() - lo.z()) / 1000.0f);
     x0 = cellOf(lo.x()) - 1, z0 = cellOf(lo.z()) - 1;
     nx = cellOf(hi.x()) - x0 + 2, nz = cellOf(hi.z()) - z0 + 2;
+    cells[2] = nx - 1, cells[3] = nz - 1;
     // Runs of up to 16 touching triangles of about one size (a box's faces; a floor's halves),
     // never a small one with a big one (a crate standing on the floor).
     btVector3 far = lo.absolute();
@@ -209,19 +265,29 @@ struct TriangleGrid {
       }
       groups.push_back({a, b, static_cast<std::uint32_t>(t), 1, extent(a, b)});
     }
-    const btVector3 widen(margin, margin, margin);
-    for (Group& g : groups) g.lo -= widen, g.hi += widen;
-    // The bounds of each pair of a group's triangles (a box's face), on the pair's first.
-    bounds.resize(2 * count);
-    for (const Group& g : groups)
+    // Widened for rounding, and because Bullet's triangle test takes a point up to a
+    // ten-thousandth of the triangle's height outside an edge as inside (a height is no longer
+    // than the longest edge; twice that leaves room for the test's own rounding).
+    groupBoxes.resize(8 * groups.size());
+    faceBoxes.resize(8 * count);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+      Group& g = groups[i];
+      float longest = 0.0f;
+      for (std::uint32_t k = 3 * g.first; k < 3 * (g.first + g.count); ++k)
+        longest = std::max(longest, (corners[k] - corners[k % 3 == 2 ? k - 2 : k + 1]).length());
+      const float by = margin + 2e-4f * longest;
+      const btVector3 widen(by, by, by);
+      g.lo -= widen, g.hi += widen;
+      SlabRay::keep(&groupBoxes[8 * i], g.lo, g.hi);
       for (std::uint32_t t = g.first; t < g.first + g.count; t += 2) {
         btVector3 a = corners[3 * t], b = a;
         for (std::uint32_t k = 1; k < 3 * std::min(2u, g.first + g.count - t); ++k) {
           a.setMin(corners[3 * t + k]);
           b.setMax(corners[3 * t + k]);
         }
-        bounds[2 * t] = a - widen, bounds[2 * t + 1] = b + widen;
+        SlabRay::keep(&faceBoxes[8 * t], a - widen, b + widen);
       }
+    }
     // Each group in every cell its bounds touch.
     auto span = [&](const Group& g, int r[4]) {
       r[0] = std::max(0, cellOf(g.lo.x()) - x0), r[1] = std::max(0, cellOf(g.lo.z()) - z0);
@@ -439,37 +505,32 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
     std::fill(g.stamp.begin(), g.stamp.end(), 0u);
     g.rays = 1;
   }
-  const std::uint32_t ray = g.rays;
+  const std::uint32_t stamp = g.rays;
   const btVector3& o = cb.m_from;
-  float inv[3];
-  for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
-  auto limit = [&] {  // a little beyond the nearest hit, so that a triangle just as near is tried
+  const SlabRay ray(o, dir);
+  // A little beyond the nearest hit, so that a triangle just as near is tried. It changes only
+  // when a triangle is tried.
+  auto limit = [&] {
     const float best = std::min(cut, cb.m_hitFraction * length);
     return best + 1e-4f + 1e-5f * best;
   };
   float reach = limit();
-  auto passes = [&](const btVector3& lo, const btVector3& hi) {  // the ray goes through the box
-    float in = 0.0f, out = reach;
-    for (int a = 0; a < 3; ++a) {
-      const float p = (lo[a] - o[a]) * inv[a], q = (hi[a] - o[a]) * inv[a];
-      in = std::max(in, std::min(p, q));
-      out = std::min(out, std::max(p, q));
-    }
-    return in <= out;
-  };
-  auto tryGroup = [&](const TriangleGrid::Group& group) {
-    if (!passes(group.lo, group.hi)) return;
+  auto passes = [&](std::uint32_t k) { return ray.passes(&g.groupBoxes[8 * k], reach); };
+  auto tryFaces = [&](std::uint32_t k) {  // of a group the ray passes through
+    const TriangleGrid::Group& group = g.groups[k];
     const std::uint32_t end = group.first + group.count;
     for (std::uint32_t t = group.first; t < end; t += 2) {
-      if (group.count > 2 && !passes(g.bounds[2 * t], g.bounds[2 * t + 1])) continue;
+      if (group.count > 2 && !ray.passes(&g.faceBoxes[8 * t], reach)) continue;
+      // Bullet's own test, called as such: nothing overrides it.
       for (std::uint32_t u = t; u < std::min(t + 2, end); ++u)
-        cb.processTriangle(const_cast<btVector3*>(&g.corners[3 * u]), 0, static_cast<int>(u));
+        cb.btTriangleRaycastCallback::processTriangle(const_cast<btVector3*>(&g.corners[3 * u]), 0, static_cast<int>(u));
       reach = limit();
     }
   };
-  for (std::uint32_t k : g.large) tryGroup(g.groups[k]);
+  for (std::uint32_t k : g.large)
+    if (passes(k)) tryFaces(k);
   // Where the segment comes into the grid's cells (in x and z), then cell by cell.
-  float t0 = 0.0f, t1 = limit();
+  float t0 = 0.0f, t1 = reach;
   for (int axis : {0, 2}) {
     const int first = axis == 0 ? g.x0 : g.z0, count = axis == 0 ? g.nx : g.nz;
     const float lo = static_cast<float>(first) * g.cell, hi = static_cast<float>(first + count) * g.cell;
@@ -486,19 +547,17 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
   const btVector3 start = o + dir * t0;
   const int x0 = std::clamp(g.cellOf(start.x()) - g.x0, 0, g.nx - 1);
   const int z0 = std::clamp(g.cellOf(start.z()) - g.z0, 0, g.nz - 1);
-  CellWalk walk(o, dir, g.cell, x0, z0, static_cast<float>(g.x0 + x0) * g.cell, static_cast<float>(g.z0 + z0) * g.cell);
-  for (;;) {
+  CellWalk walk(o, dir, g.cell, x0, z0, static_cast<float>(g.x0 + x0) * g.cell, static_cast<float>(g.z0 + z0) * g.cell,
+                g.cells);
+  do {
     const std::size_t c = g.at(walk.x, walk.z);
-    for (std::uint32_t i = g.first[c]; i < g.first[c + 1]; ++i) {
+    for (std::uint32_t i = g.first[c], end = g.first[c + 1]; i < end; ++i) {
       const std::uint32_t k = g.list[i];
-      if (g.stamp[k] == ray) continue;
-      g.stamp[k] = ray;
-      tryGroup(g.groups[k]);
+      if (g.stamp[k] == stamp) continue;
+      g.stamp[k] = stamp;
+      if (passes(k)) tryFaces(k);
     }
-    if (limit() <= walk.exit()) break;  // the nearest hit (or the end) lies in this cell or before it
-    walk.step();
-    if (walk.x < 0 || walk.x >= g.nx || walk.z < 0 || walk.z >= g.nz) break;
-  }
+  } while (reach > walk.exit() && walk.step());  // on while the nearest hit (or the end) lies beyond this cell
 }
 
 struct MeshSphereCallback : btTriangleCallback {
@@ -1600,13 +1659,10 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
       const btVector3 start = o + d * t;
       const int x = std::clamp(RayGrid::cellOf(start.x()), g.bounds[0], g.bounds[2]);
       const int z = std::clamp(RayGrid::cellOf(start.z()), g.bounds[1], g.bounds[3]);
-      CellWalk walk(o, d, RayGrid::kCell, x, z, static_cast<float>(x) * RayGrid::kCell, static_cast<float>(z) * RayGrid::kCell);
-      for (;;) {
-        g.each(RayGrid::bucket(walk.x, walk.z), test);
-        if (q.best <= walk.exit()) break;  // the nearest hit lies in this cell or before it
-        walk.step();
-        if (walk.x < g.bounds[0] || walk.x > g.bounds[2] || walk.z < g.bounds[1] || walk.z > g.bounds[3]) break;
-      }
+      CellWalk walk(o, d, RayGrid::kCell, x, z, static_cast<float>(x) * RayGrid::kCell, static_cast<float>(z) * RayGrid::kCell,
+                    g.bounds);
+      do g.each(RayGrid::bucket(walk.x, walk.z), test);
+      while (q.best > walk.exit() && walk.step());  // on while the nearest hit lies beyond this cell
     }
   }
   float meshBest = dist;  // what the meshes before each one would have cut the ray to

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -198,6 +201,71 @@ TEST(PhysicsRay, LargeMeshLevelGivesExactlyTheHitsOfEachColliderAlone) {
   }
   EXPECT_GT(meshHits, 50);
   EXPECT_GT(otherHits, 30);
+}
+
+// A mesh's rays skip the triangles whose bounds they miss: each ray's nearest hit must still be,
+// to the bit, the one Bullet's own triangle test gives over the same segment with every
+// triangle tried. Rays along the axes (a direction with zero parts), grazing box faces and
+// starting on them are there beside random ones, over turned and tilted boxes.
+TEST(PhysicsRay, MeshRaysFindTheNearestOfEveryTriangleTried) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> pos(-30.0f, 30.0f), unit(-1.0f, 1.0f), size(0.2f, 4.0f);
+  static TriangleMesh level;
+  level.addFloor({0, 0, 0}, 40.0f, 40.0f);
+  level.addBox({0, 2, -35}, {38, 2, 0.5f});  // a long wall: listed apart from the cells
+  std::vector<glm::vec3> faces;              // points on the faces of the unturned boxes
+  for (int i = 0; i < 80; ++i) {
+    const glm::vec3 c(pos(rng), size(rng), pos(rng)), h(size(rng), size(rng), size(rng));
+    const float turn = i % 3 == 0 ? 0.0f : unit(rng) * 3.1416f;
+    const glm::quat q = glm::angleAxis(turn, glm::normalize(glm::vec3(0.2f * unit(rng) * float(i % 5 == 1), 1, 0)));
+    level.addBox(c, h, q);
+    if (turn == 0.0f) faces.push_back(c + glm::vec3(h.x, 0.5f * h.y, 0.0f));
+  }
+  PhysicsWorld world;
+  world.addCollider(desc(Shape::triangles(level), 0, false, Motion::Static), {}, kNoTurn);
+  std::vector<int> indices(level.indices.begin(), level.indices.end());
+  std::vector<float> vertices;
+  for (const glm::vec3& v : level.vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+  btTriangleIndexVertexArray array(static_cast<int>(level.triangleCount()), indices.data(), 3 * sizeof(int),
+                                   static_cast<int>(level.vertices.size()), vertices.data(), 3 * sizeof(float));
+  btBvhTriangleMeshShape shape(&array, true, true);
+  struct Nearest : btTriangleRaycastCallback {
+    using btTriangleRaycastCallback::btTriangleRaycastCallback;
+    btScalar reportHit(const btVector3&, btScalar fraction, int, int) override { return fraction; }
+  };
+  struct Ray {
+    glm::vec3 origin, direction;
+  };
+  std::vector<Ray> rays;
+  for (int r = 0; r < 300; ++r) rays.push_back({{pos(rng), 0.3f + 3 * std::fabs(unit(rng)), pos(rng)}, {unit(rng), 0.2f * unit(rng), unit(rng)}});
+  for (const glm::vec3 axis : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1), glm::vec3(0, -1, 0)})
+    for (int r = 0; r < 60; ++r) rays.push_back({{pos(rng), 0.5f + 3 * std::fabs(unit(rng)), pos(rng)}, axis});
+  for (const glm::vec3& f : faces) {
+    rays.push_back({f + glm::vec3(0, 0, -20), {0, 0, 1}});   // in the face's plane
+    rays.push_back({f, {1, 0, 0.3f}});                       // from the face outwards
+    rays.push_back({f, {-1, 0.1f, 0.2f}});                   // from the face inwards
+    rays.push_back({f + glm::vec3(0, 20, 0), {0, -1, 0}});   // down the face
+  }
+  // Just past the long wall's end: Bullet's test takes points up to a ten-thousandth of a
+  // triangle's height outside its edges, 7.6 mm here.
+  for (float out : {0.0005f, 0.002f, 0.004f, 0.006f}) rays.push_back({{38.0f + out, 2, -20}, {0, 0, -1}});
+  int hits = 0;
+  for (std::size_t r = 0; r < rays.size(); ++r) {
+    const glm::vec3 o = rays[r].origin, dir = rays[r].direction;
+    const float length = 70.0f;
+    const auto hit = world.raycast(o, dir, length);
+    const float len = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);  // as the world makes it a unit
+    const glm::vec3 d = dir / len;
+    const btVector3 from(o.x, o.y, o.z), to = from + btVector3(d.x, d.y, d.z) * length;
+    Nearest all(from, to, btTriangleRaycastCallback::kF_None);
+    shape.processAllTriangles(&all, btVector3(-1e4f, -1e4f, -1e4f), btVector3(1e4f, 1e4f, 1e4f));
+    ASSERT_EQ(hit.has_value(), all.m_hitFraction < 1.0f) << "ray " << r;
+    if (hit) {
+      ASSERT_EQ(hit->distance, all.m_hitFraction * length) << "ray " << r;
+      ++hits;
+    }
+  }
+  EXPECT_GT(hits, 400);
 }
 
 class PhysicsTrigger : public ::testing::Test {
