@@ -20,7 +20,7 @@ deps=$out/deps
 jobs="${OUTPOST_WEB_JOBS:-$(nproc)}"
 
 packages=(emscripten node-acorn nodejs npm chromium tcl python3 xz-utils dpkg-dev cmake ninja-build libglm-dev libcli11-dev
-          fontconfig fonts-wqy-microhei)
+          fontconfig fonts-wqy-microhei python3-fonttools)
 install_packages() {
   local missing=() p
   for p in "${packages[@]}"; do
@@ -172,10 +172,11 @@ build_npm() {
 
 build_game() {
   local b=$out/cmake
+  # Debian's python3, which python3-fonttools is for (cuts the page's font), whatever python is first on PATH.
   emcmake cmake -S "$root" -B "$b" -G Ninja -DOUTPOST_WEB=ON -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DOUTPOST_WEB_DEPS="$deps/prefix" \
     -DOUTPOST_WEB_IMGUI="$deps/src/imgui" -DOUTPOST_TESTS=OFF -DOUTPOST_BENCH=OFF -DOUTPOST_DESKTOP=OFF \
-    -DOUTPOST_JNI=OFF >"$b.log" 2>&1 || { tail -40 "$b.log"; return 1; }
+    -DOUTPOST_JNI=OFF -DPython3_EXECUTABLE=/usr/bin/python3 >"$b.log" 2>&1 || { tail -40 "$b.log"; return 1; }
   cmake --build "$b" -j"$jobs" --target outpost_web outpost_node || return 1
 }
 
