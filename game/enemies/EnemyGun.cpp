@@ -25,8 +25,10 @@ void EnemyGun::update() {
     object().setActive(false);
     return;
   }
-  const double now = engine().time.time;
   if (s == table_.firesAt) {
+    // The clock is read only here: the engine is reached through the gun's object, a line a
+    // gun that is not firing needs nothing else from.
+    const double now = engine().time.time;
     if (fireDelay) {
       fireDelay = false;
       currentFire = now + 2 * fireRate;

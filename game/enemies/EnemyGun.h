@@ -26,11 +26,19 @@ struct GunTable {
 };
 
 class EnemyGun : public engine::Component {
+  // What the per-frame step reads comes first, next to the component's own header: every gun
+  // is stepped every frame, and most frames it only looks at its carrier.
+  const GunTable& table_;
+
+ protected:
+  double currentFire = 0;  // game time after which the next shot may fire
+
  public:
-  engine::TemplateRef muzzleFlashPrefab;               // editor: the flash copied in per shot
-  engine::Ref<MissionManager> m_MissionManagerScript;  // editor
   float fireRate = 0.5f;                               // seconds between shots
   bool fireDelay = true;                               // the next shot is the first of a burst
+  // Read only when a shot is fired.
+  engine::TemplateRef muzzleFlashPrefab;               // editor: the flash copied in per shot
+  engine::Ref<MissionManager> m_MissionManagerScript;  // editor
   std::string fireSound;                               // editor: played where the gun is, per shot (sound on)
   static void describe(engine::ClassBuilder<EnemyGun>& c);
 
@@ -44,11 +52,8 @@ class EnemyGun : public engine::Component {
   // Whether a shot fired now hurts the player (the soldier: only while it sees the player fully).
   [[nodiscard]] virtual bool shotHurts() const { return true; }
 
-  double currentFire = 0;  // game time after which the next shot may fire
-
  private:
   void fire();
-  const GunTable& table_;
 };
 
 }  // namespace game
