@@ -53,6 +53,18 @@ void Animator::engineDisable() {
 // A last guard: an animator freed while still ticking leaves the system.
 Animator::~Animator() {
   if (system_) system_->remove(*this);
+  tellWatcher();
+}
+
+void Animator::watchWrites(Handle owner, bool* stale) {
+  if (owner == watcher_ && stale == watcherStale_) return;
+  tellWatcher();
+  watcher_ = owner;
+  watcherStale_ = stale;
+}
+
+void Animator::tellWatcher() {
+  if (watcherStale_ && HandleTable::alive(watcher_)) *watcherStale_ = true;
 }
 
 void Animator::parseRule(const std::string& text) {
@@ -127,7 +139,7 @@ int Animator::paramFor(std::string_view name) {
 void Animator::setInteger(std::string_view name, int value) {
   const int i = paramFor(name);
   if (i < 0) return;
-  ++writes_;
+  tellWatcher();
   if (params_[i].value == value) return;
   params_[i].value = value;
   markDue();

@@ -49,8 +49,12 @@ class Animator : public Component {
   void setInteger(std::string_view name, int value);
   [[nodiscard]] int getInteger(std::string_view name) const;
   [[nodiscard]] bool hasParameter(std::string_view name) const;
-  // Counts setInteger calls that reached a parameter (a caller can tell nobody wrote since).
-  [[nodiscard]] std::uint32_t parameterWrites() const { return writes_; }
+  // A caller that keeps what it last set here can be told when that may no longer hold, instead
+  // of reading the animator every frame to find out: `*stale` turns true at every later write
+  // that reaches a parameter, when another caller starts watching, and when the animator goes
+  // away. One watcher at a time; `owner` is its handle, so a watcher that has gone is never
+  // written.
+  void watchWrites(Handle owner, bool* stale);
 
   // The current state of the first layer ("" when the animator has no states).
   [[nodiscard]] const std::string& currentStateName() const;
@@ -90,6 +94,7 @@ class Animator : public Component {
   bool evaluate();   // fires at most one rule; true if one fired
   void markDue();    // something the rules read changed: evaluate at the next step
   void foldTime();   // brings stateTime_ up to the system's clock
+  void tellWatcher();
 
   std::vector<Param> params_;
   std::vector<Rule> rules_;
@@ -102,7 +107,8 @@ class Animator : public Component {
   bool ticking_ = false; // in the system's live list
   bool due_ = false;     // in the system's list of animators to evaluate
   int transitionCount_ = 0;
-  std::uint32_t writes_ = 0;
+  Handle watcher_;
+  bool* watcherStale_ = nullptr;
 };
 
 // Every live animator of an engine, stepped once per frame after the per-frame steps.

@@ -43,11 +43,12 @@ void CharacterAnimation::apply(int state, const AnimationTable& table) {
     return;
   }
   if (auto* a = myAnimator.get()) {
-    if (a == setOn_ && value == setValue_ && a->parameterWrites() == setAtWrites_) return;
+    if (a == setOn_ && value == setValue_ && !stale_) return;
     a->setInteger(table.parameter, value);
     setOn_ = a;
     setValue_ = value;
-    setAtWrites_ = a->parameterWrites();
+    a->watchWrites(handle(), &stale_);  // after the own write, which told the last watcher
+    stale_ = false;
   } else if (!reported_) {
     reported_ = true;
     engine::log::warning(std::string(className()) + " on '" + object().name + "': no Animator to play on");

@@ -37,10 +37,11 @@ class CharacterAnimation : public engine::Component {
   bool taken_ = false;     // myAnimator has been looked up (at start, or at an earlier play)
   bool reported_ = false;  // a missing animator is logged once
   // What this controller last set, to skip setting it again every frame while nothing else
-  // wrote the animator's parameters.
+  // wrote the animator's parameters. The animator tells (stale_) when that may no longer hold,
+  // so the skip reads nothing of the animator: at scale that line is one more miss a frame.
+  bool stale_ = true;
   const engine::Animator* setOn_ = nullptr;
   int setValue_ = 0;
-  std::uint32_t setAtWrites_ = 0;
 };
 
 class SoldierAnimation : public CharacterAnimation {

@@ -70,6 +70,41 @@ TEST(CharacterAnimation, EveryStateWritesItsTableValue) {
   }
 }
 
+// The controller skips writing the value it set last; whatever else touched the animator in
+// between makes it write again.
+TEST(CharacterAnimation, WritesAgainOnceAnythingElseTouchedTheAnimator) {
+  using S = SoldierAnimation::soldierAnimation;
+  struct Between {
+    const char* what;
+    void (*act)(World& w, SoldierAnimation& other);
+  };
+  const Between cases[] = {
+      {"another writer set the parameter",
+       [](World& w, SoldierAnimation&) { w.get<engine::Animator>("Soldier")->setInteger("currentState", 1); }},
+      {"another controller played on the same animator", [](World&, SoldierAnimation& other) { other.play(S::Run); }},
+      {"the animator was replaced",
+       [](World& w, SoldierAnimation&) {
+         engine::SceneObject* o = w.eng.find("Soldier");
+         w.eng.destroy(*o->getComponent<engine::Animator>());
+         w.frames(1);
+         o->getComponent<SoldierAnimation>()->myAnimator = &o->addComponent<engine::Animator>();
+       }},
+  };
+  for (const Between& c : cases) {
+    World w;
+    ASSERT_TRUE(w.load(kScene));
+    engine::SceneObject* o = w.eng.find("Soldier");
+    auto& other = o->addComponent<SoldierAnimation>();
+    w.frames(1);
+    auto* mine = o->getComponent<SoldierAnimation>();
+    ASSERT_NE(mine, &other);
+    mine->play(S::Walk);
+    c.act(w, other);
+    mine->play(S::Walk);
+    EXPECT_EQ(o->getComponent<engine::Animator>()->getInteger("currentState"), 3) << c.what;
+  }
+}
+
 TEST(CharacterAnimation, HackerSwitchesItsAnimatorOnAfterATenth) {
   World w;
   ASSERT_TRUE(w.load(kScene));
