@@ -112,7 +112,8 @@ std::size_t PlayerMovement::contactsAt(const glm::vec3& feet, float height, floa
   const glm::vec3 b = feet + glm::vec3(0, std::max(r, height - r), 0);
   const engine::CapsuleCollider* self = capsule_.get();
   const engine::Physics& physics = engine::Physics::of(engine());
-  const std::size_t found = physics.world().capsuleContacts(a, b, r, skin, contacts_, engine::kDefaultRaycastLayers,
+  // Every layer: the one rays skip holds scenery that stops the body alone (PlayerBlocker).
+  const std::size_t found = physics.world().capsuleContacts(a, b, r, skin, contacts_, engine::kAllLayers,
                                                             self ? self->id() : engine::ColliderId{});
   // The player's own pieces (colliders on its children) are not in its way.
   std::size_t n = 0;
