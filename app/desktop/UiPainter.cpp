@@ -242,10 +242,11 @@ void UiPainter::paintNode(engine::SceneObject& o, const UiRect& parent, float sc
     if (c->activeSelf()) paintNode(*c, r, childScale, alpha, false);
 }
 
-void UiPainter::paintGui(engine::Engine& eng) {
+void UiPainter::paintGui(engine::Engine& eng, bool underCanvases) {
   const std::vector<engine::GuiDraw>& draws = eng.gui().draws();
-  guiOrder_.resize(draws.size());
-  for (size_t i = 0; i < draws.size(); ++i) guiOrder_[i] = i;
+  guiOrder_.clear();
+  for (size_t i = 0; i < draws.size(); ++i)
+    if (draws[i].underCanvases == underCanvases) guiOrder_.push_back(i);
   // Lower depth is in front: the deepest draws go first.
   std::stable_sort(guiOrder_.begin(), guiOrder_.end(),
                    [&](size_t a, size_t b) { return draws[a].depth > draws[b].depth; });
@@ -375,6 +376,7 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
   guiHits_.clear();
 
   if (viewProj) paintWorldTexts(eng, *viewProj);  // in the world, under every canvas
+  paintGui(eng, true);                            // screen effects over the view, under the HUD
 
   canvases_.clear();
   eng.findObjectsOfType<engine::Canvas>(canvases_);
@@ -390,7 +392,7 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
   const float scale = canvasScale(width_, height_);
   for (engine::Canvas* c : canvases_) paintNode(c->object(), screen, scale, 1, true);  // a root canvas covers the screen
 
-  paintGui(eng);
+  paintGui(eng, false);
   paintAds(time);
 }
 

@@ -63,7 +63,7 @@ class UiPainter {
   };
   void paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot);
   void paintText(const std::string& text, const UiRect& r, float size, unsigned color, bool center, bool wrap);
-  void paintGui(engine::Engine& eng);
+  void paintGui(engine::Engine& eng, bool underCanvases);  // the draws of that layer only
   void paintWorldTexts(engine::Engine& eng, const glm::mat4& viewProj);
   void paintAds(double time);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);

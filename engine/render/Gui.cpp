@@ -24,6 +24,7 @@ void Gui::record(GuiDraw::Kind kind, const GuiRect& r, std::string_view text, st
   d.texture.assign(texture);
   d.material.assign(material);
   d.depth = depth;
+  d.underCanvases = underCanvases;
   if (style) {
     d.font.assign(style->font.empty() ? skin.font : style->font);
     d.fontSize = style->fontSize;
@@ -78,6 +79,7 @@ void Gui::scale(glm::vec2 s) { matrix = matrix * glm::mat3(s.x, 0, 0, 0, s.y, 0,
 void Gui::resetState() {
   color = {1, 1, 1, 1};
   depth = 0;
+  underCanvases = false;
   matrix = glm::mat3(1);
 }
 
@@ -87,7 +89,7 @@ void Gui::runPasses() {
     draws_.clear();
     return;
   }
-  // Colour, depth and matrix belong to the GUI step that sets them: each component's step
+  // Colour, depth, matrix and layer belong to the GUI step that sets them: each component's step
   // starts fresh, so a turned radar or a fading overlay cannot leak into the next one.
   auto pass = [&](GuiEvent e) {
     event_ = e;

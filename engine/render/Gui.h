@@ -60,6 +60,7 @@ struct GuiDraw {
   Color hoverTextColor{1, 1, 1, 1};
   Color pressedTextColor{1, 1, 1, 1};
   int depth = 0;
+  bool underCanvases = false;  // painted before the canvases (see Gui::underCanvases)
 };
 
 class Gui {
@@ -78,9 +79,12 @@ class Gui {
   }
 
   GuiSkin skin;
-  // Colour, depth and matrix start fresh for each component's GUI step.
+  // Colour, depth, matrix and layer start fresh for each component's GUI step.
   Color color{1, 1, 1, 1};
   int depth = 0;           // lower is in front
+  // Draws made while set go under every canvas (a screen effect over the view, such as a hurt
+  // vignette, that must not cover the HUD's controls); the others go over the canvases.
+  bool underCanvases = false;
   glm::mat3 matrix{1};
   void rotateAroundPivot(float degrees, glm::vec2 pivot);
   void scale(glm::vec2 s);

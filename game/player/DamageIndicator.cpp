@@ -41,7 +41,9 @@ void DamageIndicator::onGUI() {
   const glm::mat3 matrix = gui.matrix;
   if (const float a = vignette(since, health); a > 0.01f) {
     gui.color = {1, 1, 1, a};
+    gui.underCanvases = true;  // red edges over the view, never over the health bar, Pause or the radar
     gui.drawTexture({0, 0, w, h}, vignetteTexture);
+    gui.underCanvases = false;
   }
   engine::Camera* cam = engine::Camera::main(engine());
   if (fb.hurtHasSource() && cam && since >= 0 && since < arrowSeconds) {

@@ -1,6 +1,7 @@
 // What hurts the player, over the view in the GUI pass: a red vignette that flashes at each hurt
-// and stays, deeper and deeper, as health runs low, and an arrow round the crosshair pointing to
-// where the last shot came from, fading after a moment.
+// and stays, deeper and deeper, as health runs low (under the HUD's controls, which stay
+// readable), and an arrow round the crosshair pointing to where the last shot came from, fading
+// after a moment.
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -1,5 +1,7 @@
 // The first mission in the window, as a person plays it: the HUD's health bar follows the
-// player's health and the radar stands where the radar component puts it.
+// player's health and the radar stands where the radar component puts it; at low health the
+// red vignette shows at the screen's edges but under the HUD (Pause and the radar keep their
+// colours).
 #include "Screenshot.h"
 #include "app/desktop/Desktop.h"
 #include "engine/scene/SceneManager.h"
@@ -30,6 +32,18 @@ int greenRun(const Shot& s, int y, int x0, int x1) {
   return best;
 }
 
+// Mean colour of a rectangle.
+Rgb mean(const Shot& s, int x0, int y0, int x1, int y1) {
+  long r = 0, g = 0, b = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgb c = s.at(x, y);
+      r += c.r, g += c.g, b += c.b;
+    }
+  const long n = static_cast<long>(x1 - x0) * (y1 - y0);
+  return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
 }  // namespace
 
 TEST(MissionWindow, TheHealthBarFollowsTheHealthAndTheRadarIsWhereItsComponentPutsIt) {
@@ -41,11 +55,11 @@ TEST(MissionWindow, TheHealthBarFollowsTheHealthAndTheRadarIsWhereItsComponentPu
   ASSERT_TRUE(w.eng.scenes().switchTo("4_Mission1"));
   const auto dir = std::filesystem::temp_directory_path() / ("outpost-mission-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  const auto full = dir / "full.png", half = dir / "half.png";
+  const auto full = dir / "full.png", half = dir / "half.png", low = dir / "low.png";
 
   outpost::desktop::WindowOptions o;
   o.fixedFrameTime = 1.0 / 60;
-  o.frames = 662;
+  o.frames = 702;
   std::unique_ptr<outpost::desktop::Desktop> window;
   glm::vec2 radarAt{0};
   float radarSize = 0;
@@ -59,15 +73,18 @@ TEST(MissionWindow, TheHealthBarFollowsTheHealthAndTheRadarIsWhereItsComponentPu
       radarAt = radar->inposition;
       radarSize = radar->Size;
     }
+    if (f == 680) w.get<kits::fps::FPSPlayer>("FPSController/Player")->hitPoints = 100;  // a tenth: the edges stay red
+    if (f == 700) window->screenshotNextFrame(low.string());
   };
   window = outpost::desktop::Desktop::open(o, error);
   ASSERT_TRUE(window) << error;
   window->play(w.eng);
   window.reset();
 
-  Shot a, b;
+  Shot a, b, c;
   ASSERT_TRUE(desktop_test::readPng(full, a));
   ASSERT_TRUE(desktop_test::readPng(half, b));
+  ASSERT_TRUE(desktop_test::readPng(low, c));
   std::filesystem::remove_all(dir);
 
   // The bar sits in the top-left quarter: at full health a long green bar, at half health half of it.
@@ -87,4 +104,15 @@ TEST(MissionWindow, TheHealthBarFollowsTheHealthAndTheRadarIsWhereItsComponentPu
   ASSERT_LE(y0 + side, 720);
   EXPECT_GT(b.count(x0, y0, x0 + side, y0 + side, radarGreen), side * side * 6 / 10);
   EXPECT_LT(b.count(0, y0, side, y0 + side, radarGreen), side * side / 20) << "the opposite side has no radar";
+
+  // Low health: the left edge of the view turns red, the radar and the Pause button in the
+  // top-right corner (where the vignette is deepest) do not.
+  const Rgb edgeHalf = mean(b, 0, 300, 24, 420), edgeLow = mean(c, 0, 300, 24, 420);
+  EXPECT_GT(edgeLow.r - edgeLow.g, edgeHalf.r - edgeHalf.g + 40) << "the vignette shows at the edge";
+  EXPECT_GT(c.count(x0, y0, x0 + side, y0 + side, radarGreen), side * side * 6 / 10) << "the radar is not tinted";
+  const int px = 1280 - 53, py = 53;  // the Pause button's middle (80 reference units in from the corner)
+  const Rgb pauseHalf = mean(b, px - 15, py - 15, px + 15, py + 15), pauseLow = mean(c, px - 15, py - 15, px + 15, py + 15);
+  EXPECT_NEAR(pauseLow.r, pauseHalf.r, 10) << "Pause is not tinted";
+  EXPECT_NEAR(pauseLow.g, pauseHalf.g, 10);
+  EXPECT_NEAR(pauseLow.b, pauseHalf.b, 10);
 }

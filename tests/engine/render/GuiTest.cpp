@@ -31,13 +31,15 @@ class GuiProbe : public engine::Component {
   }
 };
 
-// Leaves the GUI half clear, behind everything and turned, as a radar or a fade does.
+// Leaves the GUI half clear, behind everything (under the canvases too) and turned, as a radar,
+// a fade or a vignette does.
 class GuiStateLeaver : public engine::Component {
  public:
   void onGUI() override {
     auto& g = engine().gui();
     g.color.a = 0.5f;
     g.depth = -1;
+    g.underCanvases = true;
     g.rotateAroundPivot(30, {50, 50});
     g.drawTexture({0, 0, 10, 10}, "Radar");
   }
@@ -139,6 +141,8 @@ TEST(Gui, EachComponentsStepStartsWithFreshColourDepthAndMatrix) {
   EXPECT_EQ(d[1].texture, "Stick");
   EXPECT_EQ(d[1].color, engine::Color(1, 1, 1, 1)) << "the colour of the step before leaked";
   EXPECT_EQ(d[1].depth, 0) << "the depth of the step before leaked";
+  EXPECT_TRUE(d[0].underCanvases);
+  EXPECT_FALSE(d[1].underCanvases) << "the layer of the step before leaked";
   EXPECT_EQ(d[1].matrix, glm::mat3(1)) << "the matrix of the step before leaked";
   EXPECT_EQ(d[2].matrix, d[0].matrix) << "a turn is not turned again by the one before it";
 }

@@ -136,6 +136,8 @@ TEST_F(Mission, AHurtReddensTheViewAndPointsToTheShooter) {
   const engine::GuiDraw* flash = drawn("DamageVignette");
   ASSERT_NE(flash, nullptr);
   EXPECT_GT(flash->color.a, 0.4f);
+  EXPECT_TRUE(flash->underCanvases) << "the vignette goes under the HUD's controls";
+  EXPECT_FALSE(arrow->underCanvases) << "the arrow stays over them";
   w.seconds(2.5);
   EXPECT_EQ(drawn("DamageArrow"), nullptr);
   EXPECT_EQ(drawn("DamageVignette"), nullptr) << "gone at full enough health";
