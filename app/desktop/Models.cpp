@@ -37,6 +37,13 @@ struct GunBuilder {
     out.push_back({tilted(glm::translate(glm::mat4(1), c), pitch) * glm::scale(glm::mat4(1), s), Shape::Cube, col, surf});
   }
   void rod(glm::vec3 c, float d, float len, glm::vec3 col) { out.push_back({rodZ(c, d, len), Shape::Cylinder, col}); }
+  // A box turned into a rhombus seen from the side: corners halfLength before and behind `c`
+  // along z and halfHeight above and below it (a blade's point).
+  void rhombus(glm::vec3 c, float thickness, float halfLength, float halfHeight, glm::vec3 col) {
+    const glm::mat4 m = glm::scale(glm::translate(glm::mat4(1), c), {thickness, halfHeight * glm::root_two<float>(),
+                                                                     halfLength * glm::root_two<float>()});
+    out.push_back({m * glm::rotate(glm::mat4(1), glm::quarter_pi<float>(), {1, 0, 0}), Shape::Cube, col});
+  }
   void wood(glm::vec3 c, glm::vec3 s, float pitch = 0) { box(c, s, glm::vec3(1), pitch, Surface::Wood); }
   // A pistol grip under the receiver, raked back.
   void grip(glm::vec3 col, float z = 0) { box({0, -0.055f, z - 0.01f}, {0.03f, 0.11f, 0.045f}, col, -0.3f); }
@@ -48,10 +55,18 @@ struct GunBuilder {
 bool gunParts(std::string_view mesh, std::vector<Part>& out) {
   GunBuilder g{out};
   if (has(mesh, "knife")) {
-    g.box({0, 0, -0.02f}, {0.028f, 0.034f, 0.11f}, kPolymer);             // handle
-    g.box({0, 0, 0.04f}, {0.022f, 0.06f, 0.014f}, kSteel);                 // guard
-    g.box({0, 0.006f, 0.13f}, {0.006f, 0.032f, 0.17f}, kBlade);            // blade
-    g.box({0, 0.014f, 0.22f}, {0.005f, 0.016f, 0.03f}, kBlade, 0.5f);      // point
+    // A combat knife, 30 cm: a 12 cm ringed grip with a pommel, a guard, and an 18 cm blade
+    // 3.6 cm deep narrowing over its last 6 cm to the point.
+    const glm::vec3 grip{0.2f, 0.13f, 0.08f}, ring{0.12f, 0.08f, 0.05f};
+    g.box({0, 0.002f, -0.083f}, {0.03f, 0.034f, 0.014f}, kSteel);         // pommel
+    g.box({0, 0.002f, -0.02f}, {0.026f, 0.03f, 0.112f}, grip);             // grip
+    for (int i = 0; i < 5; ++i)                                            // its rings
+      g.box({0, 0.002f, -0.064f + 0.022f * static_cast<float>(i)}, {0.028f, 0.032f, 0.005f}, ring);
+    g.box({0, -0.002f, 0.038f}, {0.026f, 0.072f, 0.01f}, kSteel);          // guard
+    g.rhombus({0, 0.004f, 0.159f}, 0.005f, 0.063f, 0.018f, kBlade);         // point (its back half under the blade)
+    g.box({0, 0.004f, 0.101f}, {0.005f, 0.036f, 0.116f}, kBlade);          // blade
+    g.box({0, 0.013f, 0.095f}, {0.0056f, 0.005f, 0.09f}, kBlade * 0.62f);  // fuller
+    g.box({0, -0.0105f, 0.101f}, {0.0056f, 0.007f, 0.116f}, glm::min(kBlade * 1.15f, glm::vec3(1)));  // bevelled edge
     return true;
   }
   if (has(mesh, "1911") || has(mesh, "pistol")) {

@@ -707,6 +707,18 @@ void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& stat
   addParts(worldMatrix(o), parts_, false);
 }
 
+namespace {
+// The knife's turn in its holder: its length along `along`, its flat facing the eye, which sees
+// it from about where the player template holds it (right of, below and before the camera).
+glm::mat4 knifeHold() {
+  const glm::vec3 along = glm::normalize(glm::vec3(-0.25f, 0.35f, 1.0f));
+  const glm::vec3 toEye = glm::normalize(glm::vec3(-0.22f, 0.2f, -0.35f));
+  const glm::vec3 facing = glm::normalize(toEye - glm::dot(toEye, along) * along);
+  const glm::vec3 spine = glm::cross(facing, along);  // the blade's back, up and to the right
+  return glm::mat4(glm::mat3(glm::cross(spine, along), spine, along));
+}
+}  // namespace
+
 void WorldRenderer::addGun(engine::SceneObject& o, const std::vector<Part>& parts) {
   // At its real size whatever the holder's scale, moved by the kit's weapon as it fires and reloads.
   const engine::Transform& t = o.transform;
@@ -732,8 +744,9 @@ void WorldRenderer::addGun(engine::SceneObject& o, const std::vector<Part>& part
     world = world * glm::translate(glm::mat4(1), {0.0f, -0.12f * reload, -0.05f * kick + 0.12f * slash}) *
             glm::rotate(glm::mat4(1), -0.12f * kick + 0.6f * reload - 0.9f * slash, {1, 0, 0}) *
             glm::rotate(glm::mat4(1), 0.5f * reload, {0, 0, 1});
-    // A knife is held edge forward with its point raised, as a fighter holds one.
-    if (weapon->melee) world = world * glm::rotate(glm::mat4(1), -0.7f, {1, 0, 0}) * glm::rotate(glm::mat4(1), 0.35f, {0, 0, 1});
+    // A knife is held point forward, a little raised and in towards the middle, its flat turned to
+    // the eye (down to the lower right of the view): edge-on, a blade reads as a thin spike.
+    if (weapon->melee) world = world * knifeHold();
   }
   addParts(world, parts, viewModel);
 }

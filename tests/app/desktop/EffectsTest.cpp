@@ -155,6 +155,20 @@ TEST(Effects, TheFirstPersonGunKeepsItsSizeAtAWideViewAndStaysOutOfWalls) {
   }
 }
 
+// The player's knife, held where the player template holds it, shows the flat of its blade (a
+// broad bright blade at the lower right), not its edge (a thin spike).
+TEST(Effects, TheFirstPersonKnifeShowsTheFlatOfItsBlade) {
+  const std::string knife = "    children:\n      - name: Knife\n        position: [0.22, -0.2, 0.35]\n"
+                            "        components: [{type: Weapon, haveWeapon: true, melee: true}]\n        children:\n"
+                            "          - {name: Model, components: [{type: MeshRenderer, mesh: Knife, materials: [Steel]}]}\n";
+  const Shot with = Range("", false, 60, knife).at(5), without = Range("", false).at(5);
+  const auto steel = [](const Rgb& c) { return c.luma() >= 120 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 40; };
+  const Change blade = changed(with, without, steel);
+  EXPECT_GT(blade.pixels, 6000) << "the blade's flat in view";
+  EXPECT_GT(blade.x, with.width / 2);
+  EXPECT_GT(blade.y, with.height / 2);
+}
+
 namespace {
 
 // A soldier seen from the side, his capsule `height` tall; the pixels of him above the horizon.

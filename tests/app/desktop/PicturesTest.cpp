@@ -54,3 +54,29 @@ TEST(Pictures, TheSameNameAlwaysGivesTheSamePixelsAndFadesAreSolidBlack) {
     EXPECT_EQ(black[i + 3], 255);
   }
 }
+
+// The knife's picture (the store's, the HUD's) has a knife's make: a grip, a guard standing out
+// above and below it, and a blade a little longer than the grip, deeper than it, that narrows
+// to a point.
+TEST(Pictures, TheKnifeIsAGripAGuardAndABladeThatNarrowsToAPoint) {
+  constexpr int kSize = 256;
+  const auto px = outpost::desktop::paintPicture("WeaponKnife", kSize);
+  // How tall the knife is in each column (its pixels that are not clear).
+  std::vector<int> tall(kSize, 0);
+  int first = kSize, last = -1;
+  for (int x = 0; x < kSize; ++x) {
+    for (int y = 0; y < kSize; ++y) tall[x] += px[(static_cast<size_t>(y) * kSize + x) * 4 + 3] > 128 ? 1 : 0;
+    if (tall[x] > 0) first = std::min(first, x), last = std::max(last, x);
+  }
+  ASSERT_GT(last - first, kSize / 2);
+  const auto at = [&](float along) { return tall[first + static_cast<int>(along * static_cast<float>(last - first))]; };
+  int guard = 0, guardAt = first;
+  for (int x = first; x <= last; ++x)
+    if (tall[x] > guard) guard = tall[x], guardAt = x;
+  const float guardAlong = static_cast<float>(guardAt - first) / static_cast<float>(last - first);
+  EXPECT_GT(guardAlong, 0.3f) << "a grip behind the guard";
+  EXPECT_LT(guardAlong, 0.45f) << "a blade a little longer than the grip before it";
+  EXPECT_GT(guard, at(0.2f) * 2) << "the guard stands out of the grip";
+  EXPECT_GT(at(0.6f), at(0.2f)) << "the blade is deeper than the grip";
+  EXPECT_LT(at(0.95f), at(0.6f) / 2) << "and narrows to a point";
+}
