@@ -64,6 +64,7 @@ class Component : public Tracked {
 
   template <class T>
   [[nodiscard]] T* getComponent() const;
+  [[nodiscard]] bool updateParked() const { return updateParked_; }
 
   template <class T>
   static constexpr uint32_t hookMask() {
@@ -75,6 +76,13 @@ class Component : public Tracked {
     if constexpr (!std::is_same_v<decltype(&T::onPostRender), void (Component::*)(Camera&)>) m |= HookPostRender;
     return m;
   }
+
+ protected:
+  // While its update() provably does nothing, a component can leave the per-frame dispatch: the
+  // step is not called and the component's memory not read. It keeps its place in the dispatch
+  // and comes back there, so the order of the frame's steps stays what it was. Kept while the
+  // component is not live, too.
+  void parkUpdate(bool parked);
 
  private:
   friend class SceneObject;
@@ -100,6 +108,7 @@ class Component : public Tracked {
   bool startQueued_ = false;
   bool live_ = false;       // enabled and on an active object: onEnable ran, onDisable not yet
   bool destroyed_ = false;
+  bool updateParked_ = false;
   uint32_t invokeEpoch_ = 0;  // bumped by cancelInvoke(): older pending calls are dropped
   int32_t slots_[3] = {-1, -1, -1};  // index in each per-frame dispatch list
 };

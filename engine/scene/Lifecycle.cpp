@@ -15,7 +15,9 @@ void Lifecycle::add(Component& c) {
   for (int i = 0; i < kLists; ++i) {
     if (!(hooks & kHookOf[i]) || c.slots_[i] >= 0) continue;
     c.slots_[i] = static_cast<int32_t>(lists_[i].size());
-    lists_[i].push_back(&c);
+    const bool parked = i == 0 && c.updateParked_;
+    lists_[i].push_back(parked ? nullptr : &c);
+    if (i == 0) parked_.push_back(parked ? &c : nullptr);
   }
 }
 
@@ -23,21 +25,32 @@ void Lifecycle::remove(Component& c) {
   for (int i = 0; i < kLists; ++i) {
     if (c.slots_[i] < 0) continue;
     lists_[i][c.slots_[i]] = nullptr;
+    if (i == 0) parked_[c.slots_[0]] = nullptr;
     c.slots_[i] = -1;
     dirty_[i] = true;
   }
+}
+
+void Lifecycle::park(Component& c, bool parked) {
+  const auto k = static_cast<size_t>(c.slots_[0]);
+  lists_[0][k] = parked ? nullptr : &c;
+  parked_[k] = parked ? &c : nullptr;
 }
 
 void Lifecycle::compact(int list) {
   auto& v = lists_[list];
   size_t w = 0;
   for (size_t r = 0; r < v.size(); ++r) {
-    if (!v[r]) continue;
-    v[w] = v[r];
-    v[w]->slots_[list] = static_cast<int32_t>(w);
+    Component* c = v[r];
+    Component* p = list == 0 ? parked_[r] : nullptr;
+    if (!c && !p) continue;
+    v[w] = c;
+    if (list == 0) parked_[w] = p;
+    (c ? c : p)->slots_[list] = static_cast<int32_t>(w);
     ++w;
   }
   v.resize(w);
+  if (list == 0) parked_.resize(w);
   dirty_[list] = false;
 }
 

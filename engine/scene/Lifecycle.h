@@ -18,6 +18,8 @@ class Lifecycle {
  public:
   void add(Component& c);      // when it goes live
   void remove(Component& c);   // when it stops being live
+  // Takes a component in the update list out of the dispatch, or back in, at its place.
+  void park(Component& c, bool parked);
   void queueStart(Component& c);
   void runStarts();
   // beforeEach runs before every component's step (the GUI starts each one with fresh state).
@@ -28,6 +30,8 @@ class Lifecycle {
   void compact(int list);
   static void call(Component& c, Step step);
   std::vector<Component*> lists_[static_cast<int>(Step::Count)];
+  // Beside the update list: a parked component is here at its place, its entry there is null.
+  std::vector<Component*> parked_;
   bool dirty_[static_cast<int>(Step::Count)] = {};
   std::vector<Ref<Component>> starts_;
   std::vector<Ref<Component>> startsRunning_;

@@ -18,6 +18,12 @@ void Component::setEnabled(bool on) {
   if (object_->activeInHierarchy()) engine().setLive(*this, on);
 }
 
+void Component::parkUpdate(bool parked) {
+  if (parked == updateParked_) return;
+  updateParked_ = parked;
+  if (slots_[0] >= 0) engine().lifecycle.park(*this, parked);
+}
+
 void Component::invoke(std::string_view method, float delay) {
   if (const MethodInfo* m = info_->findMethod(method)) engine().scheduler.invoke(*this, *m, delay);
   else log::error(std::string(className()) + " has no method '" + std::string(method) + "' to call");

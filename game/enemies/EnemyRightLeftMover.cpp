@@ -17,27 +17,32 @@ void EnemyRightLeftMover::update() {
   if (movementAmount != 0) transform().translate({movementAmount * engine().time.deltaTime, 0, 0});
 }
 
+void EnemyRightLeftMover::setMovement(float amount) {
+  movementAmount = amount;
+  parkUpdate(amount == 0);
+}
+
 void EnemyRightLeftMover::moveRight() {
-  movementAmount = maxMovment;
+  setMovement(maxMovment);
   zeroMovement1();
 }
 
 void EnemyRightLeftMover::moveLeft() {
-  movementAmount = -maxMovment;
+  setMovement(-maxMovment);
   zeroMovement2();
 }
 
 // A maxMovment that is no whole number overshoots zero by the remainder, which then stays.
 void EnemyRightLeftMover::zeroMovement1() {
   if (movementAmount > 0) {
-    movementAmount -= 1;
+    setMovement(movementAmount - 1);
     invoke("zeroMovement1", 0.2f);
   }
 }
 
 void EnemyRightLeftMover::zeroMovement2() {
   if (movementAmount < 0) {
-    movementAmount += 1;
+    setMovement(movementAmount + 1);
     invoke("zeroMovement2", 0.2f);
   }
 }

@@ -8,6 +8,7 @@ namespace game {
 
 class EnemyRightLeftMover : public engine::Component {
  public:
+  EnemyRightLeftMover() { parkUpdate(true); }  // standing still, its step does nothing
   float maxMovment = 10;  // units/s at the start of a side step (spelled so)
   static void describe(engine::ClassBuilder<EnemyRightLeftMover>& c);
   void update() override;
@@ -18,6 +19,7 @@ class EnemyRightLeftMover : public engine::Component {
  private:
   void zeroMovement1();  // slows a step to the right
   void zeroMovement2();  // slows a step to the left
+  void setMovement(float amount);  // out of the per-frame dispatch while it is 0
   float movementAmount = 0;  // current sideways speed, positive = to the soldier's right
 };
 

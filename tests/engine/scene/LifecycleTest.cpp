@@ -44,6 +44,21 @@ class Recorder : public engine::Component {
 };
 OUTPOST_COMPONENT(Recorder)
 
+// A recorder that can leave the per-frame dispatch.
+class Parkable : public Recorder {
+ public:
+  static void describe(engine::ClassBuilder<Parkable>& c) { c.inherit<Recorder>(); }
+  void park(bool parked) { parkUpdate(parked); }
+};
+OUTPOST_COMPONENT(Parkable)
+
+std::vector<std::string> updates() {
+  std::vector<std::string> u;
+  for (const auto& c : g_calls)
+    if (c.ends_with(".update")) u.push_back(c.substr(0, c.size() - 7));
+  return u;
+}
+
 }  // namespace
 
 
@@ -86,6 +101,57 @@ objects:
   EXPECT_EQ(g_calls[2], "a.start");
   a->setActive(false);
   EXPECT_EQ(g_calls.back(), "a.onDisable");
+}
+
+TEST(Lifecycle, AParkedUpdateIsSkippedAndComesBackAtItsPlace) {
+  struct Case {
+    const char* what;
+    void (*act)(World& w, Parkable& b);
+    std::vector<std::string> order;  // updates in the frame after
+  };
+  const Case cases[] = {
+      {"parked", [](World&, Parkable& b) { b.park(true); }, {"a", "c"}},
+      {"parked and back",
+       [](World&, Parkable& b) {
+         b.park(true);
+         b.park(false);
+       },
+       {"a", "b", "c"}},
+      {"back after the one before it went and the list closed up",
+       [](World& w, Parkable& b) {
+         b.park(true);
+         w.eng.destroy(*w.find("A"));
+         w.frames(1);
+         b.park(false);
+       },
+       {"b", "c"}},
+      {"parked while switched off, then switched on",
+       [](World& w, Parkable& b) {
+         b.setEnabled(false);
+         b.park(true);
+         b.setEnabled(true);
+         g_calls.clear();
+         w.frames(1);
+         EXPECT_EQ(updates(), (std::vector<std::string>{"a", "c"})) << "still parked";
+         b.park(false);
+       },
+       {"a", "c", "b"}},
+  };
+  for (const Case& c : cases) {
+    g_calls.clear();
+    World w;
+    ASSERT_TRUE(w.load(R"(
+objects:
+  - {name: A, components: [{type: Recorder, label: a}]}
+  - {name: B, components: [{type: Parkable, label: b}]}
+  - {name: C, components: [{type: Recorder, label: c}]}
+)"));
+    w.frames(1);
+    c.act(w, *w.get<Parkable>("B"));
+    g_calls.clear();
+    w.frames(1);
+    EXPECT_EQ(updates(), c.order) << c.what;
+  }
 }
 
 TEST(Lifecycle, DestructionIsSweptAfterTheFrameAndDelayedDestructionWaits) {
