@@ -5,6 +5,9 @@
 // with navigation's share (the crowd and the agents' objects) apart from the rest (the agents'
 // steps with their rays, physics, dispatch); under callgrind (scripts/bench.sh) the frames are counted in instructions.
 //
+// BM_PatrolNearPost reads "random patrol points within 1 unit" the other way: each agent's
+// points lie within 1 m of its post (where it was put), the rule for taking the next one the same.
+//
 // The level comes two ways with the same boxes: 300 box colliders on a box ground ("mesh:0"),
 // or one mesh collider holding the ground and the boxes ("mesh:1"), as
 // scene files write a level. Rays should cost about the same against both.
@@ -16,6 +19,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -47,12 +51,19 @@ struct Patrol : engine::Component {
   engine::Physics* physics = nullptr;
   glm::vec3 target{0.0f};
   bool walking = false;
+  bool nearPost = false;
+  glm::vec3 post{0.0f};
 
   void start() override { physics = &engine::Physics::of(engine()); }
   void update() override {
     const glm::vec3 at = transform().position();
     if (!walking || glm::distance(glm::vec3(at.x, 0, at.z), target) < 1) {
-      target = {random->range(-kHalf + 2, kHalf - 2), 0, random->range(-kHalf + 2, kHalf - 2)};
+      if (nearPost) {
+        const float turn = random->range(0.0f, 6.2831853f), r = std::sqrt(random->range(0.0f, 1.0f));
+        target = post + glm::vec3(r * std::cos(turn), 0, r * std::sin(turn));
+      } else {
+        target = {random->range(-kHalf + 2, kHalf - 2), 0, random->range(-kHalf + 2, kHalf - 2)};
+      }
       walking = agent->setDestination(target);
     }
     for (float side : {-kEyeApart, kEyeApart}) {
@@ -109,7 +120,7 @@ struct Level {
   Clock::time_point navBegin, navEnd;
   double nav = 0;  // seconds navigation took in the last frame
 
-  Level(int agents, bool mesh) {
+  Level(int agents, bool mesh, bool nearPost) {
     engine::log::setEcho(false);
     // Markers placed just before and after navigation's own place in the frame.
     constexpr int kNav = engine::system_order::kNavigation;
@@ -135,6 +146,8 @@ struct Level {
       patrol.agent = &agent;
       patrol.random = &random;
       patrol.seen = &seen;
+      patrol.nearPost = nearPost;
+      patrol.post = {o.transform.localPosition().x, 0, o.transform.localPosition().z};
     }
     // Into the steady walk: every agent has had its first path (64 searches a frame).
     for (int i = 0; i < 60 + agents / 64; ++i) eng.step();
@@ -147,8 +160,8 @@ struct Run {
   std::uint64_t rays = 0;
 };
 
-Run runLevel(int n, bool mesh, int frames, benchmark::State* state) {
-  Level level(n, mesh);
+Run runLevel(int n, bool mesh, bool nearPost, int frames, benchmark::State* state) {
+  Level level(n, mesh, nearPost);
   Run r;
   const auto rays0 = engine::Physics::of(level.eng).world().raycastCount();
   const long seen0 = level.seen;
@@ -162,7 +175,7 @@ Run runLevel(int n, bool mesh, int frames, benchmark::State* state) {
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     for (auto _ : *state) frame();
-    const std::string part = std::string("patrol ") + (mesh ? "mesh " : "boxes ") + std::to_string(n) + " x" +
+    const std::string part = std::string(nearPost ? "patrol near post " : "patrol ") + (mesh ? "mesh " : "boxes ") + std::to_string(n) + " x" +
                              std::to_string(state->iterations());
     CALLGRIND_DUMP_STATS_AT(part.c_str());
     CALLGRIND_STOP_INSTRUMENTATION;
@@ -185,14 +198,14 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_Patrol(benchmark::State& state) {
+void patrol(benchmark::State& state, bool nearPost) {
   const int n = static_cast<int>(state.range(0));
   const bool mesh = state.range(1) != 0;
   std::vector<Run> runs;
-  runs.push_back(runLevel(n, mesh, 0, &state));
+  runs.push_back(runLevel(n, mesh, nearPost, 0, &state));
   const int frames = static_cast<int>(runs.front().frames.size());
   const int count = envInt("OUTPOST_BENCH_RUNS", n >= 10000 ? 2 : 3);
-  for (int i = 1; i < count; ++i) runs.push_back(runLevel(n, mesh, frames, nullptr));
+  for (int i = 1; i < count; ++i) runs.push_back(runLevel(n, mesh, nearPost, frames, nullptr));
   // Each frame's fastest run; the spread is the slowest run's median against the fastest one's.
   std::vector<double> best = runs.front().frames, nav = runs.front().nav;
   double slowest = 0, fastest = 1e9;
@@ -216,11 +229,17 @@ void BM_Patrol(benchmark::State& state) {
   for (const Run& r : runs) same = same && r.rays == runs.front().rays && r.seen == runs.front().seen;
   if (!same) state.SetLabel("runs differ");
 }
-const auto* registered = benchmark::RegisterBenchmark("BM_Patrol", BM_Patrol)
-                             ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
-                             ->ArgNames({"agents", "mesh"})
-                             ->Iterations(envInt("OUTPOST_BENCH_FRAMES", 200))
-                             ->Unit(benchmark::kMillisecond);
+void BM_Patrol(benchmark::State& state) { patrol(state, false); }
+void BM_PatrolNearPost(benchmark::State& state) { patrol(state, true); }
+const bool registered = [] {
+  for (auto* b : {benchmark::RegisterBenchmark("BM_Patrol", BM_Patrol),
+                  benchmark::RegisterBenchmark("BM_PatrolNearPost", BM_PatrolNearPost)})
+    b->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+        ->ArgNames({"agents", "mesh"})
+        ->Iterations(envInt("OUTPOST_BENCH_FRAMES", 200))
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 

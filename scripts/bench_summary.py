@@ -101,24 +101,27 @@ if 100 in per and 10000 in per:
         goals.append(["cost per soldier, 10,000 / 100 (instructions)", "<= 1.3x", f"{i:.2f}x", verdict(i <= 1.3)])
 
 # ---- agents on patrol -----------------------------------------------------------------------
-patrol_ir = {(level, int(n)): v for (level, n), v in  # (level, agents) -> instructions per frame
-             callgrind_parts("callgrind-patrol.*", r"patrol (boxes|mesh) (\d+) x(\d+)$").items()}
+# (points, level, agents) -> instructions per frame; points "anywhere" or "near post"
+patrol_ir = {(points or "anywhere", level, int(n)): v for (points, level, n), v in
+             callgrind_parts("callgrind-patrol.*", r"patrol (?:(near post) )?(boxes|mesh) (\d+) x(\d+)$").items()}
 rows, worst = [], 0.0
 for b in load("patrol.json"):
-    m = re.search(r"agents:(\d+)/mesh:(\d)", b["name"])
+    m = re.search(r"BM_Patrol(NearPost)?/agents:(\d+)/mesh:(\d)", b["name"])
     if not m:
         continue
-    n, level = int(m.group(1)), "mesh" if m.group(2) == "1" else "boxes"
-    ir = patrol_ir.get((level, n))
-    worst = max(worst, b["us/agent"])
-    rows.append([n, level, f"{b['us/agent']:.2f}", f"{b['nav']:.2f}", f"{b['rest']:.2f}", f"{b['spread']:.2f}",
+    points, n, level = "near post" if m.group(1) else "anywhere", int(m.group(2)), "mesh" if m.group(3) == "1" else "boxes"
+    ir = patrol_ir.get((points, level, n))
+    if points == "anywhere":
+        worst = max(worst, b["us/agent"])
+    rows.append([n, level, points, f"{b['us/agent']:.2f}", f"{b['nav']:.2f}", f"{b['rest']:.2f}", f"{b['spread']:.2f}",
                  f"{ir / n:,.0f}" if ir else "-", f"{b['seen%']:.0f}%"])
-table("Agents on patrol (microseconds per agent and frame, fastest run per frame; spread = slowest run's median / fastest's)",
-      ["agents", "level", "frame", "nav", "rest", "spread", "instr/agent", "rays seen"], rows)
+table("Agents on patrol (microseconds per agent and frame, fastest run per frame; spread = slowest run's median / fastest's;"
+      " points anywhere on the ground, or within 1 m of each agent's post)",
+      ["agents", "level", "points", "frame", "nav", "rest", "spread", "instr/agent", "rays seen"], rows)
 if rows:
     goals.append(["patrol frame per agent, every N and level", "<= 0.8 us", f"{worst:.2f} us (worst)", verdict(worst <= 0.8)])
     for n in sorted({r[0] for r in rows}):
-        a, b = patrol_ir.get(("mesh", n)), patrol_ir.get(("boxes", n))
+        a, b = patrol_ir.get(("anywhere", "mesh", n)), patrol_ir.get(("anywhere", "boxes", n))
         if a and b:
             # The whole frame's ratio: the rays' own share is in callgrind_annotate (docs/performance.md).
             goals.append([f"patrol frame, one-mesh level / box level, {n:,} agents (instructions)", "(rays <= 1.5x)",
