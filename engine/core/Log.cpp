@@ -22,9 +22,13 @@ void write(LogLevel level, std::string_view text) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   if (s.echo) {
+    // Errors are diagnostics: standard error, where a shell or a launcher keeps them apart from
+    // the game's own lines. Each line is flushed at once, so the two streams stay in order when
+    // they go to one place.
     const char* mark = level == LogLevel::Warning ? "warning: " : level == LogLevel::Error ? "error: " : "";
-    std::fprintf(stdout, "%s%.*s\n", mark, static_cast<int>(text.size()), text.data());
-    std::fflush(stdout);
+    std::FILE* out = level == LogLevel::Error ? stderr : stdout;
+    std::fprintf(out, "%s%.*s\n", mark, static_cast<int>(text.size()), text.data());
+    std::fflush(out);
   }
   for (auto& [id, sink] : s.sinks) sink(level, text);
 }

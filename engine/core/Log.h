@@ -1,4 +1,5 @@
-// The platform log: one line per entry on standard output, exactly the game's text.
+// The platform log: one line per entry, exactly the game's text, on standard output; errors on
+// standard error.
 #pragma once
 
 #include <functional>

@@ -227,6 +227,26 @@ TEST(CommandLine, AStartOrASceneThatCannotBeUsedIsOneLineOnStandardError) {
   fs::remove(db);
 }
 
+// The game's error lines (a damaged store kept aside, say) are diagnostics on standard error;
+// standard output keeps the game's own log lines and nothing else.
+TEST(CommandLine, TheGamesErrorLinesGoToStandardErrorAndItsLogToStandardOutput) {
+  const fs::path db = tempFile("damaged.db");
+  std::ofstream(db) << std::string(3000, 'x');  // no SQLite file
+  const std::string args = "--headless --frames 30 --settings " + db.string();
+  const Result out = run(args, "", " 2>/dev/null");
+  for (const auto& e : fs::directory_iterator(db.parent_path()))  // the damaged file, kept aside
+    if (e.path().filename().string().rfind(db.filename().string() + ".damaged", 0) == 0) fs::remove(e.path());
+  std::ofstream(db, std::ios::trunc) << std::string(3000, 'x');
+  const Result err = run(args, "", " 2>&1 >/dev/null");
+  EXPECT_EQ(out.status, 0);
+  EXPECT_NE(out.output.find("Awake Function Calling"), std::string::npos) << "the game's log\n" << out.output;
+  EXPECT_EQ(out.output.find("error: "), std::string::npos) << out.output;
+  EXPECT_EQ(err.output.rfind("error: stored settings at " + db.string() + " were damaged", 0), 0u) << err.output;
+  EXPECT_EQ(std::count(err.output.begin(), err.output.end(), '\n'), 1) << err.output;
+  for (const auto& e : fs::directory_iterator(db.parent_path()))
+    if (e.path().filename().string().rfind(db.filename().string(), 0) == 0) fs::remove(e.path());
+}
+
 // The assets' build list and what it names, written wrongly or with hostile intent: `check`
 // reports each with its line and what is wrong, and never hangs on a FIFO.
 TEST(CommandLine, CheckRefusesBuildListsTheGameCannotStartFrom) {

@@ -1,6 +1,6 @@
 // The monkey run from outside: a seeded run through every scene keeps its invariants, and the
-// input script it records, replayed headless with the same seed, prints the same log and leaves
-// the same stored settings, byte for byte.
+// input script it records, replayed headless with the same seed, prints the same log (and the
+// same error lines) and leaves the same stored settings, byte for byte.
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -67,6 +67,15 @@ TEST(Monkey, ASeededRunThroughEverySceneHoldsItsInvariantsAndItsRecordingReplays
   const std::string log1 = slurp(out1), log2 = slurp(out2);
   EXPECT_FALSE(log1.empty());
   EXPECT_TRUE(log1 == log2) << "the replay's log differs";
+  // The game's error lines go to standard error, beside the monkey's own report: they replay too.
+  auto errorLines = [](const std::string& text) {
+    std::string kept;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("error: ", 0) == 0) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_TRUE(errorLines(slurp(err1)) == errorLines(slurp(err2))) << "the replay's error lines differ";
   const std::string db1 = slurp(store1), db2 = slurp(store2);
   EXPECT_GT(db1.size(), 0u);
   EXPECT_TRUE(db1 == db2) << "the replay's stored settings differ";
