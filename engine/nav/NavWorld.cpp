@@ -657,6 +657,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
 
 void NavWorld::clearMesh() {
   Impl& w = *impl_;
+  ++meshChanges_;
   for (AgentSlot& a : w.agents)
     if (a.used) w.takeOut(a);
   w.crowd.reset();

@@ -92,6 +92,9 @@ class NavWorld {
   // Drops the mesh (a scene without level geometry); agents wait for the next build.
   void clearMesh();
   [[nodiscard]] bool hasMesh() const noexcept;
+  // Counts the times the mesh was dropped (every build drops the old one first): an answer of the
+  // mesh kept from an earlier count may no longer hold.
+  [[nodiscard]] std::uint32_t meshChanges() const noexcept { return meshChanges_; }
   [[nodiscard]] int polygonCount() const noexcept;
   // The nearest point of the mesh within maxDistance (horizontally; vertically within twice that).
   [[nodiscard]] std::optional<glm::vec3> nearestPoint(const glm::vec3& position, float maxDistance) const;
@@ -160,6 +163,7 @@ class NavWorld {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::uint32_t meshChanges_ = 0;
 };
 
 inline constexpr float kUnknownDistance = std::numeric_limits<float>::infinity();

@@ -18,6 +18,8 @@
 #include "game/mission/MissionManager.h"
 #include "game/core/StoredKeys.h"
 
+#include <cstring>
+
 namespace game {
 
 using Anim = SoldierAnimation::soldierAnimation;
@@ -259,12 +261,16 @@ bool Enemy::sightRay(engine::SceneObject* origin, Eye& eye, float length, bool& 
 // The distance the agent can close: to the point of the navigation mesh under the destination
 // (a firing point may sit above the mesh, and the agent rests at its stopping distance from
 // that point, never nearer).
-float Enemy::reachable(float d) const {
+float Enemy::reachable(float d) {
   const engine::SceneObject* dest = currentDestination.get();
   const engine::NavMeshAgent* a = m_navMeshAgent.get();
   if (!dest || !a || !a->isActiveAndEnabled()) return d;
-  const auto onMesh = engine::Navigation::of(engine()).world().nearestPoint(dest->transform.position(), kReachSearch);
-  return onMesh ? glm::distance(transform().position(), *onMesh) : d;
+  const engine::NavWorld& world = engine::Navigation::of(engine()).world();
+  const glm::vec3 from = dest->transform.position();
+  MeshPoint& kept = underDestination_;
+  if (kept.world != &world || kept.mesh != world.meshChanges() || std::memcmp(&kept.from, &from, sizeof from) != 0)
+    kept = {&world, world.meshChanges(), from, world.nearestPoint(from, kReachSearch)};
+  return kept.point ? glm::distance(transform().position(), *kept.point) : d;
 }
 
 void Enemy::agentStop() {

@@ -7,12 +7,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace engine {
 class NavMeshAgent;
+class NavWorld;
 class SceneObject;
 }  // namespace engine
 
@@ -63,6 +67,16 @@ class Enemy : public engine::Component {
   bool isRightSide[3] = {};         // side rays 0-2 found nothing
   bool isLeftSide[3] = {};          // side rays 3-5 found nothing
   Eye eye1_, eye2_, eyeCentre_;     // of m_raycastObject1, m_raycastObject2, m_raycastObjectCentre
+  // The mesh point under the destination, kept while the destination stands where it stood (to
+  // the bit) on the same mesh: the search is a chaser's dearest step each frame, and a search
+  // from the same place on the same mesh gives the same answer.
+  struct MeshPoint {
+    const engine::NavWorld* world = nullptr;  // none yet
+    std::uint32_t mesh = 0;                   // its meshChanges() when searched
+    glm::vec3 from{0};
+    std::optional<glm::vec3> point;
+  };
+  MeshPoint underDestination_;
 
  public:
   // Read at alerts, deaths and unhides only.
@@ -105,7 +119,7 @@ class Enemy : public engine::Component {
 
   void patrol(float d);
   void chase(float d);
-  [[nodiscard]] float reachable(float d) const;
+  [[nodiscard]] float reachable(float d);
   void attack(float d);
   void unhide();
   void show(int soldierState);  // SoldierAnimation state, then playAnimation()

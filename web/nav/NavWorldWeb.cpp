@@ -290,6 +290,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
 
 void NavWorld::clearMesh() {
   Impl& w = *impl_;
+  ++meshChanges_;
   for (AgentSlot& a : w.agents)
     if (a.used) w.takeOut(a);
   if (w.mesh) outpost_nav_free();

@@ -2,6 +2,7 @@
 #include "game/enemies/SoldierFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/nav/Navigation.h"
 #include "game/enemies/EnemySightingIntelligence.h"
 #include "game/enemies/LookAtObject.h"
 #include "kits/fps/WeaponShot.h"
@@ -361,5 +362,41 @@ TEST(Enemy, ADistantAttackerArrivesAtAFiringPointAboveTheMesh) {
     });
     alert(s);
     EXPECT_TRUE(s.until([&] { return s.state() == State::Attack; }, 15)) << "runs in place, point " << height << " up";
+  }
+}
+
+// A chaser measures how near it can get to where its destination is now, on the mesh there is now.
+TEST(Enemy, AChaserJudgesItsDestinationWhereItIsNowOnTheMeshOfNow) {
+  using MS = game::MissionManager::MissionState;
+  struct Case {
+    const char* what;
+    bool startWithoutMesh;
+    glm::vec3 playerAt;  // where the player is put while the soldier chases
+    bool buildMesh;      // then
+  };
+  // 14.9 m across and 3.5 m up: 15.3 m away, but the mesh under the player lies within attack
+  // distance (15 m and the tolerance).
+  const Case cases[] = {
+      {"the player came near", false, {0, 0, 10}, false},
+      {"a mesh was built under the player", true, {0, 3.5f, 14.9f}, true},
+  };
+  for (const Case& c : cases) {
+    SoldierWorld s([](SoldierWorld& s) {
+      s.obj("Sight").setActive(false);
+      s.mission().CurrentMissionState = MS::Paused;  // the chaser stands still
+    });
+    s.w.frames(1);
+    if (c.startWithoutMesh) engine::Navigation::of(s.w.eng).world().clearMesh();
+    alert(s);
+    s.w.frames(2);
+    ASSERT_EQ(s.state(), State::Chasing) << c.what;
+    s.movePlayer(c.playerAt);
+    s.w.frames(2);
+    if (c.buildMesh) {
+      EXPECT_EQ(s.state(), State::Chasing) << c.what << ": no mesh, the straight distance counts";
+      ASSERT_TRUE(engine::Navigation::of(s.w.eng).build());
+      s.w.frames(2);
+    }
+    EXPECT_EQ(s.state(), State::Attack) << c.what;
   }
 }
