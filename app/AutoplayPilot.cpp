@@ -305,7 +305,7 @@ glm::vec2 AutoplayPilot::lookTowards(float yaw, float pitch) {
 bool AutoplayPilot::walkTo(glm::vec3 goal, float arriveWithin, bool faceTheWay) {
   auto* stick = componentAt<kits::joystick::TouchStick>(engine_, "HUD/GamePlay/Stick");
   if (!stick) return false;
-  // In the first mission the player rides until the truck stops.
+  // In the first mission the player rides until the jeep stops.
   if (auto* ride = player_->root().getComponent<kits::waypoints::PathMover>();
       ride && ride->isActiveAndEnabled() && !ride->finished())
     return false;

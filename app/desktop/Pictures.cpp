@@ -69,6 +69,11 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     return Look::Solid;
   }
   // A button is a button whatever it is for: "FlashlightButton" is no glow, "FreeCashVideoButton" no coin.
+  // The five mission buttons ("Mission3Button") are one row of one kind, all of one colour (by
+  // name, one of them would stand out as if it were chosen or open); the padlock tells which are locked.
+  const size_t mission = n.find("mission");
+  if (mission != std::string::npos && mission + 7 < n.size() && std::isdigit(static_cast<unsigned char>(n[mission + 7])))
+    tint = glm::vec3(0.8f, 0.58f, 0.22f);
   if (has("button") || has("btn")) return Look::Button;
   if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
   if (has("lock")) return Look::Lock;

@@ -55,6 +55,13 @@ TEST(Pictures, TheSameNameAlwaysGivesTheSamePixelsAndFadesAreSolidBlack) {
   }
 }
 
+// The mission buttons are one row of one kind: painted alike, so none stands out as if chosen.
+TEST(Pictures, TheFiveMissionButtonsArePaintedAlike) {
+  const auto first = outpost::desktop::paintPicture("Mission1Button", 32);
+  for (const char* name : {"Mission2Button", "Mission3Button", "Mission4Button", "Mission5Button"})
+    EXPECT_TRUE(outpost::desktop::paintPicture(name, 32) == first) << name;
+}
+
 // The knife's picture (the store's, the HUD's) has a knife's make: a grip, a guard standing out
 // above and below it, and a blade a little longer than the grip, deeper than it, that narrows
 // to a point.
