@@ -34,10 +34,20 @@ void PlayerBlocker::awake() {
   });
 }
 
+void PlayerBlocker::start() {
+  // The player, switched on or not (a mission's opening flyover switches it off for a while).
+  for (const auto& o : engine().objects())
+    if (auto* p = o->getComponent<PlayerMovement>()) {
+      player_ = p;
+      break;
+    }
+}
+
 void PlayerBlocker::update() {
-  if (!player_) player_ = engine().findObjectOfType<PlayerMovement>();
   const PlayerMovement* player = player_.get();
-  if (player && touches(*player)) return;
+  // Wait for a switched-off player to know where it stands; a scene without one (a menu's
+  // backdrop) has no one to stop.
+  if (player && (!player->isActiveAndEnabled() || touches(*player))) return;
   forEachCollider(object(), [](engine::Collider& c) { c.setEnabled(true); });
   solid_ = true;
   setEnabled(false);  // nothing more to do each frame

@@ -5,7 +5,8 @@
 // (PlayerMovement collides with every layer) does.
 //
 // A player who stands inside the piece when it comes into play (riding in the jeep's back) walks
-// out of it freely: the colliders join the world only once the player's body is clear of them.
+// out of it freely: the colliders join the world only once the player's body is switched on and
+// clear of them.
 //
 //   - {name: Jeep, template: Jeep, components: [{type: PlayerBlocker}, {type: BoxCollider, size: [1.8, 1.2, 3.9], center: [0, 0.6, 0]}]}
 #pragma once
@@ -21,6 +22,7 @@ class PlayerBlocker : public engine::Component {
  public:
   static void describe(engine::ClassBuilder<PlayerBlocker>& c);
   void awake() override;
+  void start() override;
   void update() override;
 
   [[nodiscard]] bool solid() const { return solid_; }

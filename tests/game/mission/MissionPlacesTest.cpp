@@ -1,12 +1,14 @@
 // The five missions' places: each built from the shared pieces of templates/places.yaml, and the
 // level's cover boxes, left undrawn by the level, drawn by pieces standing on them at their size,
-// so that what a player takes for cover is what stops the bullets.
+// so that what a player takes for cover is what stops the bullets; dressing in the player's way
+// is solid for the player's body.
 #include "support/World.h"
 
 #include "engine/physics/Colliders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneObject.h"
+#include "kits/fps/PlayerBlocker.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -91,6 +93,19 @@ INSTANTIATE_TEST_SUITE_P(Missions, MissionPlaces, ::testing::ValuesIn(kMissionSc
                          [](const auto& info) { return std::string(info.param).substr(2); });
 
 // The pieces each mission places, by the scene files themselves.
+// Scenery that stops the player's body (PlayerBlocker) is solid once the play is on: none stands
+// where the player is put (only the jeep the player rides in waits until the player is out).
+TEST_P(MissionPlaces, SceneryThatStopsThePlayerIsSolidOnceThePlayIsOn) {
+  ASSERT_TRUE(w.eng.scenes().switchTo(GetParam()));
+  w.seconds(8);
+  std::vector<kits::fps::PlayerBlocker*> blockers;
+  w.eng.findObjectsOfType(blockers);
+  for (const kits::fps::PlayerBlocker* b : blockers) {
+    if (b->object().name == "Jeep") continue;
+    EXPECT_TRUE(b->solid()) << b->object().path();
+  }
+}
+
 TEST(MissionPlacesShared, EachMissionIsBuiltOfSharedPiecesInAMixOfItsOwn) {
   std::vector<std::string> faults;
   engine::TemplateLibrary pieces;
