@@ -1,60 +1,28 @@
 // Scenery that stops the player's body and nothing else: the player walks into it and stops, a
 // ray (a soldier's sight, a shot) passes through, the navigation mesh runs on under it; and a
 // player who starts inside it (riding in a vehicle's back) walks out, after which it is solid.
-#include "support/World.h"
+#include "PlayerYard.h"
 
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Colliders.h"
 #include "engine/physics/Physics.h"
 #include "kits/fps/PlayerBlocker.h"
-#include "kits/fps/PlayerInput.h"
-#include "kits/fps/PlayerMovement.h"
-
-#include <cstdio>
 
 using kits::fps::PlayerBlocker;
-using kits::fps::PlayerInput;
-using kits::fps::PlayerMovement;
-using testing_support::World;
 
 namespace {
 
-// Ground at y = 0; a 4 m wide, 1 m deep blocker (as high as a jeep's body) whose near face is at
-// z = 3.5.
-std::string yard(glm::vec3 start) {
-  char pos[96];
-  std::snprintf(pos, sizeof pos, "[%g, %g, %g]", start.x, start.y, start.z);
-  return std::string(R"(
-objects:
-  - name: Ground
-    components: [{type: BoxCollider, size: [60, 1, 60], center: [0, -0.5, 0], isStatic: true}]
+// A 4 m wide, 1 m deep blocker (as high as a jeep's body) whose near face is at z = 3.5.
+const char* const kBlocker = R"(
   - name: Blocker
     position: [0, 0, 4]
     components: [{type: PlayerBlocker}, {type: BoxCollider, size: [4, 1.2, 1], center: [0, 0.6, 0]}]
-  - name: Player
-    tag: Player
-    position: )") + pos + R"(
-    components:
-      - {type: CapsuleCollider, radius: 0.4, height: 1.8, center: [0, 0.9, 0]}
-      - {type: PlayerInput}
-      - {type: FPSPlayer}
-      - {type: PlayerMovement}
 )";
-}
 
-struct Yard {
-  World w;
-  PlayerMovement* body = nullptr;
-  PlayerInput* in = nullptr;
+struct Yard : testing_support::PlayerYard {
   PlayerBlocker* blocker = nullptr;
-  explicit Yard(glm::vec3 start) {
-    EXPECT_TRUE(w.load(yard(start)));
-    w.frames(1);
-    body = w.get<PlayerMovement>("Player");
-    in = w.get<PlayerInput>("Player");
-    blocker = w.get<PlayerBlocker>("Blocker");
-  }
-  float z() const { return body->transform().position().z; }
+  explicit Yard(glm::vec3 start) : PlayerYard(start, kBlocker) { blocker = w.get<PlayerBlocker>("Blocker"); }
+  float z() const { return feet().z; }
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The kit's body on a small yard: walls stop it, gravity lands it, it jumps, crouches under a
 // low roof, steps up a kerb but not a crate, walks and sprints at its speeds, and looks.
-#include "support/World.h"
+#include "PlayerYard.h"
 
 #include "engine/physics/Colliders.h"
 #include "kits/fps/CameraControl.h"
@@ -15,15 +15,9 @@ using testing_support::World;
 
 namespace {
 
-// Ground at y = 0; a wall whose face is at z = 5; a 0.3 m kerb from x = 3; a 0.8 m crate from
-// x = -3; a roof 1.5 m high over x in [6, 10].
-std::string yard(glm::vec3 start) {
-  char pos[96];
-  std::snprintf(pos, sizeof pos, "[%g, %g, %g]", start.x, start.y, start.z);
-  return std::string(R"(
-objects:
-  - name: Ground
-    components: [{type: BoxCollider, size: [60, 1, 60], center: [0, -0.5, 0], isStatic: true}]
+// A wall whose face is at z = 5; a 0.3 m kerb from x = 3; a 0.8 m crate from x = -3; a roof
+// 1.5 m high over x in [6, 10].
+const char* const kYard = R"(
   - name: Wall
     position: [0, 1.5, 5.5]
     components: [{type: BoxCollider, size: [60, 3, 1], isStatic: true}]
@@ -36,33 +30,10 @@ objects:
   - name: Roof
     position: [8, 1.75, -25]
     components: [{type: BoxCollider, size: [4, 0.5, 10], isStatic: true}]
-  - name: Player
-    tag: Player
-    position: )") + pos + R"(
-    components:
-      - {type: CapsuleCollider, radius: 0.4, height: 1.8, center: [0, 0.9, 0]}
-      - {type: PlayerInput}
-      - {type: FPSPlayer}
-      - {type: PlayerMovement}
-    children:
-      - name: Camera
-        tag: MainCamera
-        position: [0, 1.65, 0]
-        components: [{type: Camera}, {type: CameraControl}]
 )";
-}
 
-struct Yard {
-  World w;
-  PlayerMovement* body = nullptr;
-  PlayerInput* in = nullptr;
-  explicit Yard(glm::vec3 start = {0, 0, 0}) {
-    EXPECT_TRUE(w.load(yard(start)));
-    w.frames(1);
-    body = w.get<PlayerMovement>("Player");
-    in = w.get<PlayerInput>("Player");
-  }
-  glm::vec3 feet() const { return body->transform().position(); }
+struct Yard : testing_support::PlayerYard {
+  explicit Yard(glm::vec3 start = {0, 0, 0}) : PlayerYard(start, kYard) {}
 };
 
 }  // namespace
