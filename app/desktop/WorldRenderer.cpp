@@ -325,9 +325,11 @@ glm::vec3 stateColor(const std::string& state) {
           0.3f + 0.5f * static_cast<float>((h >> 16) & 0xff) / 255.0f};
 }
 
-bool hasClass(const engine::SceneObject& o, std::string_view name) {
+// Whether the object has a component of the game's class of that name (the window does not
+// link the game). Its description is found once; each frame compares descriptions.
+bool hasClass(const engine::SceneObject& o, const engine::ClassInfo* cls) {
   for (auto& c : o.components())
-    if (c->className() == name) return true;
+    if (&c->classInfo() == cls) return true;
   return false;
 }
 
@@ -450,18 +452,6 @@ glm::vec3 levelColor(const engine::SceneObject& o) {
                                                              static_cast<float>((h >> 16) & 0xff) / 255.0f - 0.5f);
 }
 
-// The colour a renderer shows: its material's "_Color", else its tint (twice it, as particle
-// shaders take it) when the scene set one, else a colour from the material's or object's name.
-glm::vec4 materialColor(const engine::MeshRenderer& r, const engine::SceneObject& o) {
-  static const engine::Material none;
-  const engine::Material& mat = r.materials().empty() ? none : r.materials().front();
-  if (mat.hasColor("_Color")) return mat.getColor("_Color");
-  const engine::Color tint = mat.hasColor(engine::kTintColor) ? mat.getColor(engine::kTintColor) : r.tintColor;
-  if (tint != engine::Color(0.5f, 0.5f, 0.5f, 0.5f)) return glm::clamp(tint * 2.0f, glm::vec4(0), glm::vec4(1));
-  if (const NameLook n = nameLook(mat.name); n.named) return {n.color, 1};
-  return {levelColor(o), 1};
-}
-
 // A colour and a painted surface together: a surface named by the material (or the object)
 // shows its own colours, tinted only by a colour the scene set explicitly.
 struct Look {
@@ -474,6 +464,9 @@ Look surfaceLook(glm::vec4 explicitColor, bool isExplicit, glm::vec3 named, Surf
   return {isExplicit ? explicitColor : glm::vec4(1), s};
 }
 
+// The colour the scene or the game set on a renderer: its material's "_Color", else its tint
+// (twice it, as particle shaders take it) when it is not the neutral grey. Read every frame:
+// fading flashes and the game change them while playing.
 bool explicitColor(const engine::MeshRenderer& r, glm::vec4& out) {
   static const engine::Material none;
   const engine::Material& mat = r.materials().empty() ? none : r.materials().front();
@@ -493,22 +486,17 @@ Surface objectSurface(const engine::SceneObject& o) {
   return Surface::None;
 }
 
-Look rendererLook(const engine::MeshRenderer& r, const engine::SceneObject& o) {
-  glm::vec4 c(1);
-  const bool isExplicit = explicitColor(r, c);
-  Surface s = r.materials().empty() ? Surface::None : nameLook(r.materials().front().name).surface;
-  if (s == Surface::None && r.materials().empty()) s = objectSurface(o);
-  return surfaceLook(c, isExplicit, glm::vec3(materialColor(r, o)), s);
+// A level box in a renderer's colours: flat ones (kind 0) are the ground, long ones (1) walls
+// and rock, small ones (2) cover; each takes the first material named for its kind. A
+// "Hidden..." material for a kind leaves those boxes undrawn: the scene draws them as pieces (a
+// sandbag wall, a truck) over the exact boxes that stop bullets.
+int boxKind(glm::vec3 size) {
+  const float flat = size.y, wide = std::max(size.x, size.z);
+  return flat < 0.25f * std::min(size.x, size.z) ? 0 : wide > 8 ? 1 : 2;
 }
 
-// A level box in a renderer's colours: flat ones are the ground, long ones walls and rock,
-// small ones cover; each takes the first material named for its kind. A "Hidden..." material
-// for a kind leaves those boxes undrawn: the scene draws them as pieces (a sandbag wall, a
-// truck) over the exact boxes that stop bullets.
-std::optional<Look> boxLook(const engine::MeshRenderer& r, glm::vec3 size) {
-  const float flat = size.y, wide = std::max(size.x, size.z);
-  const int kind = flat < 0.25f * std::min(size.x, size.z) ? 0 : wide > 8 ? 1 : 2;
-  for (const std::string& m : r.materialNames)
+std::optional<Look> boxLook(const std::vector<std::string>& materialNames, int kind) {
+  for (const std::string& m : materialNames)
     if (const NameLook n = nameLook(m); (n.boxKinds & (1 << kind)) && (n.named || n.surface != Surface::None || n.hidden)) {
       if (n.hidden) return std::nullopt;
       return surfaceLook({}, false, n.color, n.surface);
@@ -576,6 +564,96 @@ glm::vec4 bound(const WorldRenderer::Item& it) {
 }
 
 }  // namespace
+
+// What an object's names say about its look (its own and its parents' names and tags, its
+// renderer's mesh and materials), kept by the object's handle slot with the names it was worked
+// out from. Each frame compares those names with the object's, with no hashing and no word
+// search; a renamed object or parent, a new parent, another mesh or material has it worked out
+// again. Colours are read every frame: the game changes them while playing.
+struct WorldRenderer::Kept {
+  std::uint32_t gen = 0;  // of the object's handle: another object in the slot starts afresh
+  // For the sun's map: the move count it was last seen at, the frame it last moved, and the
+  // frame after the one it was last drawn in (0: not drawn lately).
+  std::uint64_t seen = 0;
+  long moved = 0, frame = 0;
+
+  // What the look below was worked out from.
+  bool known = false, renderer = false, materials = false;
+  std::vector<std::string> chain;  // name and tag of the object, then of each parent up to the root
+  std::string mesh, material;      // the renderer's mesh, its first material's name
+  std::vector<std::string> materialNames;
+
+  NameLook meshLook, materialLook;
+  glm::vec3 levelColor{0};  // from the names up the hierarchy
+  glm::vec3 nameColor{0};   // from the material's name, else levelColor
+  Surface objectSurface = Surface::None, materialSurface = Surface::None;
+  std::optional<Look> boxes[3];  // a level's boxes by boxKind; none: left to the pieces set over them
+  bool gun = false;
+  std::vector<Part> gunParts;
+  Build build = Build::Soldier;
+
+  [[nodiscard]] bool sameNames(const engine::SceneObject& o, const engine::MeshRenderer* r) const {
+    if (!known) return false;
+    size_t i = 0;
+    for (const engine::SceneObject* p = &o; p; p = p->parent(), i += 2)
+      if (i + 2 > chain.size() || chain[i] != p->name || chain[i + 1] != p->tag) return false;
+    if (i != chain.size()) return false;
+    if (!r) return !renderer;
+    const bool m = !r->materials().empty();
+    return renderer && materials == m && mesh == r->mesh && (!m || material == r->materials().front().name) &&
+           materialNames == r->materialNames;
+  }
+
+  void workOut(const engine::SceneObject& o, const engine::MeshRenderer* r) {
+    chain.clear();
+    for (const engine::SceneObject* p = &o; p; p = p->parent()) {
+      chain.push_back(p->name);
+      chain.push_back(p->tag);
+    }
+    renderer = r != nullptr;
+    materials = r && !r->materials().empty();
+    mesh = r ? r->mesh : std::string();
+    material = materials ? r->materials().front().name : std::string();
+    materialNames = r ? r->materialNames : std::vector<std::string>();
+    meshLook = nameLook(mesh);
+    materialLook = nameLook(material);
+    levelColor = outpost::desktop::levelColor(o);
+    objectSurface = outpost::desktop::objectSurface(o);
+    nameColor = materialLook.named ? materialLook.color : levelColor;
+    materialSurface = materials ? materialLook.surface : objectSurface;
+    for (int k = 0; k < 3; ++k) boxes[k] = boxLook(materialNames, k);
+    gunParts.clear();
+    gun = r && outpost::desktop::gunParts(mesh, gunParts);
+    build = buildForMesh(r ? std::string_view(mesh) : std::string_view("Soldier"));
+    known = true;
+  }
+
+  // The look a renderer shows: its explicit colour or its names' colour, and its surface.
+  [[nodiscard]] Look rendererLook(const engine::MeshRenderer& r) const {
+    glm::vec4 c(1);
+    const bool isExplicit = explicitColor(r, c);
+    return surfaceLook(c, isExplicit, nameColor, materialSurface);
+  }
+  [[nodiscard]] glm::vec4 color(const engine::MeshRenderer& r) const {
+    glm::vec4 c(1);
+    return explicitColor(r, c) ? c : glm::vec4(nameColor, 1);
+  }
+};
+
+WorldRenderer::Kept& WorldRenderer::kept(engine::Handle h) {
+  if (h.slot >= kept_.size()) kept_.resize(h.slot + 1);
+  Kept& k = kept_[h.slot];
+  if (k.gen != h.gen) {
+    k = Kept{};
+    k.gen = h.gen;
+  }
+  return k;
+}
+
+const WorldRenderer::Kept& WorldRenderer::named(Kept& k, const engine::SceneObject& o, const engine::MeshRenderer* r) {
+  if (!k.sameNames(o, r)) k.workOut(o, r);
+  return k;
+}
 
 WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
   const std::string version = "#version 330 core\n";
@@ -669,7 +747,7 @@ void WorldRenderer::addParts(const glm::mat4& world, const std::vector<Part>& pa
   }
 }
 
-void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& state, float stateTime) {
+void WorldRenderer::addCharacter(engine::SceneObject& o, Kept& names, const std::string& state, float stateTime) {
   // Each figure remembers its last pose, so that a change of state blends over a moment, and how
   // far it has walked, so that its steps match the ground it covers.
   const engine::Handle h = o.handle();
@@ -701,9 +779,8 @@ void WorldRenderer::addCharacter(engine::SceneObject& o, const std::string& stat
   f.crouch = std::clamp(f.crouch + (crouching(o) ? step : -step), 0.0f, 1.0f);
   Pose shown = f.crouch > 0 ? blend(f.last, crouched(f.last), f.crouch * f.crouch * (3 - 2 * f.crouch)) : f.last;
   shown = flinch(shown, time_ - f.hitAt);
-  const auto* r = o.getComponent<engine::MeshRenderer>();
   parts_.clear();
-  figureParts(buildForMesh(r ? std::string_view(r->mesh) : std::string_view("Soldier")), shown, h.slot, parts_);
+  figureParts(named(names, o, o.getComponent<engine::MeshRenderer>()).build, shown, h.slot, parts_);
   addParts(worldMatrix(o), parts_, false);
 }
 
@@ -786,9 +863,9 @@ const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
   return levelMeshes_.back()->mesh.count ? &levelMeshes_.back()->mesh : nullptr;
 }
 
-bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer) {
+bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer, const Kept& names) {
   const glm::mat4 world = worldMatrix(o);
-  const Look look = renderer ? rendererLook(*renderer, o) : surfaceLook({}, false, levelColor(o), objectSurface(o));
+  const Look look = renderer ? names.rendererLook(*renderer) : surfaceLook({}, false, names.levelColor, names.objectSurface);
   const glm::vec4 color = look.color;
   auto add = [&](glm::mat4 m, glm::vec4 c, Shape shape, const Mesh* mesh, Surface surface) {
     items_.push_back({m, c, shape, Blend::Opaque, true, mesh, surface});
@@ -817,7 +894,7 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
         const glm::mat4 m = glm::scale(glm::rotate(glm::translate(world, glm::vec3(bx[0], bx[1], bx[2]) + mc->center),
                                                    turn, {0, 1, 0}),
                                        size);
-        const std::optional<Look> box = renderer ? boxLook(*renderer, size) : look;
+        const std::optional<Look> box = renderer ? names.boxes[boxKind(size)] : look;
         if (!box) continue;
         add(m, box->color, Shape::Cube, nullptr, box->surface);
         items_.back().casts = size.y > 0.25f * std::min(size.x, size.z);
@@ -829,7 +906,7 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
   return items_.size() > before;
 }
 
-void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time) {
+void WorldRenderer::addStandIn(engine::SceneObject& o, Kept& k, MeshKind kind, glm::vec4 color, float time) {
   const glm::mat4 world = worldMatrix(o);
   auto part = [&](glm::mat4 local, Shape shape, glm::vec3 c) {
     items_.push_back({world * local, glm::vec4(c, color.a), shape, Blend::Opaque, true});
@@ -869,7 +946,7 @@ void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 
       part(box({0, 4, 0}, {3, 3.2f, 3}), Shape::Sphere, {0.2f, 0.42f, 0.18f});
       break;
     case MeshKind::Person:
-      addCharacter(o, "Idle", time);
+      addCharacter(o, k, "Idle", time);
       break;
     case MeshKind::Primitive:
     case MeshKind::Unknown:
@@ -877,22 +954,24 @@ void WorldRenderer::addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 
   }
 }
 
-void WorldRenderer::addObject(engine::SceneObject& o, float time) {
+void WorldRenderer::addObject(engine::SceneObject& o, Kept& k, float time) {
   // A character: an animator on a body (a mesh or a collider). Animators elsewhere (a floating
   // text, a UI dialog) animate something else.
   if (auto* a = o.getComponent<engine::Animator>();
       a && (o.getComponent<engine::MeshRenderer>() || o.getComponent<engine::Collider>())) {
-    addCharacter(o, a->currentStateName(), a->stateTime());
+    addCharacter(o, k, a->currentStateName(), a->stateTime());
     return;  // the figure stands for the whole character (its own mesh and collider)
   }
-  if (hasClass(o, "BloodPlane")) {
+  static const engine::ClassInfo* const bloodPlane = engine::findClass("BloodPlane");
+  static const engine::ClassInfo* const goal = engine::findClass("DestDist");
+  if (hasClass(o, bloodPlane)) {
     // Always flat on the ground, a little wider than the decal's scale says, so that it shows.
     const glm::mat4 m = glm::translate(glm::mat4(1), o.transform.position() + glm::vec3(0, 0.02f, 0)) *
                         glm::scale(glm::mat4(1), glm::vec3(o.transform.lossyScale().x * 0.6f, 1, o.transform.lossyScale().x * 0.6f));
     items_.push_back({m, {0.42f, 0.02f, 0.03f, 0.92f}, Shape::Plane, Blend::Alpha, false});
     return;
   }
-  if (hasClass(o, "DestDist")) {  // the goal marker: a glowing pillar over a ring
+  if (hasClass(o, goal)) {  // the goal marker: a glowing pillar over a ring
     const float pulse = 0.5f + 0.5f * std::sin(time * 3.0f);
     const glm::vec3 p = o.transform.position();
     items_.push_back({box(p + glm::vec3(0, 2, 0), {2.2f, 2, 2.2f}), {1.0f, 0.8f, 0.2f, 0.12f + 0.08f * pulse},
@@ -902,14 +981,15 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   }
   auto* r = o.getComponent<engine::MeshRenderer>();
   if (!r) {
-    addColliders(o, nullptr);  // no mesh to show: the collider's shape stands for the thing
+    addColliders(o, nullptr, named(k, o, nullptr));  // no mesh to show: the collider's shape stands for the thing
     return;
   }
   if (!r->isActiveAndEnabled()) return;  // a hidden renderer hides the thing
-  const engine::Material& mat = r->material();
-  const NameLook mesh = nameLook(r->mesh);
-  const bool additive = nameLook(mat.name).additiveMaterial || mesh.additiveMesh;
-  glm::vec4 c = materialColor(*r, o);
+  static_cast<void>(r->material());  // made if the renderer has none
+  const Kept& n = named(k, o, r);
+  const NameLook& mesh = n.meshLook;
+  const bool additive = n.materialLook.additiveMaterial || mesh.additiveMesh;
+  glm::vec4 c = n.color(*r);
   if (additive && c.a <= 0.003f) return;  // a flash that has faded out
   if (additive && mesh.additiveMesh) flashes_.push_back({o.transform.position(), glm::vec3(c) * c.a});
   // A flash at the player's own muzzle goes with the gun, under the gun's own view.
@@ -917,26 +997,23 @@ void WorldRenderer::addObject(engine::SceneObject& o, float time) {
   if (additive)
     for (const engine::SceneObject* p = o.parent(); p && !onOwnGun; p = p->parent())
       onOwnGun = p->getComponent<kits::fps::Weapon>() != nullptr;
-  if (!additive) {
-    parts_.clear();
-    if (gunParts(r->mesh, parts_)) {
-      addGun(o, parts_);
-      return;
-    }
+  if (!additive && n.gun) {
+    addGun(o, n.gunParts);
+    return;
   }
   const MeshKind kind = additive ? MeshKind::Primitive : mesh.kind;
   if (kind == MeshKind::Unknown) {
     // A mesh the game has no file for: its colliders give the shape (a level), else a small block.
-    if (!addColliders(o, r))
+    if (!addColliders(o, r, n))
       items_.push_back({worldMatrix(o) * box({0, 0.25f, 0}, glm::vec3(0.5f)), c, Shape::Cube, Blend::Opaque, true});
     return;
   }
   if (kind != MeshKind::Primitive) {
-    addStandIn(o, kind, c, time);
+    addStandIn(o, k, kind, c, time);
     return;
   }
   const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
-  const Look look = additive ? Look{c, Surface::None} : rendererLook(*r, o);
+  const Look look = additive ? Look{c, Surface::None} : n.rendererLook(*r);
   items_.push_back({worldMatrix(o), look.color, mesh.shape, blend, !additive, nullptr, look.surface});
   items_.back().viewModel = onOwnGun;
 }
@@ -957,14 +1034,14 @@ void WorldRenderer::gather(engine::Engine& eng) {
   for (auto& o : eng.objects()) {
     if (!o->activeInHierarchy() || o->destroyed()) continue;
     const size_t before = items_.size();
-    addObject(*o, time);
+    const engine::Handle h = o->handle();
+    Kept& st = kept(h);
+    addObject(*o, st, time);
     if (items_.size() == before) continue;
     // What moved within the last half second is drawn into the sun's map every frame; the rest
     // waits in the map of still things.
     // The engine's move stamps say whether it or a parent moved since the last look, without
     // working out its pose again.
-    const engine::Handle h = o->handle();
-    Stillness& st = stillness_[(static_cast<std::uint64_t>(h.slot) << 32) | h.gen];
     if (st.frame == 0 || engine::MoveStamps::movedSince(h.slot, st.seen)) st.moved = frame_;
     st.seen = seenAt;
     st.frame = frame_ + 1;
@@ -980,7 +1057,8 @@ void WorldRenderer::gather(engine::Engine& eng) {
   if (++frame_ % 300 == 0) {  // what has not been drawn for a while is gone
     std::erase_if(figures_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
     std::erase_if(motions_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
-    std::erase_if(stillness_, [&](const auto& e) { return frame_ - e.second.frame > 60; });
+    for (Kept& k : kept_)
+      if (k.frame != 0 && frame_ - k.frame > 60) k.seen = 0, k.moved = 0, k.frame = 0;
   }
 }
 

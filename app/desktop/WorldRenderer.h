@@ -92,13 +92,17 @@ class WorldRenderer {
     GLuint fbo = 0, color = 0, depth = 0;
   };
   void gather(engine::Engine& eng);
-  void addObject(engine::SceneObject& o, float time);
-  void addCharacter(engine::SceneObject& o, const std::string& state, float stateTime);
+  struct Kept;
+  Kept& kept(engine::Handle h);
+  // `k` with its look worked out again if a name it came from changed.
+  const Kept& named(Kept& k, const engine::SceneObject& o, const engine::MeshRenderer* r);
+  void addObject(engine::SceneObject& o, Kept& k, float time);
+  void addCharacter(engine::SceneObject& o, Kept& names, const std::string& state, float stateTime);
   void addParts(const glm::mat4& world, const std::vector<Part>& parts, bool viewModel);
   void addGun(engine::SceneObject& o, const std::vector<Part>& parts);
   // False when the object has no visible collider.
-  bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer);
-  void addStandIn(engine::SceneObject& o, MeshKind kind, glm::vec4 color, float time);
+  bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer, const Kept& k);
+  void addStandIn(engine::SceneObject& o, Kept& k, MeshKind kind, glm::vec4 color, float time);
   const Mesh* levelMesh(engine::MeshCollider& c);
   // The frame's lights and sky from the scene.
   void light(engine::Engine& eng);
@@ -168,11 +172,7 @@ class WorldRenderer {
   };
   std::unordered_map<std::uint64_t, Figure> figures_;
   std::unordered_map<std::uint64_t, Motion> motions_;
-  struct Stillness {  // the move count it was last seen at, and the frame it last moved
-    std::uint64_t seen = 0;
-    long moved = 0, frame = 0;
-  };
-  std::unordered_map<std::uint64_t, Stillness> stillness_;
+  std::vector<Kept> kept_;  // by handle slot
   std::vector<Part> parts_;
   long frame_ = 0;
   glm::vec3 lastEye_{0};

@@ -33,7 +33,7 @@ class Engine;
 
 class AnimatorSystem;
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   std::vector<std::string> parameters;   // integer parameters (start at 0); empty: any name is taken
   std::vector<std::string> states;       // state names of the first (only) layer

@@ -17,7 +17,7 @@ struct RenderSettings {
   bool fog = false;
 };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
   float depth = 0;         // higher renders later (on top)

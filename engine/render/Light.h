@@ -17,7 +17,7 @@
 
 namespace engine {
 
-class Light : public Component {
+class Light final : public Component {
  public:
   enum class Type : int { Directional = 0, Spot = 1, Point = 2 };
   Type kind = Type::Point;  // scene field "kind" ("type" names the component)
@@ -32,7 +32,7 @@ class Light : public Component {
 // The sky's colours from the zenith down to the horizon, the ground's colour (what lights
 // surfaces from below), and how cloudy it is (0 clear .. 1 overcast). The fog takes the
 // horizon's colour, so the distance melts into the sky.
-class Sky : public Component {
+class Sky final : public Component {
  public:
   Color top{0.30f, 0.50f, 0.82f, 1};
   Color horizon{0.72f, 0.80f, 0.88f, 1};

@@ -36,7 +36,7 @@ struct Material {
 
 inline constexpr std::string_view kTintColor = "_TintColor";
 
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   std::string mesh;                        // mesh asset name (drawn by the desktop front end)
   std::vector<std::string> materialNames;  // scene field "materials"

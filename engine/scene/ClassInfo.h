@@ -11,7 +11,9 @@
 #include "engine/scene/FieldCodec.h"
 #include "engine/scene/Name.h"
 
+#include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +48,22 @@ enum Hook : uint32_t {
   HookUpdate = 1, HookLateUpdate = 2, HookGui = 4, HookPreRender = 8, HookPostRender = 16,
 };
 
+// A count that only goes up, safe to bump from any thread; copied by value with its description.
+class ChangeCount {
+ public:
+  ChangeCount() = default;
+  ChangeCount(const ChangeCount& o) : n_(o.value()) {}
+  ChangeCount& operator=(const ChangeCount& o) {
+    n_.store(o.value(), std::memory_order_relaxed);
+    return *this;
+  }
+  void bump() { n_.fetch_add(1, std::memory_order_relaxed); }
+  [[nodiscard]] std::uint64_t value() const { return n_.load(std::memory_order_relaxed); }
+
+ private:
+  std::atomic<std::uint64_t> n_{0};
+};
+
 struct ClassInfo {
   std::string name;
   std::type_index type = typeid(void);
@@ -59,6 +77,9 @@ struct ClassInfo {
   // Before/after-render steps run even while the component is switched off (its own enabled
   // state is then what it acts on, as a per-camera fog switch does).
   bool renderHooksWhenDisabled = false;
+  // Components of this class added to an object or freed so far, in any engine: a list of them
+  // kept between frames (the window's texts) is still whole, every one alive, while it stands.
+  mutable ChangeCount madeOrFreed;
 
   [[nodiscard]] const MethodInfo* findMethod(NameId id) const {
     for (auto& m : methods)

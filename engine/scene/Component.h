@@ -24,7 +24,9 @@ class Component : public Tracked {
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component() {
+    if (info_) info_->madeOrFreed.bump();
+  }
   // Components live side by side with their objects (see ObjectMemory.h).
   static void* operator new(std::size_t size) { return objectmemory::allocate(size); }
   static void operator delete(void* block, std::size_t size) noexcept { objectmemory::release(block, size); }

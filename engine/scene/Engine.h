@@ -102,7 +102,7 @@ class Engine {
     for (auto& o : objects_)
       if (o->activeInHierarchy_ && !o->destroyed_)
         for (auto& c : o->components_)
-          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+          if (T* t = SceneObject::as<T>(*c); t && !c->destroyed_) out.push_back(t);
   }
   [[nodiscard]] const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
   // Objects made so far (scenes, copies of templates, code): benchmarks tell frames that copy apart.

@@ -129,6 +129,7 @@ Component& SceneObject::addComponent(const ClassInfo& cls) {
 void SceneObject::adopt(std::unique_ptr<Component> c, const ClassInfo& info) {
   c->object_ = this;
   c->info_ = &info;
+  info.madeOrFreed.bump();
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {

@@ -50,18 +50,17 @@ class SceneObject final : public Tracked {
   [[nodiscard]] std::string path() const;
 
   [[nodiscard]] const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // `c` as a T, or null. No class derives from a final T: its own description names it, no
+  // dynamic_cast needed (sight rays and the window ask every frame).
+  template <class T>
+  [[nodiscard]] static T* as(Component& c) {
+    if constexpr (std::is_final_v<T>) return c.info_ == &classInfo<T>() ? static_cast<T*>(&c) : nullptr;
+    else return dynamic_cast<T*>(&c);
+  }
   template <class T>
   [[nodiscard]] T* getComponent() const {
-    if constexpr (std::is_final_v<T>) {
-      // No class derives from T: its own description names it, no dynamic_cast needed (sight
-      // rays ask every frame).
-      const ClassInfo* info = &classInfo<T>();
-      for (auto& c : components_)
-        if (c->info_ == info && !c->destroyed_) return static_cast<T*>(c.get());
-    } else {
-      for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-    }
+    for (auto& c : components_)
+      if (T* t = as<T>(*c); t && !c->destroyed_) return t;
     return nullptr;
   }
   template <class T>
@@ -76,7 +75,7 @@ class SceneObject final : public Tracked {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (T* t = as<T>(*c); t && !c->destroyed_) out.push_back(t);
     for (auto* ch : children_) ch->getComponentsInChildren(out, includeInactive);
   }
   [[nodiscard]] Component* getComponent(const ClassInfo& cls) const;

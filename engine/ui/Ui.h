@@ -14,7 +14,7 @@
 namespace engine {
 
 // Marks the root of a UI hierarchy; `sortingOrder` puts later canvases on top.
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortingOrder = 0;
   static void describe(ClassBuilder<Canvas>& c);
@@ -22,7 +22,7 @@ class Canvas : public Component {
 
 // A rectangle placed by an anchor on its parent (0..1 on each axis, (0.5, 0.5) is the centre)
 // and an offset in reference pixels; the transform's scale scales it.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 anchorMin{0.5f, 0.5f};
   glm::vec2 anchorMax{0.5f, 0.5f};
@@ -32,7 +32,7 @@ class RectTransform : public Component {
   static void describe(ClassBuilder<RectTransform>& c);
 };
 
-class Image : public Component {
+class Image final : public Component {
  public:
   std::string sprite;          // picture by name
   Color color{1, 1, 1, 1};
@@ -41,7 +41,7 @@ class Image : public Component {
   static void describe(ClassBuilder<Image>& c);
 };
 
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   Color color{1, 1, 1, 1};
@@ -49,7 +49,7 @@ class Text : public Component {
   static void describe(ClassBuilder<Text>& c);
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;           // an unusable button ignores presses
   std::vector<BoundCall> onClick;     // run in order on a press
@@ -59,7 +59,7 @@ class Button : public Component {
 };
 
 // A slider / progress bar value (0..1 by default).
-class Slider : public Component {
+class Slider final : public Component {
  public:
   float value = 0;
   float minValue = 0;
