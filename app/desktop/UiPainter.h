@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,7 +65,8 @@ class UiPainter {
   void paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot);
   void paintText(const std::string& text, const UiRect& r, float size, unsigned color, bool center, bool wrap);
   void paintGui(engine::Engine& eng, bool underCanvases);  // the draws of that layer only
-  void paintWorldTexts(engine::Engine& eng, const glm::mat4& viewProj);
+  void findComponents(engine::Engine& eng);
+  void paintWorldTexts(const glm::mat4& viewProj);
   void paintAds(double time);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);
   void caption(const Caption& c, glm::vec2 topLeft, glm::vec2 bottomRight, float alpha);
@@ -78,8 +80,13 @@ class UiPainter {
   glm::vec2 pointer_{0};  // y up
   bool pointerHeld_ = false;
 
-  std::vector<engine::Canvas*> canvases_;
+  std::vector<engine::Canvas*> canvases_;  // this frame's root canvases, in drawing order
+  // Kept between frames (findComponents): valid while neither class's count of components made
+  // and freed moves, in the world they were found in (compared, never followed).
+  std::vector<engine::Canvas*> allCanvases_;
   std::vector<engine::Text*> texts_;
+  const engine::Engine* foundIn_ = nullptr;
+  std::uint64_t textsFound_ = 0, canvasesFound_ = 0;
   std::vector<Hit> hits_;
   std::vector<GuiHit> guiHits_;
   std::vector<size_t> guiOrder_;
