@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -640,6 +641,24 @@ struct WorldRenderer::Kept {
   }
 };
 
+// In the order of WorldRenderer::Uniform.
+const char* const kUniformNames[] = {
+    "uAmbientGround", "uAmbientSky", "uAspect", "uCamera", "uCloudCover", "uClouds", "uFog", "uFogFall",
+    "uInvViewProj", "uPointColor", "uPointCount", "uPointPos", "uShadow", "uShadowMap", "uSky", "uSkyGround",
+    "uSkyHorizon", "uSkyTop", "uSpotColor", "uSpotDir", "uSpotPos", "uSun", "uSunColor", "uSunDir", "uSunSize",
+    "uSurfaces", "uTime", "uViewProj"
+};
+
+GLint WorldRenderer::uniform(GLuint program, Uniform u) {
+  for (const auto& [p, where] : uniforms_)
+    if (p == program) return where[u];
+  std::array<GLint, kUniformCount> where{};
+  for (int k = 0; k < kUniformCount; ++k)
+    where[static_cast<size_t>(k)] = glGetUniformLocation(program, kUniformNames[k]);
+  uniforms_.emplace_back(program, where);
+  return where[u];
+}
+
 WorldRenderer::Kept& WorldRenderer::kept(engine::Handle h) {
   if (h.slot >= kept_.size()) kept_.resize(h.slot + 1);
   Kept& k = kept_[h.slot];
@@ -1198,14 +1217,16 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     const float key = it.blend == Blend::Opaque ? glm::distance(glm::vec3(it.model[3]), eye) : static_cast<float>(i);
     order_.push_back({key, i});
   }
-  auto group = [&](size_t i) {
+  groups_.resize(items_.size());
+  for (auto [key, i] : order_) {
     const Item& it = items_[i];
     const bool opaque = it.blend == Blend::Opaque;
-    return std::tuple(!opaque, opaque != it.viewModel, opaque && !it.casts, reach_[i], it.moving,
-                      opaque ? it.mesh : nullptr, opaque ? static_cast<int>(it.shape) : 0);
-  };
+    groups_[i] = {!opaque, opaque != it.viewModel, opaque && !it.casts, reach_[i], it.moving,
+                  opaque ? it.mesh : nullptr, opaque ? static_cast<int>(it.shape) : 0};
+  }
   std::sort(order_.begin(), order_.end(), [&](const auto& a, const auto& b) {
-    const auto ga = group(a.second), gb = group(b.second);
+    const Group& ga = groups_[a.second];
+    const Group& gb = groups_[b.second];
     return ga != gb ? ga < gb : a.first < b.first;
   });
   instances_.clear();
@@ -1262,9 +1283,17 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   // still is drawn again only when it or the map's place changed; what moves, every frame.
   glEnable(GL_DEPTH_TEST);
   if (sunShadows) {
-    std::uint64_t still = 1469598103934665603ull;  // FNV-1a over the map's place and what stands still in it
+    // FNV-1a over the map's place and what stands still in it, eight bytes a step: only whether
+    // it equals the last frame's matters, and any one changed word changes it.
+    std::uint64_t still = 1469598103934665603ull;
     auto mix = [&still](const void* data, size_t size) {
-      for (size_t k = 0; k < size; ++k) still = (still ^ static_cast<const unsigned char*>(data)[k]) * 1099511628211ull;
+      const auto* bytes = static_cast<const unsigned char*>(data);
+      size_t k = 0;
+      for (std::uint64_t word; k + 8 <= size; k += 8) {
+        std::memcpy(&word, bytes + k, 8);
+        still = (still ^ word) * 1099511628211ull;
+      }
+      for (; k < size; ++k) still = (still ^ bytes[k]) * 1099511628211ull;
     };
     mix(&shadow, sizeof shadow);
     for (size_t i = 0; i < items_.size(); ++i) {
@@ -1281,7 +1310,7 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
       glEnable(GL_SCISSOR_TEST);
       glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
       glUseProgram(shadowProgram_);
-      glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
+      glUniformMatrix4fv(uniform(shadowProgram_, kShadow), 1, GL_FALSE, glm::value_ptr(shadow));
       glDisable(GL_CULL_FACE);
       glEnable(GL_POLYGON_OFFSET_FILL);
       glPolygonOffset(1.6f, 2.0f);
@@ -1309,13 +1338,13 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   glClear(GL_DEPTH_BUFFER_BIT);
   auto environment = [&](GLuint p) {
     glUseProgram(p);
-    glUniform3fv(glGetUniformLocation(p, "uSkyTop"), 1, glm::value_ptr(env_.top));
-    glUniform3fv(glGetUniformLocation(p, "uSkyHorizon"), 1, glm::value_ptr(env_.horizon));
-    glUniform3fv(glGetUniformLocation(p, "uSkyGround"), 1, glm::value_ptr(env_.ground));
-    glUniform3fv(glGetUniformLocation(p, "uSunDir"), 1, glm::value_ptr(env_.sunDir));
-    glUniform3fv(glGetUniformLocation(p, "uSunColor"), 1, glm::value_ptr(env_.sunColor));
-    glUniform1f(glGetUniformLocation(p, "uSunSize"), env_.sunSize);
-    glUniform3fv(glGetUniformLocation(p, "uCamera"), 1, glm::value_ptr(eye));
+    glUniform3fv(uniform(p, kSkyTop), 1, glm::value_ptr(env_.top));
+    glUniform3fv(uniform(p, kSkyHorizon), 1, glm::value_ptr(env_.horizon));
+    glUniform3fv(uniform(p, kSkyGround), 1, glm::value_ptr(env_.ground));
+    glUniform3fv(uniform(p, kSunDir), 1, glm::value_ptr(env_.sunDir));
+    glUniform3fv(uniform(p, kSunColor), 1, glm::value_ptr(env_.sunColor));
+    glUniform1f(uniform(p, kSunSize), env_.sunSize);
+    glUniform3fv(uniform(p, kCamera), 1, glm::value_ptr(eye));
   };
   // The sky's picture first, small; laid after the opaque world where nothing covers it (the
   // software renderer shades only the pixels that pass the depth test), before the see-through things.
@@ -1328,12 +1357,12 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   glDisable(GL_BLEND);
   environment(skyProgram_);
   const glm::mat4 invViewProj = glm::inverse(viewProj);
-  glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(invViewProj));
-  glUniform1f(glGetUniformLocation(skyProgram_, "uCloudCover"), env_.clouds);
-  glUniform1f(glGetUniformLocation(skyProgram_, "uTime"), time_);
+  glUniformMatrix4fv(uniform(skyProgram_, kInvViewProj), 1, GL_FALSE, glm::value_ptr(invViewProj));
+  glUniform1f(uniform(skyProgram_, kCloudCover), env_.clouds);
+  glUniform1f(uniform(skyProgram_, kTime), time_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, surfaces_.clouds());
-  glUniform1i(glGetUniformLocation(skyProgram_, "uClouds"), 0);
+  glUniform1i(uniform(skyProgram_, kClouds), 0);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
@@ -1348,7 +1377,7 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     glDisable(GL_CULL_FACE);
     glUseProgram(backdropProgram_);
     glBindTexture(GL_TEXTURE_2D, skyTexture_);
-    glUniform1i(glGetUniformLocation(backdropProgram_, "uSky"), 0);
+    glUniform1i(uniform(backdropProgram_, kSky), 0);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
@@ -1359,21 +1388,21 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
   auto useWorld = [&](GLuint p, const glm::mat4& vp) {
     program = p;
     environment(p);
-    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform1i(glGetUniformLocation(p, "uFog"), fog ? 1 : 0);
-    glUniform1f(glGetUniformLocation(p, "uFogFall"), fogDensity * fogDensity / std::log(2.0f));
-    glUniformMatrix4fv(glGetUniformLocation(p, "uShadow"), 1, GL_FALSE, glm::value_ptr(shadow));
-    glUniform3fv(glGetUniformLocation(p, "uAmbientSky"), 1, glm::value_ptr(env_.ambientSky));
-    glUniform3fv(glGetUniformLocation(p, "uAmbientGround"), 1, glm::value_ptr(env_.ambientGround));
-    glUniform3fv(glGetUniformLocation(p, "uSun"), 1, glm::value_ptr(env_.sun));
-    glUniform4fv(glGetUniformLocation(p, "uSpotPos"), 1, glm::value_ptr(env_.spotPos));
-    glUniform4fv(glGetUniformLocation(p, "uSpotDir"), 1, glm::value_ptr(env_.spotDir));
-    glUniform3fv(glGetUniformLocation(p, "uSpotColor"), 1, glm::value_ptr(env_.spotColor));
-    glUniform1i(glGetUniformLocation(p, "uPointCount"), env_.points);
-    glUniform4fv(glGetUniformLocation(p, "uPointPos"), kMaxPoints, glm::value_ptr(env_.pointPos[0]));
-    glUniform3fv(glGetUniformLocation(p, "uPointColor"), kMaxPoints, glm::value_ptr(env_.pointColor[0]));
-    glUniform1i(glGetUniformLocation(p, "uSurfaces"), 0);
-    glUniform1i(glGetUniformLocation(p, "uShadowMap"), 1);
+    glUniformMatrix4fv(uniform(p, kViewProj), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform1i(uniform(p, kFog), fog ? 1 : 0);
+    glUniform1f(uniform(p, kFogFall), fogDensity * fogDensity / std::log(2.0f));
+    glUniformMatrix4fv(uniform(p, kShadow), 1, GL_FALSE, glm::value_ptr(shadow));
+    glUniform3fv(uniform(p, kAmbientSky), 1, glm::value_ptr(env_.ambientSky));
+    glUniform3fv(uniform(p, kAmbientGround), 1, glm::value_ptr(env_.ambientGround));
+    glUniform3fv(uniform(p, kSun), 1, glm::value_ptr(env_.sun));
+    glUniform4fv(uniform(p, kSpotPos), 1, glm::value_ptr(env_.spotPos));
+    glUniform4fv(uniform(p, kSpotDir), 1, glm::value_ptr(env_.spotDir));
+    glUniform3fv(uniform(p, kSpotColor), 1, glm::value_ptr(env_.spotColor));
+    glUniform1i(uniform(p, kPointCount), env_.points);
+    glUniform4fv(uniform(p, kPointPos), kMaxPoints, glm::value_ptr(env_.pointPos[0]));
+    glUniform3fv(uniform(p, kPointColor), kMaxPoints, glm::value_ptr(env_.pointColor[0]));
+    glUniform1i(uniform(p, kSurfaces), 0);
+    glUniform1i(uniform(p, kShadowMap), 1);
   };
   useWorld(program, worldViewProj);
   glActiveTexture(GL_TEXTURE0);
@@ -1393,7 +1422,7 @@ glm::mat4 WorldRenderer::drawCamera(const engine::Camera& cam, bool fog, float f
     if (it.viewModel && !screen) return;  // a picture of the map has no first-person gun
     if (it.viewModel != gunView) {
       gunView = it.viewModel;
-      glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE,
+      glUniformMatrix4fv(uniform(program, kViewProj), 1, GL_FALSE,
                          glm::value_ptr(gunView ? gunViewProj : worldViewProj));
     }
     if (it.blend != Blend::Opaque) {
@@ -1427,7 +1456,7 @@ void WorldRenderer::drawScope(int width, int height) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(scopeProgram_);
   const float aspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
-  glUniform2f(glGetUniformLocation(scopeProgram_, "uAspect"), aspect, 1.0f);
+  glUniform2f(uniform(scopeProgram_, kAspect), aspect, 1.0f);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
@@ -1517,7 +1546,7 @@ void WorldRenderer::render(engine::Engine& eng, int width, int height, Pictures&
   glUseProgram(backdropProgram_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scaled_.color);
-  glUniform1i(glGetUniformLocation(backdropProgram_, "uSky"), 0);
+  glUniform1i(uniform(backdropProgram_, kSky), 0);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

@@ -14,9 +14,11 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <memory>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -116,6 +118,15 @@ class WorldRenderer {
   // Degrees: the widest view the player's own gun is drawn under (the kit places it for this).
   static constexpr float kViewModelFieldOfView = 60;
   Target& target(const std::string& name);
+  // Where a program's uniforms are, asked of the driver once per program (the driver's search
+  // by name is dear, and a frame sets some sixty uniforms for each camera).
+  enum Uniform : int {
+    kAmbientGround, kAmbientSky, kAspect, kCamera, kCloudCover, kClouds, kFog, kFogFall, kInvViewProj, kPointColor,
+    kPointCount, kPointPos, kShadow, kShadowMap, kSky, kSkyGround, kSkyHorizon, kSkyTop, kSpotColor, kSpotDir,
+    kSpotPos, kSun, kSunColor, kSunDir, kSunSize, kSurfaces, kTime, kViewProj, kUniformCount
+  };
+  GLint uniform(GLuint program, Uniform u);
+  std::vector<std::pair<GLuint, std::array<GLint, kUniformCount>>> uniforms_;
 
   static constexpr int kMaxPoints = 4;
   // Light and sky of this frame (linear colours where lit surfaces use them, sRGB for the sky).
@@ -188,6 +199,10 @@ class WorldRenderer {
   std::vector<Instance> instances_;
   std::vector<Item> items_;
   std::vector<std::pair<float, size_t>> order_;  // opaque items by distance, reused
+  // An item's place in the drawing order before its distance: see-through last, the player's gun
+  // apart, shadowless, in view or in the sun, moving, then by mesh and shape (runs drawn at once).
+  using Group = std::tuple<bool, bool, bool, std::uint8_t, bool, const Mesh*, int>;
+  std::vector<Group> groups_;  // by item, for the frame's sort
   // Per item of a camera's frame: in its view, in the sun's shadow map (neither: left out).
   static constexpr std::uint8_t kInView = 1, kInSun = 2;
   std::vector<std::uint8_t> reach_;
