@@ -234,6 +234,34 @@ void Physics::syncBody(Rigidbody& b, float dt) {
     world_.setTransform(b.boundId_, t.position(), t.rotation());
 }
 
+// The walk over the colliders reads, for each, scattered lines of memory: the collider, its
+// move stamps, its object, the world's slot and Bullet's object. It asks for them in three
+// stages, each once the line it needs to find the next is in: the collider and its stamp
+// kAhead colliders early, its object, slot and parent's stamp half as early, Bullet's object
+// and the parent object a quarter. (Measured at 10,000 soldiers: the step a quarter faster;
+// distances from 12 to 24 alike, 8 and one stage clearly less.)
+void Physics::ahead(std::size_t i) const {
+  constexpr std::size_t kAhead = 16;
+  const std::size_t n = colliders_.size();
+  if (i + kAhead < n) {
+    colliders_[i + kAhead].prefetch(sizeof(CapsuleCollider));  // the largest shape that moves
+    MoveStamps::prefetch(follows_[i + kAhead].object);
+  }
+  if (i + kAhead / 2 < n) {
+    if (const Collider* c = colliders_[i + kAhead / 2].get()) {
+      __builtin_prefetch(&c->object());
+      __builtin_prefetch(&c->object().layer);
+      world_.prefetch(c->id_);
+    }
+    MoveStamps::prefetchParent(follows_[i + kAhead / 2].object);
+  }
+  if (i + kAhead / 4 < n)
+    if (const Collider* c = colliders_[i + kAhead / 4].get()) {
+      world_.prefetchObject(c->id_);
+      if (const SceneObject* p = c->object().parent()) __builtin_prefetch(p);
+    }
+}
+
 // --- the step -----------------------------------------------------------------------------
 
 void Physics::step() {
@@ -242,7 +270,10 @@ void Physics::step() {
   const float dt = std::max(0.0f, engine_.time.deltaTime);
   for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i], dt);
   followed_ = 0;
-  for (std::size_t i = 0; i < colliders_.size(); ++i) sync(*colliders_[i], follows_[i]);
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    ahead(i);
+    sync(*colliders_[i], follows_[i]);
+  }
   world_.step(dt);
   for (const Ref<Rigidbody>& b : bodies_) {
     if (!b->bound_ || !world_.isDynamic(b->boundId_)) continue;

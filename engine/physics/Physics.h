@@ -105,6 +105,7 @@ class Physics {
   };
   void createIn(Collider& c);
   void sync(Collider& c, Follow& f);
+  void ahead(std::size_t i) const;
   void syncBody(Rigidbody& b, float dt);
   void deliver(const TriggerEntry& e);
 

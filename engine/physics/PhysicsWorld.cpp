@@ -21,6 +21,7 @@
 #endif
 
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Overlap.h"
 
@@ -1376,6 +1377,17 @@ bool PhysicsWorld::contains(ColliderId id) const noexcept { return impl_->get(id
 
 void PhysicsWorld::follow(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {
   if (Slot* s = impl_->get(id); s && !(s->body && !s->kinematic)) impl_->place(*s, id.index, position, rotation);
+}
+
+void PhysicsWorld::prefetch(ColliderId id) const noexcept {
+  if (id.index < impl_->slots.size()) prefetchLines(&impl_->slots[id.index], sizeof(Slot));
+}
+
+void PhysicsWorld::prefetchObject(ColliderId id) const noexcept {
+  if (id.index >= impl_->slots.size()) return;
+  if (const btCollisionObject* o = impl_->slots[id.index].object.get()) {
+    prefetchLines(o, sizeof(btCollisionObject));
+  }
 }
 
 void PhysicsWorld::setTransform(ColliderId id, const glm::vec3& position, const glm::quat& rotation) {

@@ -126,6 +126,10 @@ class PhysicsWorld {
   // setTransform for a collider that no dynamic body carries (a dynamic one moves by itself).
   void follow(ColliderId id, const glm::vec3& position, const glm::quat& rotation);
   [[nodiscard]] Pose transform(ColliderId id) const;  // the owner's pose (dynamic bodies move it)
+  // Starts loading what follow() of `id` reads: its slot, then (once the slot is in, a few
+  // colliders later) Bullet's object. Walks over many colliders call it ahead of time.
+  void prefetch(ColliderId id) const noexcept;
+  void prefetchObject(ColliderId id) const noexcept;
 
   // A disabled collider is out of the world: no hits, no overlaps, no entries. Enabling it again
   // reports its overlaps as new entries.

@@ -2,8 +2,11 @@
 // as null instead of dangling, so a delayed call or a stored target never touches freed memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -21,6 +24,11 @@ class HandleTable {
   static bool alive(Handle h) {
     const std::vector<uint32_t>& g = gens();
     return h.slot != 0 && h.slot < g.size() && g[h.slot] == h.gen;
+  }
+  // Starts loading the entry alive() will read, for walks that know their next references.
+  static void prefetch(Handle h) {
+    const std::vector<uint32_t>& g = gens();
+    if (h.slot < g.size()) __builtin_prefetch(&g[h.slot]);
   }
 
  private:
@@ -59,6 +67,13 @@ class Ref {
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
+  // Starts loading what get() and the first use will read; a walk calls it a few entries ahead
+  // (the loads of scattered objects then overlap instead of waiting one after another). A stale
+  // reference only wastes the load.
+  void prefetch(std::size_t bytes = 1) const {
+    HandleTable::prefetch(h_);
+    prefetchLines(ptr_, bytes);
+  }
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 

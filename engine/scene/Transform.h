@@ -35,6 +35,17 @@ class MoveStamps {
     return false;
   }
 
+  // Starts loading the entry movedSince() reads first, for walks that know their next objects.
+  static void prefetch(std::uint32_t slot) {
+    const std::vector<Entry>& e = entries();
+    if (slot < e.size()) __builtin_prefetch(&e[slot]);
+  }
+  // The same for its parent's entry, once its own is in.
+  static void prefetchParent(std::uint32_t slot) {
+    const std::vector<Entry>& e = entries();
+    if (slot < e.size()) prefetch(e[slot].parent);
+  }
+
   // Used by objects and their transforms.
   static void touch(std::uint32_t slot);
   static void setParent(std::uint32_t slot, std::uint32_t parentSlot);  // 0: a root
