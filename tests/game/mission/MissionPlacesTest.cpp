@@ -4,6 +4,7 @@
 // is solid for the player's body.
 #include "support/World.h"
 
+#include "engine/nav/Navigation.h"
 #include "engine/physics/Colliders.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneFile.h"
@@ -104,6 +105,59 @@ TEST_P(MissionPlaces, SceneryThatStopsThePlayerIsSolidOnceThePlayIsOn) {
     if (b->object().name == "Jeep") continue;
     EXPECT_TRUE(b->solid()) << b->object().path();
   }
+}
+
+// Every dressing piece standing on ground the player can walk to stops the player's body. The
+// navigation mesh is cut by the level's colliders only, so ground under a piece that a path from
+// the player's start reaches is ground the player could walk through the piece on.
+TEST_P(MissionPlaces, EveryPieceStandingOnReachableGroundStopsThePlayer) {
+  std::vector<std::string> faults;
+  engine::TemplateLibrary pieces;
+  ASSERT_TRUE(engine::parseTemplates(std::string(OUTPOST_ASSETS_DIR) + "/templates/places.yaml", "places.yaml", pieces, faults));
+  auto scene = engine::parseSceneFile(std::string(OUTPOST_ASSETS_DIR) + "/scenes/" + GetParam() + ".yaml", GetParam(), faults);
+  ASSERT_TRUE(scene);
+  std::vector<std::string> placed;  // the pieces' paths
+  auto walk = [&](auto& self, const engine::ObjectDesc& d, const std::string& parent) -> void {
+    const std::string path = parent.empty() ? d.name : parent + "/" + d.name;
+    if (pieces.count(d.templateName)) placed.push_back(path);
+    else for (auto& c : d.children) self(self, c, path);
+  };
+  for (auto& root : scene->roots) walk(walk, root, "");
+  ASSERT_TRUE(w.eng.scenes().switchTo(GetParam()));
+  w.seconds(8);
+  const engine::SceneObject* player = w.eng.find("Player");
+  ASSERT_NE(player, nullptr);
+  const engine::NavWorld& nav = engine::Navigation::of(w.eng).world();
+  ASSERT_TRUE(nav.hasMesh());
+  const auto start = nav.nearestPoint(player->transform.position(), 2.0f);
+  ASSERT_TRUE(start);
+  int reachable = 0;
+  std::vector<glm::vec3> corners;
+  for (const std::string& path : placed) {
+    const engine::SceneObject* piece = w.eng.find(path);
+    ASSERT_NE(piece, nullptr) << path;
+    Bounds drawn;
+    for (auto& o : w.eng.objects()) {
+      auto* r = o->getComponent<engine::MeshRenderer>();
+      if (!r || r->materialNames.empty() || r->materialNames.front().find("Additive") != std::string::npos) continue;
+      if (o->path().rfind(path + "/", 0) == 0) drawn.add(glm::mat4(1), *o, r->mesh);
+    }
+    if (drawn.hi.y - drawn.lo.y < 0.4f) continue;  // flat: a road, a rug
+    const glm::vec3 mid = (drawn.lo + drawn.hi) * 0.5f, half = (drawn.hi - drawn.lo) * 0.25f;
+    bool onReachableGround = false;
+    for (const glm::vec2 s : {glm::vec2(0, 0), glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(-1, 1), glm::vec2(1, 1)}) {
+      const glm::vec3 at(mid.x + s.x * half.x, piece->transform.position().y, mid.z + s.y * half.z);  // on the ground at its origin
+      const auto ground = nav.nearestPoint(at, 0.2f);
+      if (!ground || nav.findPath(*start, *ground, corners) != engine::PathStatus::Complete || corners.empty() ||
+          glm::distance(glm::vec2(corners.back().x, corners.back().z), glm::vec2(ground->x, ground->z)) > 0.1f)
+        continue;
+      onReachableGround = true;
+    }
+    if (!onReachableGround) continue;
+    ++reachable;
+    EXPECT_NE(piece->getComponent<kits::fps::PlayerBlocker>(), nullptr) << path << " stands where the player walks";
+  }
+  RecordProperty("reachable", reachable);
 }
 
 TEST(MissionPlacesShared, EachMissionIsBuiltOfSharedPiecesInAMixOfItsOwn) {
