@@ -34,7 +34,6 @@ namespace {
 constexpr int kMaxPath = 256;           // polygons in a path corridor
 constexpr int kMaxStraight = 256;       // points of a straight path
 constexpr int kQueryNodes = 4096;       // A* node pool of path searches
-constexpr int kFirstCapacity = 64;      // the crowd starts this big and doubles when full
 constexpr long kMaxCells = 4096L * 4096L;
 constexpr int kTileCells = 64;            // columns along a tile's side
 constexpr unsigned kMaxBuildThreads = 8;
@@ -76,43 +75,24 @@ struct CrowdDeleter {
   void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 };
 
-const float* v3(const glm::vec3& v) { return &v.x; }
+using nav_detail::finite;
+using nav_detail::kFirstCapacity;
+using nav_detail::v3;
 glm::vec3 gl(const float* f) { return {f[0], f[1], f[2]}; }
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 float dist(const float* a, const float* b) { return dtVdist(a, b); }
 
-struct AgentSlot {
-  AgentParams params;
-  glm::vec3 position{0.0f};     // where it stands while out of the crowd
-  glm::vec3 requested{0.0f};    // the destination as asked for
-  glm::vec3 destination{0.0f};  // the mesh point it leads to
+struct AgentSlot : nav_detail::AgentCore {
   dtPolyRef destinationRef = 0;
-  int crowd = -1;               // index in the crowd, -1 while out of it
-  std::uint32_t generation = 0;
-  float appliedSpeed = -1.0f;   // the speed last handed to the crowd
-  float brakeSpeed = 1e30f;     // the most it may walk to come to rest at the stopping distance
-  PathStatus status = PathStatus::None;
-  bool used = false;
-  bool enabled = true;
-  bool stopped = false;
-  bool arrived = false;
-  bool hasDestination = false;
-  bool pending = false;         // a path search is waiting for its turn
-  bool offMeshLogged = false;
+  bool pending = false;  // a path search is waiting for its turn
 };
 
 }  // namespace
 
-struct NavWorld::Impl {
-  NavWorldSettings settings;
+struct NavWorld::Impl : nav_detail::WorldCommon<AgentSlot> {
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-  int capacity = 0;
-  int polygons = 0;
   dtQueryFilter filter;
-  nav_detail::AgentSlots<AgentSlot> agents;
-  std::vector<std::int32_t> crowdOwner;  // crowd index -> agent slot, -1 when free
   std::vector<AgentId> pendingQueue;
   dtPolyRef path[kMaxPath];
   float straight[kMaxStraight * 3];
@@ -121,10 +101,6 @@ struct NavWorld::Impl {
     filter.setIncludeFlags(kWalkFlag);
     filter.setExcludeFlags(0);
   }
-
-  AgentSlot* get(AgentId id) { return agents.get(id); }
-  const AgentSlot* get(AgentId id) const { return agents.get(id); }
-  AgentId idOf(std::uint32_t index) const { return agents.idOf(index); }
 
   const dtCrowdAgent* agentOf(const AgentSlot& a) const { return a.crowd >= 0 ? crowd->getAgent(a.crowd) : nullptr; }
   dtCrowdAgent* editable(const AgentSlot& a) { return a.crowd >= 0 ? crowd->getEditableAgent(a.crowd) : nullptr; }
@@ -137,15 +113,6 @@ struct NavWorld::Impl {
     out = gl(pt);
     return true;
   }
-  glm::vec3 placementExtents(const AgentParams& p) const {
-    const float r = std::max(1.0f, 2.0f * p.radius);
-    return {r, std::max(1.0f, p.height), r};
-  }
-
-  float effectiveSpeed(const AgentSlot& a) const {
-    return a.stopped || a.arrived ? 0.0f : std::min(a.params.speed, a.brakeSpeed);
-  }
-
   dtCrowdAgentParams crowdParams(const AgentSlot& a) const {
     dtCrowdAgentParams p{};
     p.radius = a.params.radius;
@@ -202,10 +169,7 @@ struct NavWorld::Impl {
     dtPolyRef ref;
     glm::vec3 at;
     if (!nearest(a.position, placementExtents(a.params), ref, at)) {
-      if (!a.offMeshLogged)
-        log::warning("navigation: an agent at (" + std::to_string(a.position.x) + ", " + std::to_string(a.position.y) +
-                     ", " + std::to_string(a.position.z) + ") is not close enough to the navigation mesh");
-      a.offMeshLogged = true;
+      nav_detail::warnOffMesh(a);
       return false;
     }
     const dtCrowdAgentParams p = crowdParams(a);
@@ -346,9 +310,7 @@ struct NavWorld::Impl {
 };
 
 NavWorld::NavWorld(const NavWorldSettings& settings) : impl_(std::make_unique<Impl>()) {
-  impl_->settings = settings;
-  impl_->settings.maxAgents = std::max(1, settings.maxAgents);
-  impl_->settings.maxAgentRadius = settings.maxAgentRadius > 0.0f ? settings.maxAgentRadius : 1.0f;
+  impl_->settings = nav_detail::sanitized(settings);
 }
 
 NavWorld::~NavWorld() = default;
@@ -645,11 +607,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   }
   w.polygons = polygons;
 
-  int wanted = kFirstCapacity;
-  std::size_t enabled = 0;
-  for (const AgentSlot& a : w.agents) enabled += a.used && a.enabled;
-  while (wanted < static_cast<int>(enabled) && wanted < w.settings.maxAgents) wanted *= 2;
-  w.makeCrowd(std::min(wanted, w.settings.maxAgents));
+  w.makeCrowd(w.firstCapacity());
   for (std::uint32_t i = 0; i < w.agents.size(); ++i)
     if (w.agents[i].used) w.place(i);
   return true;
@@ -721,7 +679,10 @@ void NavWorld::removeAgent(AgentId id) {
   impl_->agents.remove(id);
 }
 
-bool NavWorld::contains(AgentId id) const noexcept { return impl_->get(id) != nullptr; }
+nav_detail::AgentCore* NavWorld::core(AgentId id) noexcept { return impl_->get(id); }
+const nav_detail::AgentCore* NavWorld::core(AgentId id) const noexcept { return impl_->get(id); }
+void NavWorld::reapply(nav_detail::AgentCore& a) { impl_->applyParams(static_cast<AgentSlot&>(a)); }
+
 std::size_t NavWorld::agentCount() const noexcept { return impl_->agents.live(); }
 
 void NavWorld::setEnabled(AgentId id, bool enabled) {
@@ -734,16 +695,6 @@ void NavWorld::setEnabled(AgentId id, bool enabled) {
     impl_->takeOut(*a);
     a->pending = false;
   }
-}
-
-bool NavWorld::isEnabled(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->enabled;
-}
-
-bool NavWorld::isOnNavMesh(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->crowd >= 0;
 }
 
 bool NavWorld::setDestination(AgentId id, const glm::vec3& destination) {
@@ -780,11 +731,6 @@ bool NavWorld::setDestination(AgentId id, const glm::vec3& destination) {
   return true;
 }
 
-glm::vec3 NavWorld::destination(AgentId id) const {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->hasDestination ? a->destination : position(id);
-}
-
 void NavWorld::resetPath(AgentId id) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
@@ -795,28 +741,11 @@ void NavWorld::resetPath(AgentId id) {
   if (a->crowd >= 0) impl_->crowd->resetMoveTarget(a->crowd);
 }
 
-void NavWorld::setStopped(AgentId id, bool stopped) {
-  AgentSlot* a = impl_->get(id);
-  if (!a || a->stopped == stopped) return;
-  a->stopped = stopped;
-  impl_->applyParams(*a);
-}
-
-bool NavWorld::isStopped(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->stopped;
-}
-
 void NavWorld::setParams(AgentId id, const AgentParams& params) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
   a->params = nav_detail::clampedParams(params, a->params, impl_->settings.maxAgentRadius);
   impl_->applyParams(*a);
-}
-
-AgentParams NavWorld::params(AgentId id) const {
-  const AgentSlot* a = impl_->get(id);
-  return a ? a->params : AgentParams{};
 }
 
 glm::vec3 NavWorld::position(AgentId id) const {
@@ -888,11 +817,6 @@ bool NavWorld::hasPath(AgentId id) const noexcept {
   const AgentSlot* a = impl_->get(id);
   const dtCrowdAgent* ag = a ? impl_->agentOf(*a) : nullptr;
   return a && a->hasDestination && ag && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
-}
-
-PathStatus NavWorld::pathStatus(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a ? a->status : PathStatus::None;
 }
 
 void NavWorld::update(float dt) {

@@ -76,6 +76,10 @@ struct AgentParams {
 
 enum class PathStatus : std::uint8_t { None, Complete, Partial, Invalid };
 
+namespace nav_detail {
+struct AgentCore;
+}
+
 class NavWorld {
  public:
   explicit NavWorld(const NavWorldSettings& settings = {});
@@ -162,6 +166,12 @@ class NavWorld {
 
  private:
   struct Impl;
+  // The slot of a live id (null for a stale one) and handing its changed settings to the crowd:
+  // each back end's own, so that the accessors both read alike are written once.
+  [[nodiscard]] nav_detail::AgentCore* core(AgentId id) noexcept;
+  [[nodiscard]] const nav_detail::AgentCore* core(AgentId id) const noexcept;
+  void reapply(nav_detail::AgentCore& a);
+
   std::unique_ptr<Impl> impl_;
   std::uint32_t meshChanges_ = 0;
 };

@@ -8,9 +8,20 @@
 
 namespace engine {
 namespace nav_detail {
-namespace {
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-}  // namespace
+
+NavWorldSettings sanitized(const NavWorldSettings& settings) {
+  NavWorldSettings s = settings;
+  s.maxAgents = std::max(1, settings.maxAgents);
+  s.maxAgentRadius = settings.maxAgentRadius > 0.0f ? settings.maxAgentRadius : 1.0f;
+  return s;
+}
+
+void warnOffMesh(AgentCore& a) {
+  if (!a.offMeshLogged)
+    log::warning("navigation: an agent at (" + std::to_string(a.position.x) + ", " + std::to_string(a.position.y) +
+                 ", " + std::to_string(a.position.z) + ") is not close enough to the navigation mesh");
+  a.offMeshLogged = true;
+}
 
 bool checkLevel(const LevelGeometry& level) {
   const auto& vertices = level.triangles.vertices;
@@ -54,6 +65,46 @@ bool NavWorld::build(const TriangleMesh& triangles, const NavMeshSettings& setti
   LevelGeometry level;
   level.triangles = triangles;
   return build(level, settings);
+}
+
+// The agent's own settings and state, read alike by both back ends.
+bool NavWorld::contains(AgentId id) const noexcept { return core(id) != nullptr; }
+
+bool NavWorld::isEnabled(AgentId id) const noexcept {
+  const nav_detail::AgentCore* a = core(id);
+  return a && a->enabled;
+}
+
+bool NavWorld::isOnNavMesh(AgentId id) const noexcept {
+  const nav_detail::AgentCore* a = core(id);
+  return a && a->crowd >= 0;
+}
+
+glm::vec3 NavWorld::destination(AgentId id) const {
+  const nav_detail::AgentCore* a = core(id);
+  return a && a->hasDestination ? a->destination : position(id);
+}
+
+void NavWorld::setStopped(AgentId id, bool stopped) {
+  nav_detail::AgentCore* a = core(id);
+  if (!a || a->stopped == stopped) return;
+  a->stopped = stopped;
+  reapply(*a);
+}
+
+bool NavWorld::isStopped(AgentId id) const noexcept {
+  const nav_detail::AgentCore* a = core(id);
+  return a && a->stopped;
+}
+
+AgentParams NavWorld::params(AgentId id) const {
+  const nav_detail::AgentCore* a = core(id);
+  return a ? a->params : AgentParams{};
+}
+
+PathStatus NavWorld::pathStatus(AgentId id) const noexcept {
+  const nav_detail::AgentCore* a = core(id);
+  return a ? a->status : PathStatus::None;
 }
 
 void NavWorld::setSpeed(AgentId id, float speed) {

@@ -3,6 +3,8 @@
 // of agent slots behind the ids.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -12,12 +14,44 @@
 
 namespace engine::nav_detail {
 
+// The crowd starts this big and doubles when full.
+inline constexpr int kFirstCapacity = 64;
+
+inline const float* v3(const glm::vec3& v) { return &v.x; }
+inline bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The world's settings with at least one agent and a radius to plan for.
+[[nodiscard]] NavWorldSettings sanitized(const NavWorldSettings& settings);
+
 // True when the level can be cut into a mesh; otherwise one log line says why.
 [[nodiscard]] bool checkLevel(const LevelGeometry& level);
 
 // The settings an agent takes when asked for `wanted`: no negative speeds or distances, the
 // radius within what the crowd plans for, and what is not a number left as it was.
 [[nodiscard]] AgentParams clampedParams(const AgentParams& wanted, const AgentParams& current, float maxAgentRadius);
+
+// What both back ends keep of an agent; each adds its own (the mesh reference of its destination,
+// what it reads back from the crowd).
+struct AgentCore {
+  AgentParams params;
+  glm::vec3 position{0.0f};     // where it stands while out of the crowd
+  glm::vec3 requested{0.0f};    // the destination as asked for
+  glm::vec3 destination{0.0f};  // the mesh point it leads to
+  int crowd = -1;               // index in the crowd, -1 while out of it
+  std::uint32_t generation = 0;
+  float appliedSpeed = -1.0f;   // the speed last handed to the crowd
+  float brakeSpeed = 1e30f;     // the most it may walk to come to rest at the stopping distance
+  PathStatus status = PathStatus::None;
+  bool used = false;
+  bool enabled = true;
+  bool stopped = false;
+  bool arrived = false;
+  bool hasDestination = false;
+  bool offMeshLogged = false;
+};
+
+// Logs, once until it is placed again, that the agent stands too far from the mesh to be put on it.
+void warnOffMesh(AgentCore& a);
 
 // The agents of a back end by id: a slot is reused once its agent is removed, with its
 // generation counted up so that the old id no longer finds it. `Slot` has `bool used` and
@@ -75,6 +109,36 @@ class AgentSlots {
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
+};
+
+// What both back ends' worlds keep beside their mesh and crowd.
+template <class Slot>
+struct WorldCommon {
+  NavWorldSettings settings;
+  int capacity = 0;
+  int polygons = 0;
+  AgentSlots<Slot> agents;
+  std::vector<std::int32_t> crowdOwner;  // crowd index -> agent slot, -1 when free
+
+  Slot* get(AgentId id) { return agents.get(id); }
+  const Slot* get(AgentId id) const { return agents.get(id); }
+  AgentId idOf(std::uint32_t index) const { return agents.idOf(index); }
+
+  static glm::vec3 placementExtents(const AgentParams& p) {
+    const float r = std::max(1.0f, 2.0f * p.radius);
+    return {r, std::max(1.0f, p.height), r};
+  }
+  static float effectiveSpeed(const AgentCore& a) {
+    return a.stopped || a.arrived ? 0.0f : std::min(a.params.speed, a.brakeSpeed);
+  }
+  // The size of the crowd a new mesh starts with: room for every enabled agent.
+  int firstCapacity() const {
+    int wanted = kFirstCapacity;
+    std::size_t enabled = 0;
+    for (const Slot& a : agents) enabled += a.used && a.enabled;
+    while (wanted < static_cast<int>(enabled) && wanted < settings.maxAgents) wanted *= 2;
+    return std::min(wanted, settings.maxAgents);
+  }
 };
 
 }  // namespace engine::nav_detail

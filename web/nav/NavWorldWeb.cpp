@@ -39,7 +39,6 @@ int outpost_nav_slide(int index, const float* pos, float* out);
 namespace engine {
 namespace {
 
-constexpr int kFirstCapacity = 64;
 constexpr int kMaxCorners = 256;
 constexpr float kArrivedEpsilon = 0.01f;
 constexpr float kFollowWithoutSearch = 1.0f;  // metres a destination on the same polygon may move
@@ -48,8 +47,9 @@ constexpr int kAnticipateTurns = 1, kObstacleAvoidance = 2, kOptimizeVis = 8, kO
 constexpr int kTargetFailed = 1, kTargetValid = 2, kTargetRequesting = 3, kTargetWaitingForQueue = 4,
               kTargetWaitingForPath = 5;
 
-const float* v3(const glm::vec3& v) { return &v.x; }
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+using nav_detail::finite;
+using nav_detail::kFirstCapacity;
+using nav_detail::v3;
 
 // What the crowd says of an agent after an update.
 struct Reading {
@@ -59,41 +59,17 @@ struct Reading {
   float cornerDistance = 0.0f;
 };
 
-struct AgentSlot {
-  AgentParams params;
-  glm::vec3 position{0.0f};
-  glm::vec3 requested{0.0f};
-  glm::vec3 destination{0.0f};
+struct AgentSlot : nav_detail::AgentCore {
   std::uint32_t destinationRef = 0;
-  int crowd = -1;
-  std::uint32_t generation = 0;
-  float appliedSpeed = -1.0f;
-  float brakeSpeed = 1e30f;
-  PathStatus status = PathStatus::None;
   Reading read;
-  bool used = false;
-  bool enabled = true;
-  bool stopped = false;
-  bool arrived = false;
-  bool hasDestination = false;
-  bool offMeshLogged = false;
 };
 
 }  // namespace
 
-struct NavWorld::Impl {
-  NavWorldSettings settings;
+struct NavWorld::Impl : nav_detail::WorldCommon<AgentSlot> {
   bool mesh = false;
   bool crowd = false;
-  int capacity = 0;
-  int polygons = 0;
-  nav_detail::AgentSlots<AgentSlot> agents;
-  std::vector<std::int32_t> crowdOwner;
   std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
-
-  AgentSlot* get(AgentId id) { return agents.get(id); }
-  const AgentSlot* get(AgentId id) const { return agents.get(id); }
-  AgentId idOf(std::uint32_t index) const { return agents.idOf(index); }
 
   bool nearest(const glm::vec3& p, const glm::vec3& halfExtents, std::uint32_t& ref, glm::vec3& out) const {
     if (!mesh || !finite(p)) return false;
@@ -102,13 +78,6 @@ struct NavWorld::Impl {
     if (!ref) return false;
     out = {pt[0], pt[1], pt[2]};
     return true;
-  }
-  glm::vec3 placementExtents(const AgentParams& p) const {
-    const float r = std::max(1.0f, 2.0f * p.radius);
-    return {r, std::max(1.0f, p.height), r};
-  }
-  float effectiveSpeed(const AgentSlot& a) const {
-    return a.stopped || a.arrived ? 0.0f : std::min(a.params.speed, a.brakeSpeed);
   }
   // radius, height, acceleration, speed, collision range, optimisation range, separation,
   // update flags, avoidance type.
@@ -160,10 +129,7 @@ struct NavWorld::Impl {
     std::uint32_t ref;
     glm::vec3 at;
     if (!nearest(a.position, placementExtents(a.params), ref, at)) {
-      if (!a.offMeshLogged)
-        log::warning("navigation: an agent at (" + std::to_string(a.position.x) + ", " + std::to_string(a.position.y) +
-                     ", " + std::to_string(a.position.z) + ") is not close enough to the navigation mesh");
-      a.offMeshLogged = true;
+      nav_detail::warnOffMesh(a);
       return false;
     }
     float p[9];
@@ -236,9 +202,7 @@ struct NavWorld::Impl {
 };
 
 NavWorld::NavWorld(const NavWorldSettings& settings) : impl_(std::make_unique<Impl>()) {
-  impl_->settings = settings;
-  impl_->settings.maxAgents = std::max(1, settings.maxAgents);
-  impl_->settings.maxAgentRadius = settings.maxAgentRadius > 0.0f ? settings.maxAgentRadius : 1.0f;
+  impl_->settings = nav_detail::sanitized(settings);
 }
 
 NavWorld::~NavWorld() {
@@ -278,11 +242,7 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
   }
   w.mesh = true;
   w.polygons = polygons;
-  int wanted = kFirstCapacity;
-  std::size_t enabled = 0;
-  for (const AgentSlot& a : w.agents) enabled += a.used && a.enabled;
-  while (wanted < static_cast<int>(enabled) && wanted < w.settings.maxAgents) wanted *= 2;
-  w.makeCrowd(std::min(wanted, w.settings.maxAgents));
+  w.makeCrowd(w.firstCapacity());
   for (std::uint32_t i = 0; i < w.agents.size(); ++i)
     if (w.agents[i].used) w.place(i);
   return true;
@@ -347,7 +307,10 @@ void NavWorld::removeAgent(AgentId id) {
   impl_->agents.remove(id);
 }
 
-bool NavWorld::contains(AgentId id) const noexcept { return impl_->get(id) != nullptr; }
+nav_detail::AgentCore* NavWorld::core(AgentId id) noexcept { return impl_->get(id); }
+const nav_detail::AgentCore* NavWorld::core(AgentId id) const noexcept { return impl_->get(id); }
+void NavWorld::reapply(nav_detail::AgentCore& a) { impl_->applyParams(static_cast<AgentSlot&>(a)); }
+
 std::size_t NavWorld::agentCount() const noexcept { return impl_->agents.live(); }
 
 void NavWorld::setEnabled(AgentId id, bool enabled) {
@@ -356,16 +319,6 @@ void NavWorld::setEnabled(AgentId id, bool enabled) {
   a->enabled = enabled;
   if (enabled) impl_->place(id.index);
   else impl_->takeOut(*a);
-}
-
-bool NavWorld::isEnabled(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->enabled;
-}
-
-bool NavWorld::isOnNavMesh(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->crowd >= 0;
 }
 
 bool NavWorld::setDestination(AgentId id, const glm::vec3& destination) {
@@ -395,11 +348,6 @@ bool NavWorld::setDestination(AgentId id, const glm::vec3& destination) {
   return true;
 }
 
-glm::vec3 NavWorld::destination(AgentId id) const {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->hasDestination ? a->destination : position(id);
-}
-
 void NavWorld::resetPath(AgentId id) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
@@ -412,28 +360,11 @@ void NavWorld::resetPath(AgentId id) {
   }
 }
 
-void NavWorld::setStopped(AgentId id, bool stopped) {
-  AgentSlot* a = impl_->get(id);
-  if (!a || a->stopped == stopped) return;
-  a->stopped = stopped;
-  impl_->applyParams(*a);
-}
-
-bool NavWorld::isStopped(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a && a->stopped;
-}
-
 void NavWorld::setParams(AgentId id, const AgentParams& params) {
   AgentSlot* a = impl_->get(id);
   if (!a) return;
   a->params = nav_detail::clampedParams(params, a->params, impl_->settings.maxAgentRadius);
   impl_->applyParams(*a);
-}
-
-AgentParams NavWorld::params(AgentId id) const {
-  const AgentSlot* a = impl_->get(id);
-  return a ? a->params : AgentParams{};
 }
 
 glm::vec3 NavWorld::position(AgentId id) const {
@@ -498,11 +429,6 @@ bool NavWorld::pathPending(AgentId id) const noexcept {
 bool NavWorld::hasPath(AgentId id) const noexcept {
   const AgentSlot* a = impl_->get(id);
   return a && a->hasDestination && a->crowd >= 0 && a->read.targetState == kTargetValid;
-}
-
-PathStatus NavWorld::pathStatus(AgentId id) const noexcept {
-  const AgentSlot* a = impl_->get(id);
-  return a ? a->status : PathStatus::None;
 }
 
 void NavWorld::update(float dt) {
