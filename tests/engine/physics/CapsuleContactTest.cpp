@@ -1,4 +1,5 @@
 // A standing capsule's contacts: which way pushes it out of each shape and how deep it is in.
+#include "ColliderDescs.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <array>
@@ -8,15 +9,6 @@
 
 namespace engine {
 namespace {
-
-const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
-
-ColliderDesc solid(const Shape& shape, bool trigger = false) {
-  ColliderDesc d;
-  d.shape = shape;
-  d.isTrigger = trigger;
-  return d;
-}
 
 struct ContactCase {
   const char* name;
@@ -45,7 +37,7 @@ TEST(CapsuleContacts, NormalAndDepthPerShape) {
   for (const ContactCase& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsWorld world;
-    const ColliderId id = world.addCollider(solid(c.shape), c.position, c.rotation);
+    const ColliderId id = world.addCollider(desc(c.shape), c.position, c.rotation);
     std::array<CapsuleContact, 8> out;
     const std::size_t n = world.capsuleContacts({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, 0.15f, out);
     ASSERT_GE(n, 1u);
@@ -59,11 +51,11 @@ TEST(CapsuleContacts, NormalAndDepthPerShape) {
 
 TEST(CapsuleContacts, LeavesOutTriggersDynamicBodiesTheIgnoredAndTheFarAway) {
   PhysicsWorld world;
-  const ColliderId self = world.addCollider(solid(Shape::capsule(0.5f, 2.0f)), {0, 1, 0}, kNoTurn);
-  world.addCollider(solid(Shape::box({1, 1, 1}), true), {0, 1, 0}, kNoTurn);  // a trigger around it
-  const ColliderId body = world.addCollider(solid(Shape::sphere(0.3f)), {0.7f, 1, 0}, kNoTurn);
+  const ColliderId self = world.addCollider(desc(Shape::capsule(0.5f, 2.0f)), {0, 1, 0}, kNoTurn);
+  world.addCollider(desc(Shape::box({1, 1, 1}), 0, true), {0, 1, 0}, kNoTurn);  // a trigger around it
+  const ColliderId body = world.addCollider(desc(Shape::sphere(0.3f)), {0.7f, 1, 0}, kNoTurn);
   world.attachBody(body, BodyDesc{});
-  world.addCollider(solid(Shape::box({1, 1, 1})), {0, 1, 3}, kNoTurn);  // 1.5 beyond the skin
+  world.addCollider(desc(Shape::box({1, 1, 1})), {0, 1, 3}, kNoTurn);  // 1.5 beyond the skin
   std::array<CapsuleContact, 4> out;
   EXPECT_EQ(world.capsuleContacts({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, 0.1f, out, kDefaultRaycastLayers, self), 0u);
   EXPECT_EQ(world.capsuleContacts({0, 0.5f, 0}, {0, 1.5f, 0}, 0.5f, 0.1f, out), 1u) << "its own collider";

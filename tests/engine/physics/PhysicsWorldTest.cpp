@@ -12,23 +12,13 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <gtest/gtest.h>
 
+#include "ColliderDescs.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-const glm::quat kNoTurn(1.0f, 0.0f, 0.0f, 0.0f);
-
-ColliderDesc desc(const Shape& shape, int layer = 0, bool trigger = false, Motion motion = Motion::Moving) {
-  ColliderDesc d;
-  d.shape = shape;
-  d.layer = layer;
-  d.isTrigger = trigger;
-  d.motion = motion;
-  return d;
-}
-
 struct RayCase {
   const char* name;
   Shape shape;

@@ -74,6 +74,13 @@ class AdsManagerTest : public ::testing::Test {
     m.StartAppDeveloperID = kStartApp;
     m.UnityAdsId = "1234567";
   }
+  // A table's next row: a new engine, every network configured and started under `preset`.
+  void startAllConfigured(const char* preset) {
+    restart();
+    sim().applyPreset(preset);
+    configureAll();
+    ads().Initialize();
+  }
 
   std::vector<std::string> log;
 
@@ -194,10 +201,7 @@ const Interstitial kInterstitials[] = {
 TEST_F(AdsManagerTest, InterstitialRequestFetchesAndShowsOnArrival) {
   for (const Interstitial& n : kInterstitials) {
     SCOPED_TRACE(n.name);
-    restart();
-    sim().applyPreset("sticky");
-    configureAll();
-    ads().Initialize();
+    startAllConfigured("sticky");
     (ads().*n.show)();
     EXPECT_TRUE((ads().*n.pending)());
     EXPECT_EQ(onScreen(n.network), 0) << "nothing before the fetch completes";
@@ -213,10 +217,7 @@ TEST_F(AdsManagerTest, InterstitialRequestFetchesAndShowsOnArrival) {
 TEST_F(AdsManagerTest, HideBeforeTheFetchCompletesPreventsTheAd) {
   for (const Interstitial& n : kInterstitials) {
     SCOPED_TRACE(n.name);
-    restart();
-    sim().applyPreset("sticky");
-    configureAll();
-    ads().Initialize();
+    startAllConfigured("sticky");
     (ads().*n.show)();
     (ads().*n.hide)();
     EXPECT_FALSE((ads().*n.pending)());
@@ -228,10 +229,7 @@ TEST_F(AdsManagerTest, HideBeforeTheFetchCompletesPreventsTheAd) {
 TEST_F(AdsManagerTest, AFailedFetchClearsTheFlagExceptForAdMobAndAdBuddiz) {
   for (const Interstitial& n : kInterstitials) {
     SCOPED_TRACE(n.name);
-    restart();
-    sim().applyPreset("nofill");
-    configureAll();
-    ads().Initialize();
+    startAllConfigured("nofill");
     (ads().*n.show)();
     pump(20);
     EXPECT_EQ((ads().*n.pending)(), !n.failureClearsFlag);

@@ -1,26 +1,19 @@
 // The soldier's gun: cadence by the soldier's animation state, damage only while fully seen.
 #include "support/World.h"
 
+#include "FlashProbe.h"
+
 #include "game/enemies/CharacterAnimation.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/MuzzleFlashControl.h"
 #include "game/mission/MissionManager.h"
 
 using testing_support::World;
+using testing_support::flashesSeen;
 using namespace game;
 using S = SoldierAnimation::soldierAnimation;
 
 namespace {
-// Marks every muzzle flash copied in, with the game time and its parent.
-std::vector<std::pair<double, std::string>> g_flashes;
-struct FlashProbe : engine::Component {
-  static void describe(engine::ClassBuilder<FlashProbe>&) {}
-  void start() override {  // a frame after the shot, once the gun has parented it
-    g_flashes.emplace_back(engine().time.time - engine().time.deltaTime, object().parent() ? object().parent()->name : "");
-  }
-};
-OUTPOST_COMPONENT(FlashProbe)
-
 // A soldier without patrol points stands still; the test drives its animation state.
 const char* kScene = R"(
 templates:
@@ -47,7 +40,7 @@ struct Rig {
   Enemy* enemy = nullptr;
   int flashes = 0;  // copies made so far
   explicit Rig() {
-    g_flashes.clear();
+    flashesSeen().clear();
     EXPECT_TRUE(w.load(kScene));
     anim = w.get<SoldierAnimation>("Soldier/Body");
     enemy = w.get<Enemy>("Soldier");
@@ -55,14 +48,14 @@ struct Rig {
   void set(S s) { anim->soldierCurrentAnimationState = s; }
   // Frames until `seconds` have passed; returns the game times of the shots seen.
   std::vector<double> run(double seconds) {
-    const size_t before = g_flashes.size();
+    const size_t before = flashesSeen().size();
     w.seconds(seconds);
     std::vector<double> shots;
-    for (size_t i = before; i < g_flashes.size(); ++i) {
-      EXPECT_EQ(g_flashes[i].second, "Muzzle") << "a flash is the muzzle's child";
-      shots.push_back(g_flashes[i].first);
+    for (size_t i = before; i < flashesSeen().size(); ++i) {
+      EXPECT_EQ(flashesSeen()[i].second, "Muzzle") << "a flash is the muzzle's child";
+      shots.push_back(flashesSeen()[i].first);
     }
-    flashes = static_cast<int>(g_flashes.size());
+    flashes = static_cast<int>(flashesSeen().size());
     return shots;
   }
 };

@@ -2,6 +2,8 @@
 // tables of watched states, and no flash or harm while the mission is not Playing.
 #include "support/World.h"
 
+#include "FlashProbe.h"
+
 #include "game/enemies/CharacterAnimation.h"
 #include "game/enemies/MuzzleFlashControl_Viillain.h"
 #include "game/mission/MissionManager.h"
@@ -10,25 +12,16 @@
 #include <vector>
 
 using testing_support::World;
+using testing_support::flashesSeen;
 using namespace game;
 using State = MissionManager::MissionState;
 
 namespace {
-// Marks each muzzle flash copied in: the game time of its shot and its parent.
-std::vector<std::pair<double, std::string>> g_shots;
-struct VillainFlashProbe : engine::Component {
-  static void describe(engine::ClassBuilder<VillainFlashProbe>&) {}
-  void start() override {  // the frame after the shot
-    g_shots.emplace_back(engine().time.time - engine().time.deltaTime, object().parent() ? object().parent()->name : "");
-  }
-};
-OUTPOST_COMPONENT(VillainFlashProbe)
-
 // Each gun on a muzzle under the villain's body, the controllers driven by the test.
 const char* kScene = R"(
 templates:
   - name: Flash
-    components: [{type: VillainFlashProbe}, {type: TimedDestroy, destroyTime: 0.05}]
+    components: [{type: FlashProbe}, {type: TimedDestroy, destroyTime: 0.05}]
 objects:
   - name: Mission
     components: [{type: MissionManager, CurrentMissionState: Playing}]
@@ -77,11 +70,11 @@ const std::vector<Gun>& guns() {
 
 // Shot times (game time) of one muzzle while `seconds` pass.
 std::vector<double> shots(World& w, const char* muzzle, double seconds) {
-  const size_t before = g_shots.size();
+  const size_t before = flashesSeen().size();
   w.seconds(seconds);
   std::vector<double> out;
-  for (size_t i = before; i < g_shots.size(); ++i)
-    if (g_shots[i].second == muzzle) out.push_back(g_shots[i].first);
+  for (size_t i = before; i < flashesSeen().size(); ++i)
+    if (flashesSeen()[i].second == muzzle) out.push_back(flashesSeen()[i].first);
   return out;
 }
 }  // namespace
@@ -92,7 +85,7 @@ TEST(VillainGuns, FireByTheirTableOfWatchedStates) {
     std::vector<int> cases = g.rearm;
     cases.insert(cases.end(), g.keep.begin(), g.keep.end());
     for (int between : cases) {
-      g_shots.clear();
+      flashesSeen().clear();
       World w;
       ASSERT_TRUE(w.load(kScene));
       g.set(w, g.shoot);
@@ -109,7 +102,7 @@ TEST(VillainGuns, FireByTheirTableOfWatchedStates) {
       const bool rearms = std::find(g.rearm.begin(), g.rearm.end(), between) != g.rearm.end();
       EXPECT_NEAR(again[0] - back, rearms ? 1.0 : 0.0, 0.05) << "between bursts: state " << between;
     }
-    g_shots.clear();
+    flashesSeen().clear();
     World w;
     ASSERT_TRUE(w.load(kScene));
     g.set(w, g.die);
@@ -122,7 +115,7 @@ TEST(VillainGuns, NeitherFlashNorHurtWhileTheMissionIsNotPlayingYetKeepTheirCade
   for (State pause : {State::Paused, State::EntryScene, State::Reviving}) {
     for (const Gun& g : guns()) {
       SCOPED_TRACE(std::string(g.name) + " state " + std::to_string(int(pause)));
-      g_shots.clear();
+      flashesSeen().clear();
       World w;
       ASSERT_TRUE(w.load(kScene));
       auto* mission = w.get<MissionManager>("Mission");
