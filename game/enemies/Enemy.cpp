@@ -143,10 +143,36 @@ void Enemy::onHeadShot() {
 
 // ---- the per-frame step -------------------------------------------------------------------------
 
+namespace {
+// Starts loading the first line of what a reference points to. A soldier's parts lie scattered
+// over the level's memory; asked for together at the start of its step, their misses overlap
+// instead of coming one after another as the step reaches each.
+template <class T>
+void ahead(const engine::Ref<T>& r, int lines = 1) {
+  if (const T* p = r.get())
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(reinterpret_cast<const char*>(p) + 64 * i);
+}
+}  // namespace
+
 void Enemy::update() {
   if (!isAlive) return;
   const engine::SceneObject* dest = currentDestination.get();
   if (!dest) return;  // before the first patrol point or the first alert
+  // What this step reads beyond the component's first line: its other hot fields, the object,
+  // the animation controller, and by state the agent or the eyes.
+  const char* self = reinterpret_cast<const char*>(this);
+  for (const char* line = self + 64; line < reinterpret_cast<const char*>(&dropWeapon); line += 64)
+    __builtin_prefetch(line);
+  __builtin_prefetch(&object());
+  ahead(m_animationPlayer, 2);
+  if (enemyCurrentState == currentState::Attack) {
+    ahead(m_raycastObject1);
+    ahead(m_raycastObject2);
+    ahead(eye1_.look);
+    ahead(eye2_.look);
+  } else {
+    ahead(m_navMeshAgent);
+  }
   const float d = glm::distance(transform().position(), dest->transform.position());
   switch (enemyCurrentState) {
     case currentState::Idle: patrol(d); break;
