@@ -4,6 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Settings.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
@@ -143,35 +144,25 @@ void Enemy::onHeadShot() {
 
 // ---- the per-frame step -------------------------------------------------------------------------
 
-namespace {
-// Starts loading the first line of what a reference points to. A soldier's parts lie scattered
-// over the level's memory; asked for together at the start of its step, their misses overlap
-// instead of coming one after another as the step reaches each.
-template <class T>
-void ahead(const engine::Ref<T>& r, int lines = 1) {
-  if (const T* p = r.get())
-    for (int i = 0; i < lines; ++i) __builtin_prefetch(reinterpret_cast<const char*>(p) + 64 * i);
-}
-}  // namespace
-
 void Enemy::update() {
   if (!isAlive) return;
   const engine::SceneObject* dest = currentDestination.get();
   if (!dest) return;  // before the first patrol point or the first alert
-  // What this step reads beyond the component's first line: its other hot fields, the object,
-  // the animation controller, and by state the agent or the eyes.
-  const char* self = reinterpret_cast<const char*>(this);
-  for (const char* line = self + 64; line < reinterpret_cast<const char*>(&dropWeapon); line += 64)
-    __builtin_prefetch(line);
-  __builtin_prefetch(&object());
-  ahead(m_animationPlayer, 2);
+  // What this step will read, asked for together: a soldier's parts lie scattered over the
+  // level's memory, and their misses then overlap instead of coming one after another as the
+  // step reaches each. Its other hot fields, the object, the animation controller, and by state
+  // the agent or the eyes.
+  engine::prefetchLines(this, static_cast<std::size_t>(reinterpret_cast<const char*>(&dropWeapon) -
+                                                       reinterpret_cast<const char*>(this)));
+  engine::prefetchLines(&object(), 64);
+  m_animationPlayer.prefetch(128);
   if (enemyCurrentState == currentState::Attack) {
-    ahead(m_raycastObject1);
-    ahead(m_raycastObject2);
-    ahead(eye1_.look);
-    ahead(eye2_.look);
+    m_raycastObject1.prefetch();
+    m_raycastObject2.prefetch();
+    eye1_.look.prefetch();
+    eye2_.look.prefetch();
   } else {
-    ahead(m_navMeshAgent);
+    m_navMeshAgent.prefetch();
   }
   const float d = glm::distance(transform().position(), dest->transform.position());
   switch (enemyCurrentState) {
