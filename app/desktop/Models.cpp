@@ -46,7 +46,7 @@ struct GunBuilder {
   }
   void wood(glm::vec3 c, glm::vec3 s, float pitch = 0) { box(c, s, glm::vec3(1), pitch, Surface::Wood); }
   // A pistol grip under the receiver, raked back.
-  void grip(glm::vec3 col, float z = 0) { box({0, -0.055f, z - 0.01f}, {0.03f, 0.11f, 0.045f}, col, -0.3f); }
+  void grip(glm::vec3 col, float z = 0) { box({0, -0.055f, z - 0.01f}, {0.03f, 0.11f, 0.045f}, col, 0.3f); }
   void trigger(float z = 0.04f) { box({0, -0.02f, z}, {0.008f, 0.03f, 0.05f}, kSteel); }
 };
 
@@ -70,13 +70,26 @@ bool gunParts(std::string_view mesh, std::vector<Part>& out) {
     return true;
   }
   if (has(mesh, "1911") || has(mesh, "pistol")) {
-    g.box({0, 0.03f, 0.05f}, {0.03f, 0.032f, 0.2f}, kBlued);               // slide
-    g.box({0, 0.008f, 0.04f}, {0.027f, 0.02f, 0.16f}, kSteel);             // frame
-    g.box({0, -0.05f, -0.02f}, {0.03f, 0.1f, 0.045f}, glm::vec3(1), -0.25f, Surface::Wood);  // grip panels
-    g.box({0, -0.012f, 0.035f}, {0.008f, 0.025f, 0.04f}, kSteel);          // trigger guard
-    g.rod({0, 0.03f, 0.155f}, 0.014f, 0.012f, kPolymer);                   // muzzle
-    g.box({0, 0.05f, 0.14f}, {0.004f, 0.008f, 0.006f}, kSteel);            // front sight
-    g.box({0, 0.05f, -0.035f}, {0.018f, 0.008f, 0.008f}, kSteel);          // rear sight
+    // A 1911, 22 cm long and 13.5 cm high: a 21 cm slide over a frame with a trigger guard, and
+    // a 9 cm grip raked back 18 degrees, its top under the slide's back third.
+    constexpr float kRake = 0.31f;
+    const glm::vec3 down{0, -std::cos(kRake), -std::sin(kRake)};  // along the grip, top to base
+    const glm::vec3 gripTop{0, 0.0f, -0.026f};
+    g.box({0, 0.03f, 0.05f}, {0.024f, 0.03f, 0.21f}, kBlued);              // slide
+    for (int i = 0; i < 4; ++i)                                            // its grasping grooves
+      g.box({0, 0.03f, -0.046f + 0.007f * static_cast<float>(i)}, {0.025f, 0.024f, 0.002f}, kSteel);
+    g.box({0, 0.007f, 0.035f}, {0.022f, 0.016f, 0.17f}, kSteel);           // frame
+    g.box(gripTop + down * 0.045f, {0.028f, 0.09f, 0.046f}, kSteel, kRake);  // grip: its straps
+    g.box(gripTop + down * 0.048f, {0.031f, 0.074f, 0.032f}, glm::vec3(1), kRake, Surface::Wood);  // and panels
+    g.box(gripTop + down * 0.092f, {0.028f, 0.006f, 0.044f}, kSteel, kRake);  // magazine base
+    g.box({0, 0.004f, -0.058f}, {0.022f, 0.01f, 0.02f}, kSteel);           // grip safety's tang
+    g.box({0, 0.046f, -0.058f}, {0.008f, 0.014f, 0.008f}, kSteel, -0.4f);  // hammer
+    g.box({0, -0.023f, 0.026f}, {0.008f, 0.004f, 0.048f}, kSteel);         // trigger guard: its bow
+    g.box({0, -0.011f, 0.049f}, {0.008f, 0.026f, 0.004f}, kSteel, -0.2f);  // and its front
+    g.box({0, -0.008f, 0.014f}, {0.006f, 0.016f, 0.006f}, kSteel);         // trigger
+    g.rod({0, 0.03f, 0.156f}, 0.012f, 0.006f, kPolymer);                   // muzzle
+    g.box({0, 0.048f, 0.145f}, {0.004f, 0.007f, 0.006f}, kSteel);          // front sight
+    g.box({0, 0.048f, -0.048f}, {0.016f, 0.007f, 0.008f}, kSteel);         // rear sight
     return true;
   }
   if (has(mesh, "shotgun")) {
@@ -84,7 +97,7 @@ bool gunParts(std::string_view mesh, std::vector<Part>& out) {
     g.rod({0, 0.04f, 0.42f}, 0.024f, 0.56f, kBlued);                       // barrel
     g.rod({0, 0.012f, 0.36f}, 0.022f, 0.42f, kSteel);                      // magazine tube
     g.wood({0, 0.008f, 0.33f}, {0.048f, 0.045f, 0.18f});                    // pump
-    g.wood({0, -0.025f, -0.26f}, {0.04f, 0.09f, 0.34f}, 0.12f);             // stock
+    g.wood({0, -0.025f, -0.26f}, {0.04f, 0.09f, 0.34f}, -0.12f);            // stock
     g.grip(glm::vec3(0.35f, 0.22f, 0.12f), -0.06f);
     g.trigger(0.0f);
     g.box({0, 0.058f, 0.69f}, {0.006f, 0.01f, 0.008f}, kSteel);            // bead
@@ -94,7 +107,7 @@ bool gunParts(std::string_view mesh, std::vector<Part>& out) {
     g.box({0, 0.03f, 0.05f}, {0.045f, 0.06f, 0.3f}, kPolymer);             // receiver
     g.box({0, 0.015f, 0.25f}, {0.052f, 0.05f, 0.12f}, kSteel);             // handguard
     g.rod({0, 0.035f, 0.34f}, 0.018f, 0.1f, kSteel);                       // barrel
-    g.box({0, -0.07f, 0.12f}, {0.022f, 0.13f, 0.04f}, kSteel, 0.35f);      // curved magazine
+    g.box({0, -0.07f, 0.12f}, {0.022f, 0.13f, 0.04f}, kSteel, -0.35f);     // curved magazine
     g.box({-0.012f, 0.03f, -0.2f}, {0.008f, 0.01f, 0.2f}, kSteel);         // stock rods
     g.box({0.012f, 0.03f, -0.2f}, {0.008f, 0.01f, 0.2f}, kSteel);
     g.box({0, 0.0f, -0.3f}, {0.035f, 0.08f, 0.015f}, kPolymer);            // butt plate
@@ -114,9 +127,9 @@ bool gunParts(std::string_view mesh, std::vector<Part>& out) {
       g.rod({0, -0.08f, 0.06f}, 0.16f, 0.07f, kSteel);                     // drum
       g.box({0, 0.0f, 0.5f}, {0.1f, 0.01f, 0.01f}, kSteel);                // bipod
     } else {
-      g.box({0, -0.1f, 0.1f}, {0.03f, 0.2f, 0.06f}, kOrange, 0.38f);       // curved magazine
+      g.box({0, -0.1f, 0.1f}, {0.03f, 0.2f, 0.06f}, kOrange, -0.38f);      // curved magazine
     }
-    g.wood({0, -0.02f, -0.27f}, {0.042f, 0.1f, 0.3f}, 0.15f);              // stock
+    g.wood({0, -0.02f, -0.27f}, {0.042f, 0.1f, 0.3f}, -0.15f);             // stock
     g.box({0, 0.075f, 0.42f}, {0.006f, 0.03f, 0.01f}, kSteel);             // front sight
     g.grip(glm::vec3(0.45f, 0.28f, 0.14f), -0.05f);
     g.trigger(-0.01f);
@@ -129,7 +142,7 @@ bool gunParts(std::string_view mesh, std::vector<Part>& out) {
     for (int i = 0; i < 4; ++i) g.box({0, 0.03f, 0.2f + 0.06f * static_cast<float>(i)}, {0.058f, 0.058f, 0.012f}, kPolymer);
     g.rod({0, 0.03f, 0.52f}, 0.014f, 0.2f, kSteel);                        // barrel
     g.box({0, 0.07f, 0.45f}, {0.008f, 0.05f, 0.012f}, kSteel);             // front sight post
-    g.box({0, -0.09f, 0.1f}, {0.026f, 0.16f, 0.06f}, kSteel, 0.12f);       // magazine
+    g.box({0, -0.09f, 0.1f}, {0.026f, 0.16f, 0.06f}, kSteel, -0.12f);      // magazine
     g.rod({0, 0.035f, -0.2f}, 0.03f, 0.16f, kPolymer);                     // buffer tube
     g.box({0, 0.005f, -0.3f}, {0.04f, 0.09f, 0.14f}, kPolymer);            // stock
     g.grip(kPolymer);
@@ -145,7 +158,7 @@ bool gunParts(std::string_view mesh, std::vector<Part>& out) {
     g.rod({0, 0.105f, 0.22f}, 0.05f, 0.05f, kPolymer);                     // objective bell
     g.rod({0, 0.105f, -0.12f}, 0.044f, 0.05f, kPolymer);                   // eyepiece
     g.box({0, 0.075f, 0.05f}, {0.02f, 0.03f, 0.12f}, kSteel);              // mount
-    g.box({0, -0.07f, 0.1f}, {0.026f, 0.1f, 0.07f}, kSteel, 0.15f);        // magazine
+    g.box({0, -0.07f, 0.1f}, {0.026f, 0.1f, 0.07f}, kSteel, -0.15f);       // magazine
     g.wood({0, 0.02f, -0.2f}, {0.04f, 0.03f, 0.3f});                        // skeleton stock: top bar
     g.wood({0, -0.08f, -0.26f}, {0.04f, 0.03f, 0.24f}, 0.12f);             // lower bar
     g.wood({0, -0.035f, -0.37f}, {0.042f, 0.13f, 0.06f});                   // butt

@@ -87,3 +87,29 @@ TEST(Pictures, TheKnifeIsAGripAGuardAndABladeThatNarrowsToAPoint) {
   EXPECT_GT(at(0.6f), at(0.2f)) << "the blade is deeper than the grip";
   EXPECT_LT(at(0.95f), at(0.6f) / 2) << "and narrows to a point";
 }
+
+// The M1911 has a pistol's proportions: as high as about five eighths of its length, its grip
+// raked back from under the slide (its base further back than its top), not a slab.
+TEST(Pictures, TheM1911sGripRakesBackUnderASlideLongerThanTheGunIsHigh) {
+  constexpr int kSize = 256;
+  const auto px = outpost::desktop::paintPicture("WeaponM1911", kSize);
+  const auto solid = [&](int x, int y) { return px[(static_cast<size_t>(y) * kSize + x) * 4 + 3] > 128; };
+  int left = kSize, right = -1, top = kSize, bottom = -1;
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x)
+      if (solid(x, y)) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GT(right - left, kSize / 2);
+  const float high = static_cast<float>(bottom - top) / static_cast<float>(right - left);
+  EXPECT_GT(high, 0.5f);
+  EXPECT_LT(high, 0.68f) << "a grip hanging far below the slide";
+  // Mean column of the solid pixels in a band of rows (fractions of the height from the top).
+  const auto meanX = [&](float from, float to) {
+    double sum = 0;
+    int n = 0;
+    for (int y = top + static_cast<int>(from * static_cast<float>(bottom - top)); y <= top + static_cast<int>(to * static_cast<float>(bottom - top)); ++y)
+      for (int x = left; x <= right; ++x)
+        if (solid(x, y)) sum += x, ++n;
+    return n ? sum / n : 0.0;
+  };
+  EXPECT_LT(meanX(0.88f, 1.0f), meanX(0.45f, 0.55f) - 0.03 * (right - left)) << "the grip's base lies behind its top (the muzzle is to the right)";
+}
