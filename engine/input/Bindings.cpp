@@ -28,7 +28,10 @@ const BindableAction* Bindings::find(std::string_view id) const {
 int Bindings::code(std::string_view action, BindDevice device) const {
   const BindableAction* a = find(action);
   if (!a) return kNoBinding;
-  const int stored = settings().getInt(storedKey(action, device), 0);
+  // The window reads every control's codes every frame: the key is built in a string kept for
+  // it, which allocates nothing once it has grown to the longest key.
+  lookup_.assign("Bind_").append(action).append("_").append(kDeviceWord[static_cast<int>(device)]);
+  const int stored = settings().getInt(lookup_, 0);
   if (stored == 0) return a->defaults[static_cast<int>(device)];
   return stored < 0 ? kNoBinding : stored - 1;
 }

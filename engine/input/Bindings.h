@@ -58,6 +58,7 @@ class Bindings {
   std::function<std::string(BindDevice, int)> name_;
   std::string capturing_;
   BindDevice captureDevice_ = BindDevice::Key;
+  mutable std::string lookup_;  // code()'s stored key (storedKey's value)
 };
 
 }  // namespace engine

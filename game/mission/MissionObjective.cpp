@@ -3,18 +3,34 @@
 #include "engine/scene/SceneObject.h"
 #include "game/mission/MissionManager.h"
 
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace game {
 
+void objectiveText(std::string& out, int enemiesLeft, bool markerShown, bool villainOn, const std::string& villainName,
+                   float markerMetres) {
+  char number[16];
+  auto count = [&](long n) {
+    return std::string_view(number, static_cast<size_t>(std::to_chars(number, number + sizeof number, n).ptr - number));
+  };
+  out.clear();
+  if (villainOn) {
+    out.append("Defeat ").append(villainName);
+  } else if (markerShown) {
+    out.append("Reach the marker");
+    if (markerMetres >= 0) out.append(": ").append(count(static_cast<int>(markerMetres + 0.5f))).append(" m");
+  } else if (enemiesLeft > 0) {
+    out.append("Kill the guards: ").append(count(enemiesLeft)).append(" left");
+  }
+}
+
 std::string objectiveText(int enemiesLeft, bool markerShown, bool villainOn, const std::string& villainName,
                           float markerMetres) {
-  if (villainOn) return "Defeat " + villainName;
-  if (markerShown)
-    return markerMetres >= 0 ? "Reach the marker: " + std::to_string(static_cast<int>(markerMetres + 0.5f)) + " m"
-                             : "Reach the marker";
-  if (enemiesLeft > 0) return "Kill the guards: " + std::to_string(enemiesLeft) + " left";
-  return "";
+  std::string out;
+  objectiveText(out, enemiesLeft, markerShown, villainOn, villainName, markerMetres);
+  return out;
 }
 
 void MissionObjective::describe(engine::ClassBuilder<MissionObjective>& c) {
@@ -34,8 +50,8 @@ void MissionObjective::update() {
     const glm::vec3 d = m->destinationPoint->transform.position() - m->fps_player->transform.position();
     metres = std::sqrt(d.x * d.x + d.z * d.z);  // along the ground
   }
-  std::string want = objectiveText(m->totalEnemies, marker, villain, villainName, metres);
-  if (text->text != want) text->text = std::move(want);
+  objectiveText(want_, m->totalEnemies, marker, villain, villainName, metres);
+  if (text->text != want_) text->text = want_;
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@ class MissionManager;
 // left to do (the mission is ending).
 [[nodiscard]] std::string objectiveText(int enemiesLeft, bool markerShown, bool villainOn,
                                         const std::string& villainName, float markerMetres = -1);
+// The same written into `out`, which allocates nothing once it has held the longest objective.
+void objectiveText(std::string& out, int enemiesLeft, bool markerShown, bool villainOn, const std::string& villainName,
+                   float markerMetres = -1);
 
 class MissionObjective : public engine::Component {
  public:
@@ -27,6 +30,9 @@ class MissionObjective : public engine::Component {
 
   static void describe(engine::ClassBuilder<MissionObjective>& c);
   void update() override;
+
+ private:
+  std::string want_;  // this frame's objective, kept for the next (the HUD asks every frame)
 };
 
 }  // namespace game
