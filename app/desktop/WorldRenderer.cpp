@@ -1000,7 +1000,13 @@ void WorldRenderer::addObject(engine::SceneObject& o, Kept& k, float time) {
   }
   auto* r = o.getComponent<engine::MeshRenderer>();
   if (!r) {
-    addColliders(o, nullptr, named(k, o, nullptr));  // no mesh to show: the collider's shape stands for the thing
+    // No mesh to show: the collider's shape stands for the thing. Most such objects (the places'
+    // empty parents, triggers) have none to show, and need neither their names nor their pose.
+    const bool shown = std::any_of(o.components().begin(), o.components().end(), [](const auto& comp) {
+      const auto* c = dynamic_cast<const engine::Collider*>(comp.get());
+      return c && c->isActiveAndEnabled() && !c->isTrigger;
+    });
+    if (shown) addColliders(o, nullptr, named(k, o, nullptr));
     return;
   }
   if (!r->isActiveAndEnabled()) return;  // a hidden renderer hides the thing
