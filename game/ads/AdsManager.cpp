@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Log.h"
@@ -35,16 +36,47 @@ void createKeptSdkObject(std::string name) {
   e.dontDestroyOnLoad(obj);
 }
 
+// The length of a white-space character at `at` in UTF-8 text, 0 if there is none: the ASCII
+// blanks and Unicode's other spaces (no-break, the typographic widths, ideographic...), which
+// come along when an identifier is pasted from a web page.
+std::size_t spaceAt(std::string_view s, std::size_t at) {
+  static constexpr std::string_view kWide[] = {"\u0085", "\u00a0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003",
+                                               "\u2004", "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200a",
+                                               "\u2028", "\u2029", "\u202f", "\u205f", "\u3000"};
+  if (std::string_view(" \t\n\r\f\v").find(s[at]) != std::string_view::npos) return 1;
+  for (std::string_view w : kWide)
+    if (s.substr(at, w.size()) == w) return w.size();
+  return 0;
+}
+
+// The same at the end of `s[0, end)`.
+std::size_t spaceBefore(std::string_view s, std::size_t end) {
+  for (std::size_t len = 1; len <= 3 && len <= end; ++len)
+    if (spaceAt(s, end - len) == len) return len;
+  return 0;
+}
+
 void trim(std::optional<std::string>& field) {
   if (!field) return;
-  constexpr std::string_view kSpace = " \t\n\r\f\v";
-  const auto first = field->find_first_not_of(kSpace);
-  if (first == std::string::npos) {
-    field->clear();
-    return;
-  }
-  const auto last = field->find_last_not_of(kSpace);
-  *field = field->substr(first, last - first + 1);
+  const std::string_view s = *field;
+  std::size_t first = 0, last = s.size();
+  while (first < last)
+    if (const std::size_t n = spaceAt(s, first))
+      first += n;
+    else
+      break;
+  while (last > first)
+    if (const std::size_t n = spaceBefore(s, last))
+      last -= n;
+    else
+      break;
+  *field = std::string(s.substr(first, last - first));
+}
+
+// Characters of UTF-8 text (every byte but the continuation bytes starts one).
+std::size_t characters(std::string_view s) {
+  return static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -95,7 +127,7 @@ AdsManager& AdsManager::SharedObject() {
 }
 
 bool AdsManager::configured(const std::optional<std::string>& id, std::size_t minLength) {
-  return id && id->size() >= minLength;
+  return id && characters(*id) >= minLength;
 }
 
 void AdsManager::Initialize() {

@@ -108,13 +108,19 @@ TEST_F(AdsManagerTest, ANetworkStartsOnlyWithAConfiguredIdentifier) {
   };
   for (const Row& row : rows) {
     const std::string shortId(row.threshold - 1, '7'), id(row.threshold, '7');
+    // Characters, not bytes: one short of the threshold in two-byte letters is still too short.
+    std::string shortWide;
+    for (std::size_t i = 0; i + 1 < row.threshold; ++i) shortWide += "\u00e9";
     struct Value {
       std::string given;
       bool starts;
       std::string stored;
     };
     for (const Value& v : {Value{shortId, false, shortId}, Value{id, true, id}, Value{" \t" + id + "\n ", true, id},
-                           Value{"  " + shortId + "  ", false, shortId}}) {
+                           Value{"  " + shortId + "  ", false, shortId}, Value{shortWide, false, shortWide},
+                           // A no-break or ideographic space pasted with the identifier is white space too.
+                           Value{"\u00a0" + id + "\u3000", true, id},
+                           Value{"\u2007" + shortId + "\u00a0", false, shortId}}) {
       SCOPED_TRACE(std::string(row.name) + " '" + v.given + "'");
       restart();
       ads().*row.field = v.given;
