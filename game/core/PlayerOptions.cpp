@@ -82,7 +82,9 @@ void applyPlayerOptions(engine::Engine& eng) {
     in->optionLookX = static_cast<float>(options::LookX.value()) / 100;
     in->optionLookY = invert * static_cast<float>(options::LookY.value()) / 100;
     in->optionControllerLook = static_cast<float>(options::PadLook.value()) / 100;
-    in->deadzone = static_cast<float>(options::DeadZone.value()) / 100;
+    // Never chosen (or reset): the scene's own dead zone.
+    in->deadzone = options::DeadZone.chosen() ? static_cast<float>(options::DeadZone.value()) / 100
+                                              : in->sceneDeadzone();
   }
   std::vector<kits::fps::CameraControl*> views;
   eng.findObjectsOfType<kits::fps::CameraControl>(views);

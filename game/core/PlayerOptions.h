@@ -29,6 +29,7 @@ struct PlayerOption {
   [[nodiscard]] int value() const;   // within min..max whatever is stored
   void set(int v) const;             // clamped and snapped to the step
   void reset() const { key.write(0); }
+  [[nodiscard]] bool chosen() const { return key.read() != 0; }
   [[nodiscard]] std::string text() const;  // the value as the options screen shows it
 };
 

@@ -48,6 +48,7 @@ class InputControl : public kits::fps::PlayerInput {
   float optionLookX = 1, optionLookY = 1, optionControllerLook = 1;
 
   static void describe(engine::ClassBuilder<InputControl>& c);
+  void awake() override { sceneDeadzone_ = deadzone; }
   void start() override;
   void update() override;
 
@@ -60,6 +61,8 @@ class InputControl : public kits::fps::PlayerInput {
   void nextWeapon();    // selectNextPress for 0.1 s
 
   [[nodiscard]] int trackedFinger() const { return touchFingerId; }
+  // The dead zone the scene gave, which holds while the player has chosen none.
+  [[nodiscard]] float sceneDeadzone() const { return sceneDeadzone_; }
 
  private:
   void stopNextWeapon();
@@ -71,6 +74,7 @@ class InputControl : public kits::fps::PlayerInput {
 
   bool xbdpLstate = false, xbdpRstate = false, xbdpUstate = false, xbdpDstate = false;
   int touchFingerId = -1;
+  float sceneDeadzone_ = 0.25f;
   kits::joystick::VirtualInput* virtual_ = nullptr;  // the world's joystick kit state
   bool* lock_ = nullptr;                              // the world's lockControls
 };

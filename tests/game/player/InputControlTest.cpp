@@ -3,6 +3,7 @@
 #include "support/World.h"
 
 #include "engine/input/Input.h"
+#include "game/core/PlayerOptions.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/FPSPlayer.h"
 #include "kits/joystick/VirtualInput.h"
@@ -80,6 +81,24 @@ TEST(InputControl, DeadZoneGivesExactZeroInsideAndLengthOneAtFullDeflection) {
       EXPECT_NEAR(m.x * c.stick.y - m.y * c.stick.x, 0, 1e-5);
     }
     EXPECT_EQ(w.input->lookX, 0) << "the look stick is not folded into the look values";
+  }
+}
+
+// A scene's own dead zone holds until the player chooses one on the options screen.
+TEST(InputControl, TheScenesDeadZoneHoldsUntilThePlayerChoosesOne) {
+  for (const bool chosen : {false, true}) {
+    World w;
+    if (chosen) game::options::DeadZone.set(10);
+    ASSERT_TRUE(w.load("objects: [{name: P, components: [{type: FPSPlayer}, {type: InputControl, deadzone: 0.5}]}]"));
+    w.frames(1);
+    auto* in = w.get<InputControl>("P");
+    EXPECT_FLOAT_EQ(in->deadzone, chosen ? 0.1f : 0.5f);
+    w.eng.input().setAxis("Joystick Move X", 0.4f);
+    w.frames(10);  // the axis smooths up to 0.4
+    EXPECT_EQ(in->moveInput.x == 0, !chosen) << "a stick at 0.4, the option " << (chosen ? "chosen" : "never chosen");
+    game::options::DeadZone.reset();  // back to never chosen, while playing
+    game::applyPlayerOptions(w.eng);
+    EXPECT_FLOAT_EQ(in->deadzone, 0.5f);
   }
 }
 
