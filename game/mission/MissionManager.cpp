@@ -96,7 +96,12 @@ void MissionManager::describe(engine::ClassBuilder<MissionManager>& c) {
       .field("isActionCam", &MissionManager::isActionCam)
       .field("actionCamera", &MissionManager::actionCamera)
       .field("moverControllerScript", &MissionManager::moverControllerScript)
-      .field("isMission1", &MissionManager::isMission1);
+      .field("isMission1", &MissionManager::isMission1)
+      // Working fields a scene may preset too; creation replaces the first two.
+      .field("enemies", &MissionManager::enemies)
+      .field("playerHealthScript", &MissionManager::playerHealthScript)
+      .field("healthDecrementCounter", &MissionManager::healthDecrementCounter)
+      .field("isPlayerAlive", &MissionManager::isPlayerAlive);
   // Delayed calls use these exact names.
   c.method("enableCurrentStateObjects", &MissionManager::enableCurrentStateObjects)
       .method("deactivateMainFPS", &MissionManager::deactivateMainFPS)

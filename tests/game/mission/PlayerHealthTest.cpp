@@ -125,3 +125,29 @@ objects:
   EXPECT_TRUE(w.find("Over"));
   EXPECT_FALSE(w.find("Done"));
 }
+
+TEST(PlayerHealth, TheThrottleCounterAndTheLifeFlagAreFieldsAScenePresets) {
+  struct Case {
+    const char* fields;      // added to the controller in the fixture
+    std::vector<int> acted;  // which of the first twelve calls deal damage
+  };
+  for (const Case& c : {Case{"healthDecrementCounter: 9", {2, 12}}, Case{"healthDecrementCounter: 0", {1, 11}},
+                        Case{"isPlayerAlive: false", {}}}) {
+    SCOPED_TRACE(c.fields);
+    World w;
+    std::string scene = readFixture("mission/scenes/MissionFixture.yaml");
+    const std::string anchor = "        isMission1: false\n";
+    scene.insert(scene.find(anchor) + anchor.size(), std::string("        ") + c.fields + "\n");
+    ASSERT_TRUE(w.load(scene, "MissionFixture"));
+    w.seconds(6.1);
+    auto* mission = w.get<game::MissionManager>("Mission");
+    auto* player = w.get<kits::fps::FPSPlayer>("FPSController/Player");
+    std::vector<int> acted;
+    for (int call = 1; call <= 12; ++call) {
+      const float before = player->hitPoints;
+      mission->reducePlayerHealth();
+      if (player->hitPoints != before) acted.push_back(call);
+    }
+    EXPECT_EQ(acted, c.acted);
+  }
+}
