@@ -188,7 +188,7 @@ void Enemy::patrol(float d) {
 }
 
 void Enemy::chase(float d) {
-  if (reachable(d) > attackDistance + kReachTolerance) {
+  if (d > attackDistance && !restsNearestDestination(d)) {
     // The mission state is only read here: patrols and unhides go on during cut-scenes and pauses.
     if (playing()) agentResume();
     else agentStop();
@@ -274,6 +274,14 @@ bool Enemy::sightRay(engine::SceneObject* origin, Eye& eye, float length, bool& 
 }
 
 // ---- agent ---------------------------------------------------------------------------------------
+
+// Whether the agent stands as near its destination as it will get: at rest, its stopping
+// distance away from the mesh point under the destination. Under a destination above the mesh
+// (a firing point on a ledge) that is further than attackDistance from the destination itself.
+bool Enemy::restsNearestDestination(float d) {
+  const engine::NavMeshAgent* a = m_navMeshAgent.get();
+  return a && a->isActiveAndEnabled() && reachable(d) <= a->stoppingDistance + kReachTolerance;
+}
 
 // The distance the agent can close: to the point of the navigation mesh under the destination
 // (a firing point may sit above the mesh, and the agent rests at its stopping distance from

@@ -119,6 +119,7 @@ class Enemy : public engine::Component {
 
   void patrol(float d);
   void chase(float d);
+  [[nodiscard]] bool restsNearestDestination(float d);
   [[nodiscard]] float reachable(float d);
   void attack(float d);
   void unhide();

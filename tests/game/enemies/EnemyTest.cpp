@@ -365,32 +365,69 @@ TEST(Enemy, ADistantAttackerArrivesAtAFiringPointAboveTheMesh) {
   }
 }
 
+// A chaser turns to attack at attackDistance from its destination, measured straight, however
+// near the mesh under the destination lies; only an agent that can get no nearer (at rest by the
+// mesh point under a destination above the mesh) attacks from further away.
+TEST(Enemy, AChaserAttacksWithinAttackDistanceOrWhereItsAgentCanGetNoNearer) {
+  using MS = game::MissionManager::MissionState;
+  struct Case {
+    const char* what;
+    float attackDistance;
+    glm::vec3 playerFromSoldier;
+    bool attacks;
+  };
+  const Case cases[] = {
+      {"a hair past attack distance", 15, {0, 0, 15.05f}, false},
+      {"a hair inside it", 15, {0, 0, 14.95f}, true},
+      {"above the mesh, 15.3 m away over ground 14.9 m off", 15, {0, 3.5f, 14.9f}, false},
+      {"above the mesh, the agent's rest 1 m off", 1, {0, 0.6f, 1.0f}, true},
+      {"on the mesh, 1.2 m off", 1, {0, 0, 1.2f}, false},
+  };
+  for (const Case& c : cases) {
+    SoldierWorld s([&](SoldierWorld& s) {
+      s.obj("Sight").setActive(false);
+      s.mission().CurrentMissionState = MS::Paused;  // the chaser stands still
+      s.enemy().attackDistance = c.attackDistance;
+    });
+    alert(s);
+    s.movePlayer(s.soldierAt() + glm::vec3(0, 0, 40));
+    s.w.frames(2);
+    ASSERT_EQ(s.state(), State::Chasing) << c.what;
+    s.movePlayer(s.soldierAt() + c.playerFromSoldier);
+    s.w.frames(2);
+    EXPECT_EQ(s.state(), c.attacks ? State::Attack : State::Chasing) << c.what;
+  }
+}
+
 // A chaser measures how near it can get to where its destination is now, on the mesh there is now.
 TEST(Enemy, AChaserJudgesItsDestinationWhereItIsNowOnTheMeshOfNow) {
   using MS = game::MissionManager::MissionState;
   struct Case {
     const char* what;
+    float attackDistance;
     bool startWithoutMesh;
-    glm::vec3 playerAt;  // where the player is put while the soldier chases
-    bool buildMesh;      // then
+    glm::vec3 playerFromSoldier;  // where the player is put while the soldier chases
+    bool buildMesh;               // then
   };
-  // 14.9 m across and 3.5 m up: 15.3 m away, but the mesh under the player lies within attack
-  // distance (15 m and the tolerance).
+  // 1 m across and 0.6 m up: 1.17 m away, but the agent (stopping distance 1) rests by the mesh
+  // point under the player, as near as it gets.
   const Case cases[] = {
-      {"the player came near", false, {0, 0, 10}, false},
-      {"a mesh was built under the player", true, {0, 3.5f, 14.9f}, true},
+      {"the player came within attack distance", 15, false, {0, 0, 10}, false},
+      {"the player came to stand over the agent's rest", 1, false, {0, 0.6f, 1.0f}, false},
+      {"a mesh was built under the player", 1, true, {0, 0.6f, 1.0f}, true},
   };
   for (const Case& c : cases) {
-    SoldierWorld s([](SoldierWorld& s) {
+    SoldierWorld s([&](SoldierWorld& s) {
       s.obj("Sight").setActive(false);
       s.mission().CurrentMissionState = MS::Paused;  // the chaser stands still
+      s.enemy().attackDistance = c.attackDistance;
     });
     s.w.frames(1);
     if (c.startWithoutMesh) engine::Navigation::of(s.w.eng).world().clearMesh();
     alert(s);
     s.w.frames(2);
     ASSERT_EQ(s.state(), State::Chasing) << c.what;
-    s.movePlayer(c.playerAt);
+    s.movePlayer(s.soldierAt() + c.playerFromSoldier);
     s.w.frames(2);
     if (c.buildMesh) {
       EXPECT_EQ(s.state(), State::Chasing) << c.what << ": no mesh, the straight distance counts";
