@@ -426,25 +426,25 @@ void figureParts(Build build, const Pose& pose, unsigned seed, std::vector<Part>
 
 namespace outpost::desktop {
 
-std::vector<std::uint8_t> paintGunPicture(const std::vector<Part>& parts, int size) {
-  // Seen from its right side: z (the muzzle) to the right, y up; each part's outline is its box's
-  // face towards the viewer, filled in its colour with light from above and a dark rim.
-  struct Quad {
-    glm::vec2 p[4];
-    glm::vec3 color;
-    float depth;
-  };
-  std::vector<Quad> quads;
-  glm::vec2 lo(1e9f), hi(-1e9f);
+namespace {
+
+// A part's outline seen from the gun's right side: z (the muzzle) to the right, y up.
+struct SideQuad {
+  glm::vec2 p[4];
+  glm::vec3 color;
+};
+
+std::vector<SideQuad> sideView(const std::vector<Part>& parts, glm::vec2& lo, glm::vec2& hi) {
+  std::vector<SideQuad> quads;
+  lo = glm::vec2(1e9f);
+  hi = glm::vec2(-1e9f);
   for (const Part& part : parts) {
     const float yScale = part.shape == Shape::Cylinder ? 1.0f : 0.5f;
-    Quad q;
+    SideQuad q;
     const glm::vec2 corners[4] = {{-0.5f, -1}, {0.5f, -1}, {0.5f, 1}, {-0.5f, 1}};  // (z, y) of the unit shape
     for (int i = 0; i < 4; ++i) {
       const glm::vec3 v = glm::vec3(part.local * glm::vec4(0.5f, corners[i].y * yScale, corners[i].x, 1));
       q.p[i] = {v.z, v.y};
-      lo = glm::min(lo, q.p[i]);
-      hi = glm::max(hi, q.p[i]);
     }
     if (part.shape == Shape::Cylinder) {  // a rod along z: its side is length by diameter
       const glm::vec3 c = glm::vec3(part.local * glm::vec4(0, 0, 0, 1));
@@ -455,24 +455,39 @@ std::vector<std::uint8_t> paintGunPicture(const std::vector<Part>& parts, int si
       q.p[1] = b + glm::vec2(0, -d / 2);
       q.p[2] = b + glm::vec2(0, d / 2);
       q.p[3] = a + glm::vec2(0, d / 2);
-      for (const glm::vec2& p : q.p) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-      }
+    }
+    for (const glm::vec2& p : q.p) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
     }
     q.color = part.surface == Surface::Wood ? glm::vec3(0.58f, 0.37f, 0.2f) : part.color;
-    q.depth = static_cast<float>(quads.size());
     quads.push_back(q);
   }
+  return quads;
+}
+
+}  // namespace
+
+glm::vec2 gunSideSize(const std::vector<Part>& parts) {
+  glm::vec2 lo, hi;
+  sideView(parts, lo, hi);
+  return parts.empty() ? glm::vec2(0) : hi - lo;
+}
+
+std::vector<std::uint8_t> paintGunPicture(const std::vector<Part>& parts, int size) {
+  // Each part's outline is its box's face towards the viewer, filled in its colour with light
+  // from above and a dark rim; the gun's longer side spans kGunPictureSpan of the picture.
+  glm::vec2 lo, hi;
+  const std::vector<SideQuad> quads = sideView(parts, lo, hi);
   std::vector<std::uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
   if (quads.empty()) return px;
   const glm::vec2 extent = hi - lo;
-  const float scale = 0.9f * static_cast<float>(size) / std::max(extent.x, extent.y);
+  const float scale = kGunPictureSpan * static_cast<float>(size) / std::max(extent.x, extent.y);
   const glm::vec2 mid = (lo + hi) * 0.5f;
   auto toPixel = [&](glm::vec2 p) {
     return glm::vec2(static_cast<float>(size) * 0.5f + (p.x - mid.x) * scale, static_cast<float>(size) * 0.5f - (p.y - mid.y) * scale);
   };
-  for (const Quad& q : quads) {
+  for (const SideQuad& q : quads) {
     glm::vec2 s[4];
     glm::vec2 bl(1e9f), br(-1e9f);
     for (int i = 0; i < 4; ++i) {

@@ -59,6 +59,10 @@ void figureParts(Build build, const Pose& pose, unsigned seed, std::vector<Part>
 
 namespace outpost::desktop {
 // A side view of a gun's parts on a clear background, size x size RGBA, top row first: the
-// store's, the loadout's and the HUD's pictures of the weapons.
+// store's, the loadout's and the HUD's pictures of the weapons. The gun lies in the middle, its
+// longer side across kGunPictureSpan of the picture.
+inline constexpr float kGunPictureSpan = 0.9f;
 [[nodiscard]] std::vector<std::uint8_t> paintGunPicture(const std::vector<Part>& parts, int size);
+// The side view's length (along the barrel) and height, in metres.
+[[nodiscard]] glm::vec2 gunSideSize(const std::vector<Part>& parts);
 }  // namespace outpost::desktop

@@ -169,6 +169,24 @@ Caption captionFor(std::string_view name) {
   return {look == Look::Frame ? Caption::Place::Top : Caption::Place::Centre, text};
 }
 
+glm::vec2 pictureContent(std::string_view name) {
+  std::vector<Part> parts;
+  if (!isGunPicture(lower(name), &parts)) return {1, 1};
+  const glm::vec2 side = gunSideSize(parts);
+  const float longer = std::max({side.x, side.y, 1e-6f});
+  return kGunPictureSpan * side / longer;
+}
+
+PicturePlace placePicture(glm::vec2 content, glm::vec2 a, glm::vec2 b) {
+  if (content.x >= 1 && content.y >= 1) return {a, b, {0, 0}, {1, 1}};
+  const glm::vec2 size = glm::abs(b - a), mid = (a + b) * 0.5f;
+  // The content's own width over height, on a square picture.
+  const float aspect = content.x / std::max(content.y, 1e-6f);
+  const glm::vec2 drawn = size.x > size.y * aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+  const glm::vec2 half = drawn * 0.5f * glm::sign(b - a + glm::vec2(1e-9f));
+  return {mid - half, mid + half, glm::vec2(0.5f) - content * 0.5f, glm::vec2(0.5f) + content * 0.5f};
+}
+
 std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
   const std::string n = lower(name);
   if (std::vector<Part> parts; isGunPicture(n, &parts)) return paintGunPicture(parts, size);
@@ -314,10 +332,15 @@ const Picture& Pictures::get(std::string_view name) {
     const int kSize = isGunPicture(lower(name)) ? 256 : 64;
     const std::vector<std::uint8_t> px = paintPicture(name, kSize);
     e.picture.caption = captionFor(name);
+    e.picture.content = pictureContent(name);
     glGenTextures(1, &e.picture.texture);
     glBindTexture(GL_TEXTURE_2D, e.picture.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // A gun shown at its true size beside the others (the pistol in the store's strip) is drawn
+    // far smaller than its picture: mip-maps keep its thin parts from breaking up.
+    const bool gun = e.picture.content.x < 1;
+    if (gun) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gun ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

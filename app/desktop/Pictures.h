@@ -7,6 +7,8 @@
 
 #include "app/desktop/Gl.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -31,10 +33,23 @@ struct Picture {
   GLuint texture = 0;    // 0: no picture (an empty name)
   bool flipped = false;  // rows bottom-up (a render texture)
   Caption caption;
+  // The middle part of the picture its drawing covers, as fractions of its width and height.
+  // Below 1 (a gun) the drawing keeps its proportions in whatever rectangle shows it.
+  glm::vec2 content{1, 1};
 };
 
 // The pixels of a generated picture: size x size RGBA, top row first.
 [[nodiscard]] std::vector<std::uint8_t> paintPicture(std::string_view name, int size);
+// What Picture::content is for the picture of this name.
+[[nodiscard]] glm::vec2 pictureContent(std::string_view name);
+
+// Where a picture is drawn in the rectangle from `a` to `b` (any corners): the whole rectangle,
+// or for a drawing that keeps its proportions its content as large as fits, in the middle, with
+// the texture coordinates of that content (u0, v0 at a).
+struct PicturePlace {
+  glm::vec2 a, b, uv0, uv1;
+};
+[[nodiscard]] PicturePlace placePicture(glm::vec2 content, glm::vec2 a, glm::vec2 b);
 
 class Pictures {
  public:

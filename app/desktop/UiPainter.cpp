@@ -84,9 +84,15 @@ void UiPainter::image(const UiRect& r, std::string_view picture, glm::vec4 color
     dl_->AddRectFilled(iv(a), iv(b), rgba(color));
     return;
   }
-  const float v0 = pic.flipped ? 1.0f : 0.0f;
-  dl_->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture)), iv(a), iv(b), ImVec2(0, v0),
-                ImVec2(fill, 1 - v0), rgba(color));
+  const auto id = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(pic.texture));
+  if (fill >= 1 && (pic.content.x < 1 || pic.content.y < 1)) {
+    // A gun keeps its proportions in any rectangle (the HUD's is wide, the store's square).
+    const PicturePlace at = placePicture(pic.content, a, b);
+    dl_->AddImage(id, iv(at.a), iv(at.b), ImVec2(at.uv0.x, at.uv0.y), ImVec2(at.uv1.x, at.uv1.y), rgba(color));
+  } else {
+    const float v0 = pic.flipped ? 1.0f : 0.0f;
+    dl_->AddImage(id, iv(a), iv(b), ImVec2(0, v0), ImVec2(fill, 1 - v0), rgba(color));
+  }
   caption(pic.caption, a, {a.x + (b.x - a.x) / fill, b.y}, color.a);
 }
 

@@ -21,7 +21,7 @@ constexpr float kSlideRate = 5;        // fraction of the remaining distance per
 constexpr float kDisplayedScale = 1.0f;
 constexpr float kOtherScale = 0.7f;
 constexpr int kClearNeighbours = 2;       // pictures this many steps from the one on display stay clear
-constexpr float kFadePerStep = 0.6f;      // further ones fade by this much a step, so the ends stay inside the arrows
+constexpr float kFadePerStep = 1.0f;      // further ones are gone, so the ends stay inside the arrows
 // The largest figures in the catalogue, which fill a bar.
 constexpr float kMostDamage = 120, kMostRoundsPerMinute = 800, kMostRounds = 30, kMostRange = 800;
 

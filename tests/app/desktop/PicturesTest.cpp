@@ -1,6 +1,8 @@
 // Pictures made from their names: what a person reads on a picture the game has no artwork for.
 #include "app/desktop/Pictures.h"
 
+#include "app/desktop/Models.h"
+
 #include <gtest/gtest.h>
 
 using outpost::desktop::Caption;
@@ -112,4 +114,33 @@ TEST(Pictures, TheM1911sGripRakesBackUnderASlideLongerThanTheGunIsHigh) {
     return n ? sum / n : 0.0;
   };
   EXPECT_LT(meanX(0.88f, 1.0f), meanX(0.45f, 0.55f) - 0.03 * (right - left)) << "the grip's base lies behind its top (the muzzle is to the right)";
+}
+
+// A gun's picture is drawn at its own proportions in any rectangle: the HUD's wide one, the
+// store's square ones, a tall one. Before, it was stretched to the rectangle (a long-barrelled
+// M1911 in the HUD).
+TEST(Pictures, AGunsPictureKeepsItsProportionsInAnyRectangle) {
+  using outpost::desktop::placePicture;
+  std::vector<outpost::desktop::Part> parts;
+  for (const char* gun : {"Knife", "M1911", "Sniper"}) {
+    parts.clear();
+    ASSERT_TRUE(outpost::desktop::gunParts(gun, parts)) << gun;
+    const glm::vec2 side = outpost::desktop::gunSideSize(parts);
+    const glm::vec2 content = outpost::desktop::pictureContent(std::string("Weapon") + gun);
+    ASSERT_LT(content.x, 1) << gun;
+    for (const glm::vec2 rect : {glm::vec2(220, 100), glm::vec2(70, 70), glm::vec2(30, 200)}) {
+      const auto at = placePicture(content, {10, 20}, glm::vec2(10, 20) + rect);
+      const glm::vec2 drawn = at.b - at.a;
+      EXPECT_NEAR(drawn.x / drawn.y, side.x / side.y, 0.01f * side.x / side.y) << gun << " in " << rect.x << "x" << rect.y;
+      EXPECT_TRUE(drawn.x <= rect.x + 0.01f && drawn.y <= rect.y + 0.01f) << gun << " within " << rect.x << "x" << rect.y;
+      EXPECT_TRUE(std::abs(drawn.x - rect.x) < 0.01f || std::abs(drawn.y - rect.y) < 0.01f) << gun << " as large as fits";
+      EXPECT_NEAR((at.a.x + at.b.x) / 2, 10 + rect.x / 2, 0.01f) << gun << " in the middle";
+      // The texture's part is the gun's: as wide over as high as it is drawn.
+      EXPECT_NEAR((at.uv1.x - at.uv0.x) / (at.uv1.y - at.uv0.y), drawn.x / drawn.y, 0.01f * drawn.x / drawn.y) << gun;
+    }
+  }
+  // Other pictures fill their rectangle.
+  EXPECT_EQ(outpost::desktop::pictureContent("PlayButton"), glm::vec2(1, 1));
+  const auto whole = placePicture({1, 1}, {0, 0}, {220, 100});
+  EXPECT_EQ(whole.b, glm::vec2(220, 100));
 }

@@ -1,11 +1,15 @@
 // Where UI rectangles land: anchors, pivots, offsets and sizes from the reference screen.
 #include "support/World.h"
 
+#include "app/desktop/Models.h"
+#include "app/desktop/Pictures.h"
 #include "app/desktop/UiLayout.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Ui.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using outpost::desktop::placeRect;
 using outpost::desktop::UiRect;
@@ -70,4 +74,40 @@ TEST(UiLayout, EveryMissionButtonIsWhollyOnScreenAtEveryAspect) {
       EXPECT_LE(r.max.x, W) << width << "x" << height << ": " << m << " is cut off on the right";
     }
   }
+}
+
+// The store's strip shows the seven weapons side by side at their true sizes: each drawn as long
+// beside the others as it really is (the pistol a fifth of the sniper rifle, not as long), the
+// longest within its place in the strip. Before, every gun filled its square.
+TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
+  testing_support::World w;
+  std::string error;
+  ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+  ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
+  w.frames(2);
+  const char* const strip[] = {"Knife", "M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper"};
+  constexpr float kSpacing = 72.5f;  // between the strip's pictures
+  std::vector<float> drawnPerMetre;
+  float longest = 0;
+  engine::SceneObject* canvas = w.find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  for (const char* gun : strip) {
+    engine::SceneObject* o = canvas->findChild(std::string("WeaponStore/StripRow/Strip/") + gun);
+    ASSERT_NE(o, nullptr) << gun;
+    const auto* image = o->getComponent<engine::Image>();
+    ASSERT_NE(image, nullptr) << gun;
+    std::vector<outpost::desktop::Part> parts;
+    ASSERT_TRUE(outpost::desktop::gunParts(gun, parts)) << gun;
+    const float metres = outpost::desktop::gunSideSize(parts).x;
+    const glm::vec2 size = o->getComponent<engine::RectTransform>()->sizeDelta;
+    const auto at = outpost::desktop::placePicture(outpost::desktop::pictureContent(image->sprite), {0, 0}, size);
+    const float drawn = at.b.x - at.a.x;
+    drawnPerMetre.push_back(drawn / metres);
+    longest = std::max(longest, drawn);
+    std::printf("%s: %.3f m, drawn %.2f of %.2f x %.2f\n", gun, metres, drawn, size.x, size.y);
+  }
+  for (size_t i = 0; i < drawnPerMetre.size(); ++i)
+    EXPECT_NEAR(drawnPerMetre[i], drawnPerMetre.back(), 0.03f * drawnPerMetre.back()) << strip[i] << " against the sniper rifle";
+  EXPECT_LE(longest, kSpacing) << "the longest gun overlaps its neighbours";
+  EXPECT_GT(longest, 0.8f * kSpacing) << "the longest gun uses its place";
 }
