@@ -89,3 +89,22 @@ TEST(WeaponLoadout, UpgradePromptShowsUntilTheSniperIsBought) {
     EXPECT_EQ(w.find("Upgrade") != nullptr, c.shown);
   }
 }
+
+// In the game's missions the prompt waits on the failure screen: a fresh player who loses a
+// mission is pointed at the sniper rifle; once it is bought the screen shows no prompt.
+TEST(WeaponLoadout, EveryMissionsFailureScreenCarriesThePromptUntilTheSniperIsBought) {
+  for (const char* scene : {"4_Mission1", "5_Mission2", "6_Mission3", "7_Mission4", "8_Mission5"})
+    for (const int sniper : {0, 1}) {
+      SCOPED_TRACE(std::string(scene) + (sniper ? ", rifle bought" : ", fresh"));
+      World w;
+      if (sniper) w.prefs().setInt("Sniper", 1);
+      ASSERT_TRUE(w.startScene(scene));
+      w.seconds(7);  // past the entry cut-scene
+      engine::SceneObject* prompt = nullptr;
+      for (auto& o : w.eng.objects())
+        if (o->name == "Upgrade" && o->parent() && o->parent()->name == "Fail") prompt = o.get();
+      ASSERT_NE(prompt, nullptr);
+      EXPECT_EQ(prompt->activeSelf(), sniper == 0);
+      EXPECT_FALSE(prompt->activeInHierarchy()) << "only with the failure screen";
+    }
+}
