@@ -328,12 +328,16 @@ void MissionManager::disableVillainEntryObjects() {
 void MissionManager::onMissionComplete() {
   engine::log::info("Mission Completed");
   // 1 means playable, whatever the key's name says. The reward the completion screen will pay
-  // is stored as due in the same commit, so a crash before the screen shows still pays it.
+  // is stored as due in the same commit, so a crash before the screen shows still pays it. Only
+  // the first win marks it: the screen pays once, and a later completion (a death after the
+  // last) would leave due a reward already paid, paid again at the next start.
   engine::Settings::Transaction win(engine::settings());
   engine::settings().setInt(nextMissionToUnlockPref, 1);
-  if (auto* screen = missionCompleteObjects.get())
-    if (auto* reward = screen->getComponentInChildren<RewardCashDisplay>(true))
+  if (auto* screen = missionCompleteObjects.get(); screen && !rewardMarkedDue_)
+    if (auto* reward = screen->getComponentInChildren<RewardCashDisplay>(true)) {
       keys::PendingMissionReward.write(reward->rewardNow());
+      rewardMarkedDue_ = true;
+    }
   CurrentMissionState = MissionState::MissionCompleted;
   invoke("enableCurrentStateObjects", completionDelay);
   invoke("enableMainCanvas", completionDelay);

@@ -123,8 +123,9 @@ class MissionManager : public engine::Component {
 
   engine::Ref<engine::Image> healthBar_;  // the image on playerHealthForeGround
   std::vector<Enemy*> found_;             // scratch for the enemy search, kept to reuse its room
-  int shownPercent_ = INT32_MIN;
-  engine::Ref<engine::SceneObject> shooter_;  // the gun of the shot being counted, if known          // the number on the label, to rewrite it only on change
+  int shownPercent_ = INT32_MIN;              // the number on the label, to rewrite it only on change
+  engine::Ref<engine::SceneObject> shooter_;  // the gun of the shot being counted, if known
+  bool rewardMarkedDue_ = false;              // the win's reward has been stored as due
 };
 
 }  // namespace game

@@ -138,6 +138,34 @@ TEST(MissionFlow, ASixthDeathCompletesTheMissionAgain) {
   ASSERT_TRUE(m.until([&] { return m.w.log.count("成功") == 2; }));
 }
 
+TEST(MissionFlow, ALaterDeathCompletingAgainPaysTheRewardOnceEvenAfterTheNextStart) {
+  // The extra death before the completion screen shows, and after it has paid.
+  for (double laterDeathAt : {0.5, 3.0}) {
+    SCOPED_TRACE(laterDeathAt);
+    World w;
+    w.prefs().setInt("TOTAL_CASH", 300);
+    ASSERT_TRUE(w.load(R"(
+objects:
+  - {name: Player, components: [{type: FPSPlayer}]}
+  - name: Mission
+    components: [{type: MissionManager, totalEnemies: 1, isActionCam: false, missionCompleteObjects: Complete,
+                  fps_player: Player}]
+  - name: Complete
+    active: false
+    components: [{type: Text}, {type: RewardCashDisplay, mText: Complete, playerHealthScript: Player}]
+)"));
+    w.frames(1);
+    auto* mission = w.get<game::MissionManager>("Mission");
+    mission->onEnemyDeath();
+    w.seconds(laterDeathAt);
+    mission->onEnemyDeath();
+    w.seconds(3);
+    EXPECT_EQ(w.log.count("Mission Completed"), 2);
+    ASSERT_TRUE(w.load("objects:\n  - {name: P, components: [{type: PrefsInitializer}]}\n", "NextStart"));
+    EXPECT_EQ(w.prefs().getInt("TOTAL_CASH"), 300 + 20000) << "full health pays 20,000, once";
+  }
+}
+
 TEST(MissionFlow, InAVillainMissionTheLastDeathShowsTheGoalAndTheVillainsDeathCompletes) {
   MissionWorld m([](MissionWorld& m) {
     m.mission().hasVillain = Villain::Yes;
