@@ -22,6 +22,7 @@ const AnimationTable WarriorAnimation::table{"CurrentState", kWarrior};
 const AnimationTable SteelAnimation::table{"CurrentState", kSteel};
 
 void CharacterAnimation::describe(engine::ClassBuilder<CharacterAnimation>& c) {
+  c.field("myAnimator", &CharacterAnimation::myAnimator);  // a scene's value is replaced at start
   c.method("disableAnimator", &CharacterAnimation::disableAnimator);
 }
 
@@ -56,6 +57,7 @@ void CharacterAnimation::apply(int state, const AnimationTable& table) {
 }
 
 void SoldierAnimation::describe(engine::ClassBuilder<SoldierAnimation>& c) {
+  c.field("myAnimator", &SoldierAnimation::myAnimator);  // a scene's value is replaced at start
   c.field("soldierCurrentAnimationState", &SoldierAnimation::soldierCurrentAnimationState,
           {{"Idle", 0}, {"Walk", 1}, {"Run", 2}, {"Shoot", 3}, {"Reload", 4}, {"Die", 5}, {"Aim", 6}});
   c.method("playAnimation", &SoldierAnimation::playAnimation);

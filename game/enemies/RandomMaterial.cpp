@@ -6,7 +6,7 @@
 namespace game {
 
 void RandomMaterial::describe(engine::ClassBuilder<RandomMaterial>& c) {
-  c.field("allMaterials", &RandomMaterial::allMaterials);
+  c.field("allMaterials", &RandomMaterial::allMaterials).field("currentMaterial", &RandomMaterial::currentMaterial);
 }
 OUTPOST_COMPONENT(RandomMaterial)
 
@@ -23,10 +23,10 @@ void RandomMaterial::start() {
     engine::log::warning("RandomMaterial on '" + object().name + "': no MeshRenderer on the object");
     return;
   }
-  engine::Material m(allMaterials[1]);
+  currentMaterial = {allMaterials[1]};
+  engine::Material m(currentMaterial[0]);
   m.setColor(engine::kTintColor, r->tintColor);
-  currentMaterial = {m};
-  r->setMaterials(currentMaterial);
+  r->setMaterials({m});
 }
 
 }  // namespace game

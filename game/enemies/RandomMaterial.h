@@ -12,7 +12,7 @@ namespace game {
 class RandomMaterial : public engine::Component {
  public:
   std::vector<std::string> allMaterials;        // editor: candidate material names
-  std::vector<engine::Material> currentMaterial;  // the materials applied, made at start
+  std::vector<std::string> currentMaterial;     // names of the materials applied, made at start
   static void describe(engine::ClassBuilder<RandomMaterial>& c);
   void start() override;
 };

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void SparkForce::describe(engine::ClassBuilder<SparkForce>&) {}
+void SparkForce::describe(engine::ClassBuilder<SparkForce>& c) {
+  c.field("lookTarget", &SparkForce::lookTarget);  // a scene's value is replaced at start
+}
 OUTPOST_COMPONENT(SparkForce)
 
 void SparkForce::start() {

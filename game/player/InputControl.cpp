@@ -50,7 +50,8 @@ bool& InputControl::lockControls() { return engine::Engine::currentService<Contr
 
 void InputControl::describe(engine::ClassBuilder<InputControl>& c) {
   c.inherit<kits::fps::PlayerInput>();
-  c.field("moveXButton", &InputControl::moveXButton)
+  c.field("FPSPlayerComponent", &InputControl::FPSPlayerComponent)  // a scene's value is replaced at start
+      .field("moveXButton", &InputControl::moveXButton)
       .field("moveYButton", &InputControl::moveYButton)
       .field("deadzone", &InputControl::deadzone)
       .field("moveInput", &InputControl::moveInput)

@@ -37,6 +37,7 @@ void MainMenu2::describe(engine::ClassBuilder<MainMenu2>& c) {
       .field("buttonHeightScaled", &MainMenu2::buttonHeightScaled)
       .field("buttonWidthScaled", &MainMenu2::buttonWidthScaled)
       .field("buttonSpacing", &MainMenu2::buttonSpacing)
+      .field("aSource", &MainMenu2::aSource)  // a scene's value is replaced by the source made at start
       .field("buttonClickFx", &MainMenu2::buttonClickFx)
       .field("buttonFxVol", &MainMenu2::buttonFxVol)
       .field("invulClickFx", &MainMenu2::invulClickFx)
