@@ -82,6 +82,7 @@ struct Options {
   bool vsync = false;
   std::pair<long, std::string> screenshot{-1, ""};
   bool printFrameTime = false;
+  bool logFrames = false;
   int quality = -1;
   bool autoplay = false;
   bool monkey = false;
@@ -124,6 +125,20 @@ std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
 
 // The autoplay player plays the campaign; the game's own log stays quiet so that its progress
 // lines stand out. Exits 0 only when the campaign was won.
+// Someone comparing a run with the timings they expect needs to know when each line came: the
+// frame (counted as an input script counts them, from 0) and the game time, which stands still
+// while the game is paused. The echo is replaced for the rest of the run.
+void logWithFrames(engine::Engine& eng) {
+  engine::log::setEcho(false);
+  engine::log::addSink([&eng](engine::LogLevel level, std::string_view text) {
+    const char* mark = level == engine::LogLevel::Warning ? "warning: " : level == engine::LogLevel::Error ? "error: " : "";
+    std::FILE* out = level == engine::LogLevel::Error ? stderr : stdout;
+    std::fprintf(out, "%6d %9.4f  %s%.*s\n", eng.time.frameCount, eng.time.time, mark, static_cast<int>(text.size()),
+                 text.data());
+    std::fflush(out);
+  });
+}
+
 int runAutoplay(engine::Engine& eng, const Options& o) {
   Autoplay::Options ao;
   ao.seed = o.seed;
@@ -275,6 +290,7 @@ int runGame(const Options& o) {
 #endif
 #endif
   const long frames = o.frames < 0 ? 600 : o.frames;
+  if (o.logFrames) logWithFrames(eng);
   for (long i = 0; i < frames && !eng.quitRequested(); ++i) eng.step();
   return 0;
 }
@@ -415,6 +431,9 @@ int run(int argc, char** argv) {
       ->group(dev);
   app.add_option("--screen", o.screen, "Screen size WIDTHxHEIGHT (headless)")->group(dev);
   app.add_option("--input", o.input, "Input script driving the run (events by frame)")->group(dev);
+  app.add_flag("--log-frames", o.logFrames,
+               "Headless: begin each log line with the frame it came in (the input script's count) and the game time")
+      ->group(dev);
 #ifdef OUTPOST_DESKTOP
   app.add_option("--screenshot", o.screenshot, "Save frame FRAME (from 0) of the window as a PNG at PATH, then quit")
       ->type_name("FRAME PATH")

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -75,4 +76,38 @@ TEST(MissionRun, ALostMissionOffersTheReviveThenFailsAndLeavesForTheMenu) {
                                               "host: chaping()", "菜单"}))
       << r.output;
   EXPECT_EQ(r.unlocked, "0\n");
+}
+
+// --log-frames stamps each line with its frame and game time, so a run can be held against the
+// timings the mission is built on: the entry cut-scene ends 6 s in, a scripted press lands on its
+// frame, and the completion screen comes 2 s of game time after the last kill (slowed by the
+// action camera, so later in frames).
+TEST(MissionRun, LogFramesStampsEachLineWithItsFrameAndGameTime) {
+  const std::string dir = std::string(OUTPOST_FIXTURES_DIR) + "/mission";
+  const fs::path db = fs::temp_directory_path() / ("outpost-frames-" + std::to_string(::getpid()) + ".db");
+  fs::remove(db);
+  const std::string out = runOutpost("--headless --log-frames --assets " + dir +
+                                     " --scene MissionFixture --frames 3000 --input " + dir + "/success.txt --settings " +
+                                     db.string());
+  fs::remove(db);
+  struct Stamp {
+    int frame = -1;
+    double time = -1;
+  };
+  std::map<std::string, Stamp> first;
+  std::istringstream in(out);
+  for (std::string l; std::getline(in, l);) {
+    Stamp s;
+    int used = 0;
+    if (std::sscanf(l.c_str(), "%d %lf %n", &s.frame, &s.time, &used) == 2 && used > 0)
+      first.try_emplace(l.substr(static_cast<size_t>(used)), s);
+  }
+  EXPECT_EQ(first["进入"].frame, 360) << out;
+  EXPECT_NEAR(first["进入"].time, 6.0, 1e-4);
+  EXPECT_EQ(first["Game Paused"].frame, 400);
+  EXPECT_EQ(first["Game Resumed"].frame, 430);
+  const double completionDelay = first["成功"].time - first["Mission Completed"].time;
+  EXPECT_GE(completionDelay, 2.0);
+  EXPECT_LT(completionDelay, 2.0 + 1.0 / 60);
+  EXPECT_GT(first["成功"].frame - first["Mission Completed"].frame, 120);  // time ran slow meanwhile
 }
