@@ -74,6 +74,12 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
   const size_t mission = n.find("mission");
   if (mission != std::string::npos && mission + 7 < n.size() && std::isdigit(static_cast<unsigned char>(n[mission + 7])))
     tint = glm::vec3(0.8f, 0.58f, 0.22f);
+  // A sound or music switch shows its state by colour, the same for both: on green, off grey (by
+  // name, each of the four was a colour of its own and off could look brighter than on).
+  if (has("sound") || has("music")) {
+    if (n.ends_with("on")) tint = glm::vec3(0.3f, 0.85f, 0.4f);
+    else if (n.ends_with("off")) tint = glm::vec3(0.5f, 0.5f, 0.52f);
+  }
   if (has("button") || has("btn")) return Look::Button;
   if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
   if (has("lock")) return Look::Lock;

@@ -107,9 +107,11 @@ void WeaponStore::buyCurrentWeapon(int number) {
 }
 
 std::string WeaponStore::notEnoughCashText(int cash, int price) {
-  const long long missing = static_cast<long long>(price) - cash;
-  return "Not enough cash: $" + std::to_string(missing) +
-         " more needed. Win missions or watch a video for cash.";
+  // Written as the prices are ("$50,000"), so the two amounts read alike. Only asked when the
+  // cash is short, so the amount is above 0.
+  std::string digits = std::to_string(static_cast<long long>(price) - cash);
+  for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+  return "Not enough cash: $" + digits + " more needed. Win missions or watch a video for cash.";
 }
 
 std::vector<float> WeaponStore::statBarValues(int index) {

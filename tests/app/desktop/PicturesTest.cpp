@@ -64,6 +64,22 @@ TEST(Pictures, TheFiveMissionButtonsArePaintedAlike) {
     EXPECT_TRUE(outpost::desktop::paintPicture(name, 32) == first) << name;
 }
 
+// The sound and music switches show on and off alike: on is green, off grey, whichever switch.
+TEST(Pictures, TheSoundAndMusicSwitchesShowOnAndOffByColour) {
+  constexpr int kSize = 32;
+  const auto on = outpost::desktop::paintPicture("SoundOn", kSize), off = outpost::desktop::paintPicture("SoundOff", kSize);
+  EXPECT_TRUE(outpost::desktop::paintPicture("MusicOn", kSize) == on);
+  EXPECT_TRUE(outpost::desktop::paintPicture("MusicOff", kSize) == off);
+  // The rim, a few pixels in from the left in the middle row.
+  const auto rgb = [&](const std::vector<std::uint8_t>& px) {
+    const size_t i = (static_cast<size_t>(kSize / 2) * kSize + 1) * 4;
+    return glm::ivec3(px[i], px[i + 1], px[i + 2]);
+  };
+  EXPECT_GT(rgb(on).g, rgb(on).r + 80) << "on is green";
+  EXPECT_LT(std::abs(rgb(off).g - rgb(off).r), 10) << "off is grey";
+  EXPECT_GT(rgb(on).g, rgb(off).g) << "on is the brighter";
+}
+
 // The knife's picture (the store's, the HUD's) has a knife's make: a grip, a guard standing out
 // above and below it, and a blade a little longer than the grip, deeper than it, that narrows
 // to a point.

@@ -111,3 +111,35 @@ TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
   EXPECT_LE(longest, kSpacing) << "the longest gun overlaps its neighbours";
   EXPECT_GT(longest, 0.8f * kSpacing) << "the longest gun uses its place";
 }
+
+// Everything the store shows lies inside its frame at every aspect: the message that says what
+// buying needs was written under the frame, over the menu's backdrop.
+TEST(UiLayout, TheStoresControlsAndMessageLieInsideItsFrame) {
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1280, 960}}) {
+    engine::EngineConfig config;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    testing_support::World w(config);
+    std::string error;
+    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
+    ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
+    w.frames(2);
+    engine::SceneObject* store = w.find("Canvas")->findChild("WeaponStore");
+    ASSERT_NE(store, nullptr);
+    const auto W = static_cast<float>(width), H = static_cast<float>(height);
+    const auto place = [&](const char* name) {
+      engine::SceneObject* o = store->findChild(name);
+      EXPECT_NE(o, nullptr) << name;
+      return o ? placeRect({{0, 0}, {W, H}}, o->getComponent<engine::RectTransform>(), glm::vec2(o->transform.localScale()),
+                           outpost::desktop::canvasScale(W, H))
+               : UiRect{};
+    };
+    const UiRect frame = place("Frame");
+    for (const char* name : {"Showcase", "WeaponInfo", "Figures", "StripSelection", "PreviousButton", "NextButton",
+                             "BuyButton", "ContinueButton", "CashPlate", "CashMessage"}) {
+      const UiRect r = place(name);
+      EXPECT_TRUE(r.min.x >= frame.min.x && r.min.y >= frame.min.y && r.max.x <= frame.max.x && r.max.y <= frame.max.y)
+          << width << "x" << height << ": " << name << " leaves the frame";
+    }
+  }
+}

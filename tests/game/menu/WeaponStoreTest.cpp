@@ -127,11 +127,24 @@ TEST(WeaponStore, BuyingNeedsTheFullPrice) {
   }
 }
 
+// The missing amount is written as the prices beside it are, with thousands separated.
+TEST(WeaponStore, TheMissingCashIsWrittenAsThePricesAre) {
+  const struct {
+    int cash, price;
+    const char* amount;
+  } cases[] = {{0, 50000, "$50,000 "}, {1, 50000, "$49,999 "}, {0, 120000, "$120,000 "}, {119001, 120000, "$999 "},
+               {119000, 120000, "$1,000 "}};
+  for (const auto& c : cases)
+    EXPECT_EQ(game::WeaponStore::notEnoughCashText(c.cash, c.price),
+              std::string("Not enough cash: ") + c.amount + "more needed. Win missions or watch a video for cash.")
+        << c.cash << " of " << c.price;
+}
+
 TEST(WeaponStore, TheNotEnoughCashMessageGoesAwayAfterAWhileOrWithTheNextWeapon) {
   Store s({{"TOTAL_CASH", 1000}});
   s.store->showNextWeapon();
   s.store->buyWeapon();
-  EXPECT_NE(s.message().find("$49000 more needed"), std::string::npos) << s.message();
+  EXPECT_NE(s.message().find("$49,000 more needed"), std::string::npos) << s.message();
   s.w.seconds(3);
   EXPECT_FALSE(s.message().empty());
   s.w.seconds(1.5);
