@@ -193,6 +193,36 @@ PicturePlace placePicture(glm::vec2 content, glm::vec2 a, glm::vec2 b) {
   return {mid - half, mid + half, glm::vec2(0.5f) - content * 0.5f, glm::vec2(0.5f) + content * 0.5f};
 }
 
+float pictureBorder(std::string_view name) {
+  const std::string n = lower(name);
+  if (isGunPicture(n)) return 0;
+  glm::vec3 tint;
+  switch (lookFor(n, tint)) {
+    // Rounded boxes: their corners and rims lie within a quarter of the picture from each edge.
+    case Look::Button:
+    case Look::Frame:
+    case Look::Title:
+    case Look::CashPlate:
+    case Look::Plate:
+      return 0.25f;
+    default:
+      return 0;
+  }
+}
+
+std::array<PicturePlace, 9> slicePicture(float border, glm::vec2 a, glm::vec2 b) {
+  const glm::vec2 size = b - a;
+  const float edge = std::min(std::abs(size.x), std::abs(size.y)) * border;
+  const glm::vec2 inset = edge * glm::sign(size);
+  const float xs[4] = {a.x, a.x + inset.x, b.x - inset.x, b.x}, ys[4] = {a.y, a.y + inset.y, b.y - inset.y, b.y};
+  const float uv[4] = {0, border, 1 - border, 1};
+  std::array<PicturePlace, 9> out;
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col)
+      out[static_cast<size_t>(row * 3 + col)] = {{xs[col], ys[row]}, {xs[col + 1], ys[row + 1]}, {uv[col], uv[row]}, {uv[col + 1], uv[row + 1]}};
+  return out;
+}
+
 std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
   const std::string n = lower(name);
   if (std::vector<Part> parts; isGunPicture(n, &parts)) return paintGunPicture(parts, size);
@@ -339,6 +369,7 @@ const Picture& Pictures::get(std::string_view name) {
     const std::vector<std::uint8_t> px = paintPicture(name, kSize);
     e.picture.caption = captionFor(name);
     e.picture.content = pictureContent(name);
+    e.picture.border = pictureBorder(name);
     glGenTextures(1, &e.picture.texture);
     glBindTexture(GL_TEXTURE_2D, e.picture.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -36,6 +37,9 @@ struct Picture {
   // The middle part of the picture its drawing covers, as fractions of its width and height.
   // Below 1 (a gun) the drawing keeps its proportions in whatever rectangle shows it.
   glm::vec2 content{1, 1};
+  // The part of the picture's side at each edge drawn at its own proportions however wide or
+  // tall the rectangle (a button's rounded corners and rim); 0: the whole picture stretches.
+  float border = 0;
 };
 
 // The pixels of a generated picture: size x size RGBA, top row first.
@@ -50,6 +54,13 @@ struct PicturePlace {
   glm::vec2 a, b, uv0, uv1;
 };
 [[nodiscard]] PicturePlace placePicture(glm::vec2 content, glm::vec2 a, glm::vec2 b);
+
+// What Picture::border is for the picture of this name.
+[[nodiscard]] float pictureBorder(std::string_view name);
+// The nine pieces a picture with a border is drawn in over the rectangle from `a` (top-left) to
+// `b`: its corners square, as large as on a square of the rectangle's shorter side, its edges
+// stretched along and its middle both ways. Row by row from the top-left.
+[[nodiscard]] std::array<PicturePlace, 9> slicePicture(float border, glm::vec2 a, glm::vec2 b);
 
 class Pictures {
  public:

@@ -89,6 +89,10 @@ void UiPainter::image(const UiRect& r, std::string_view picture, glm::vec4 color
     // A gun keeps its proportions in any rectangle (the HUD's is wide, the store's square).
     const PicturePlace at = placePicture(pic.content, a, b);
     dl_->AddImage(id, iv(at.a), iv(at.b), ImVec2(at.uv0.x, at.uv0.y), ImVec2(at.uv1.x, at.uv1.y), rgba(color));
+  } else if (fill >= 1 && pic.border > 0) {
+    // A wide button or panel keeps its rounded corners and rim instead of stretching them.
+    for (const PicturePlace& at : slicePicture(pic.border, a, b))
+      dl_->AddImage(id, iv(at.a), iv(at.b), ImVec2(at.uv0.x, at.uv0.y), ImVec2(at.uv1.x, at.uv1.y), rgba(color));
   } else {
     const float v0 = pic.flipped ? 1.0f : 0.0f;
     dl_->AddImage(id, iv(a), iv(b), ImVec2(0, v0), ImVec2(fill, 1 - v0), rgba(color));

@@ -160,3 +160,32 @@ TEST(Pictures, AGunsPictureKeepsItsProportionsInAnyRectangle) {
   const auto whole = placePicture({1, 1}, {0, 0}, {220, 100});
   EXPECT_EQ(whole.b, glm::vec2(220, 100));
 }
+
+// A button, panel or banner drawn wide keeps its corners and rim as they are on a square: only
+// its edges and middle stretch. Before, a wide title banner had rims five times thicker at its
+// sides than at its top.
+TEST(Pictures, AWideButtonKeepsItsCornersAndRimAsOnASquare) {
+  using outpost::desktop::pictureBorder;
+  for (const char* rounded : {"PlayButton", "GameTitle", "SettingsFrame", "CashFrame", "SoundOn"})
+    EXPECT_GT(pictureBorder(rounded), 0) << rounded;
+  for (const char* whole : {"WeaponM4", "RadarBackground", "Black", "HealthBar", "DamageVignette"})
+    EXPECT_EQ(pictureBorder(whole), 0) << whole;
+  const float border = pictureBorder("PlayButton");
+  for (const glm::vec2 size : {glm::vec2(400, 100), glm::vec2(100, 100), glm::vec2(60, 240)}) {
+    const glm::vec2 a(10, 20), b = a + size;
+    const auto pieces = outpost::desktop::slicePicture(border, a, b);
+    const float corner = std::min(size.x, size.y) * border;
+    for (const size_t k : {0u, 2u, 6u, 8u}) {
+      const glm::vec2 piece = pieces[k].b - pieces[k].a;
+      EXPECT_FLOAT_EQ(piece.x, corner) << k << " of " << size.x << "x" << size.y;
+      EXPECT_FLOAT_EQ(piece.y, corner) << k << " of " << size.x << "x" << size.y;
+      EXPECT_FLOAT_EQ(pieces[k].uv1.x - pieces[k].uv0.x, border) << "a corner shows the picture's corner";
+    }
+    // The pieces tile the rectangle and the picture exactly.
+    EXPECT_EQ(pieces[0].a, a);
+    EXPECT_EQ(pieces[8].b, b);
+    EXPECT_EQ(pieces[4].a, pieces[0].b);
+    EXPECT_EQ(pieces[4].uv0, glm::vec2(border));
+    EXPECT_EQ(pieces[8].uv1, glm::vec2(1));
+  }
+}
