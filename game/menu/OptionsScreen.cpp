@@ -74,7 +74,9 @@ engine::GuiRect OptionsScreen::rect(float x, float y, float w, float h) const {
 
 void OptionsScreen::drawOption(const PlayerOption& o, float y) {
   engine::Gui& gui = engine().gui();
-  gui.label(rect(80, y, 620, 70), o.label, &label_);
+  // A label is written from its rectangle's top: this one starts so low that its line sits level
+  // with the middle of the row's buttons.
+  gui.label(rect(80, y + 15, 620, 55), o.label, &label_);
   if (gui.button(rect(760, y, 90, 70), "<", &button_)) {
     click();
     step(o, -1);
