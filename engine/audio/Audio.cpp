@@ -28,10 +28,13 @@ void AudioSource::describe(ClassBuilder<AudioSource>& c) {
       .field("spatial", &AudioSource::spatial);
 }
 
-void AudioSource::engineAwake() {
-  volume = std::clamp(volume, 0.0f, 1.0f);
+void AudioSource::engineAwake() { volume = std::clamp(volume, 0.0f, 1.0f); }
+
+void AudioSource::engineEnable() {
   if (playOnAwake) play();
 }
+
+void AudioSource::engineDisable() { stop(); }
 
 void AudioSource::setVolume(float v) { volume = std::clamp(v, 0.0f, 1.0f); }
 

@@ -58,7 +58,11 @@ class AudioSource : public Component {
   static void playClipAtPoint(Engine& engine, const std::string& clip, glm::vec3 position, float volume = 1);
 
  private:
-  void engineAwake() override;  // the volume's range, and the play on awake
+  // A source sounds only while it is enabled on an active object: play-on-awake starts it each
+  // time it becomes so, and switching it or its object off stops it.
+  void engineAwake() override;  // the volume's range
+  void engineEnable() override;
+  void engineDisable() override;
   bool playing_ = false;
   bool paused_ = false;
   double startedAt_ = 0;   // unscaled time of play()/unPause()

@@ -58,16 +58,18 @@ TEST(GameSoundController, SoundSwitchedOnLaterRestoresOnlyTheVolumeInEveryTimeMo
 objects:
   - name: Engine
     components:
-      - {type: AudioSource, clip: Motor, volume: 1}
+      - {type: AudioSource, clip: Motor, volume: 1, loop: true, playOnAwake: true}
       - {type: GameSoundController, maxVolume: 0.7, CheckForMusicAt: )") + c.mode + "}\n"));
     w.frames(1);
     auto* src = w.get<engine::AudioSource>("Engine");
     EXPECT_FALSE(src->enabled());
+    EXPECT_FALSE(src->isPlaying()) << "a switched-off source is silent";
     EXPECT_FLOAT_EQ(src->volume, 0);
     w.prefs().setInt("GameSound", 1);
     w.frames(1);
     EXPECT_FLOAT_EQ(src->volume, c.volumeAfterSwitchOn) << c.mode;
     EXPECT_FALSE(src->enabled()) << "stays off until the scene is loaded again";
+    EXPECT_FALSE(src->isPlaying()) << "and silent";
   }
   World on;
   on.prefs().setInt("GameSound", 1);
@@ -75,10 +77,11 @@ objects:
 objects:
   - name: Engine
     components:
-      - {type: AudioSource, clip: Motor, volume: 0.2}
+      - {type: AudioSource, clip: Motor, volume: 0.2, loop: true, playOnAwake: true}
       - {type: GameSoundController, maxVolume: 0.7}
 )"));
   EXPECT_TRUE(on.get<engine::AudioSource>("Engine")->enabled());
+  EXPECT_TRUE(on.get<engine::AudioSource>("Engine")->isPlaying());
   EXPECT_FLOAT_EQ(on.get<engine::AudioSource>("Engine")->volume, 0.7f);
 }
 
