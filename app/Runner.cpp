@@ -276,6 +276,8 @@ int runGame(const Options& o) {
     const char* verbose = std::getenv("OUTPOST_AUTOPLAY_LOG");  // the game's log too, for debugging a run
     engine::log::setEcho(verbose && *verbose == '1');
   }
+  // Stamped from the start, so the first scene's creation lines say frame 0 too.
+  if (o.logFrames && !o.autoplay && !o.monkey) logWithFrames(eng);
   if (std::vector<std::string> faults; !eng.scenes().switchTo(o.scene, faults)) {
     std::fprintf(stderr, "outpost: cannot start in scene '%s': %s\n", o.scene.c_str(), joinFaults(faults).c_str());
     return 2;
@@ -290,7 +292,6 @@ int runGame(const Options& o) {
 #endif
 #endif
   const long frames = o.frames < 0 ? 600 : o.frames;
-  if (o.logFrames) logWithFrames(eng);
   for (long i = 0; i < frames && !eng.quitRequested(); ++i) eng.step();
   return 0;
 }

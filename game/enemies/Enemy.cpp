@@ -70,10 +70,37 @@ void Enemy::awake() {
 }
 
 void Enemy::start() {
+  reportMissingReferences();
   if (enemyCurrentState != currentState::Idle) return;
   invoke("SelectFirstDest", 0);
   agentSpeed(walkSpeed);
   if (auto* a = m_navMeshAgent.get()) a->stoppingDistance = stoppingDistance;
+}
+
+// A soldier without its scene data stands blind, deaf or still; the scene says what it lacks once,
+// and the steps that need a missing piece skip it. Only the rays of its own attack style count.
+void Enemy::reportMissingReferences() const {
+  std::string missing;
+  auto need = [&](bool set, const char* name) {
+    if (set) return;
+    if (!missing.empty()) missing += ", ";
+    missing += name;
+  };
+  need(static_cast<bool>(m_navMeshAgent), "the navigation agent on its object");
+  need(!AllDestinations.empty(), "AllDestinations (a patrol point)");
+  need(static_cast<bool>(FPS_Player), "FPS_Player");
+  need(static_cast<bool>(attackLookAtTarget), "attackLookAtTarget");
+  need(static_cast<bool>(m_animationPlayer), "m_animationPlayer");
+  need(static_cast<bool>(managerScript), "managerScript");
+  if (enemyAttackType == attackType::DistantAttack) {
+    need(static_cast<bool>(m_raycastObjectCentre), "m_raycastObjectCentre");
+  } else {
+    need(static_cast<bool>(m_raycastObject1), "m_raycastObject1");
+    need(static_cast<bool>(m_raycastObject2), "m_raycastObject2");
+    need(sideRaycastObjects.size() == 6, "sideRaycastObjects (6 side-ray origins)");
+  }
+  if (!missing.empty())
+    engine::log::warning("Enemy on '" + object().name + "': not set in the scene: " + missing);
 }
 
 void Enemy::SelectFirstDest() {

@@ -130,6 +130,7 @@ class Enemy : public engine::Component {
   bool sightRay(engine::SceneObject* origin, Eye& eye, float length, bool& player);
 
   // The navigation agent; every operation does nothing once the agent is disabled (after death).
+  void reportMissingReferences() const;
   void agentStop();
   void agentResume();
   void agentSpeed(float speed);

@@ -437,3 +437,34 @@ TEST(Enemy, AChaserJudgesItsDestinationWhereItIsNowOnTheMeshOfNow) {
     EXPECT_EQ(s.state(), State::Attack) << c.what;
   }
 }
+
+// A soldier written without its references never sees, shoots or walks; it says what it lacks
+// once, naming only what its attack style uses, and the scene runs on. The shipped soldier says
+// nothing.
+TEST(Enemy, ASoldierWithoutItsSceneReferencesSaysSoOnce) {
+  struct Case {
+    const char* components;
+    const char* line;
+  } cases[] = {
+      {"[{type: Enemy}]",
+       "Enemy on 'S': not set in the scene: the navigation agent on its object, AllDestinations (a patrol point), "
+       "FPS_Player, attackLookAtTarget, m_animationPlayer, managerScript, m_raycastObject1, m_raycastObject2, "
+       "sideRaycastObjects (6 side-ray origins)"},
+      {"[{type: Enemy, enemyAttackType: DistantAttack, enemyCurrentState: Chasing, AllDestinations: [S]}, "
+       "{type: NavMeshAgent}]",
+       "Enemy on 'S': not set in the scene: FPS_Player, attackLookAtTarget, m_animationPlayer, managerScript, "
+       "m_raycastObjectCentre"},
+  };
+  for (const Case& c : cases) {
+    testing_support::World w;
+    ASSERT_TRUE(w.load(std::string("objects: [{name: S, components: ") + c.components + "}]"));
+    w.frames(3);
+    w.find("S")->sendMessage("onPlayerSeen");
+    w.frames(3);
+    EXPECT_EQ(w.log.count(c.line), 1) << c.components;
+    EXPECT_EQ(w.log.errors(), 0);
+  }
+  SoldierWorld s;
+  s.w.frames(3);
+  EXPECT_FALSE(s.w.log.hasSubstring("Enemy on '"));
+}
