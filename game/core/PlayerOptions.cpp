@@ -88,8 +88,10 @@ void applyPlayerOptions(engine::Engine& eng) {
   }
   std::vector<kits::fps::CameraControl*> views;
   eng.findObjectsOfType<kits::fps::CameraControl>(views);
-  const auto fov = static_cast<float>(options::FieldOfView.value());
   for (kits::fps::CameraControl* v : views) {
+    // Never chosen (or reset): the scene camera's own field of view.
+    const float fov = options::FieldOfView.chosen() ? static_cast<float>(options::FieldOfView.value())
+                                                    : v->sceneFieldOfView();
     v->setBaseFieldOfView(fov);
     // A view that has not started yet takes its base from the camera.
     if (auto* cam = v->getComponent<engine::Camera>(); cam && !v->zoomed()) cam->fieldOfView = fov;

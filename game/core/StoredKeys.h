@@ -56,12 +56,12 @@ inline constexpr StoredKey HintRevive{"Hint_Revive", 0, "1: the revive screen's 
 inline constexpr StoredKey OptLookX{"Option_LookSensitivityX", 0, "look speed across, percent; 0: 100"};
 inline constexpr StoredKey OptLookY{"Option_LookSensitivityY", 0, "look speed up and down, percent; 0: 100"};
 inline constexpr StoredKey OptInvert{"Option_InvertLook", 0, "1: up looks down"};
-inline constexpr StoredKey OptFieldOfView{"Option_FieldOfView", 0, "the view's angle, degrees; 0: 60"};
+inline constexpr StoredKey OptFieldOfView{"Option_FieldOfView", 0, "view angle, degrees; 0: the scene's (60)"};
 inline constexpr StoredKey OptMasterVolume{"Option_MasterVolume", 0, "percent + 1; 0: full"};
 inline constexpr StoredKey OptEffectsVolume{"Option_EffectsVolume", 0, "percent + 1; 0: full"};
 inline constexpr StoredKey OptMusicVolume{"Option_MusicVolume", 0, "percent + 1; 0: full"};
 inline constexpr StoredKey OptPadLook{"Option_ControllerLook", 0, "controller look speed, percent; 0: 100"};
-inline constexpr StoredKey OptDeadZone{"Option_ControllerDeadZone", 0, "controller dead zone, percent + 1; 0: 25"};
+inline constexpr StoredKey OptDeadZone{"Option_ControllerDeadZone", 0, "dead zone, percent + 1; 0: the scene's (25)"};
 inline constexpr StoredKey OptQuality{"Option_GraphicsQuality", 0, "0: high; 1 low, 2 medium, 3 high"};
 inline constexpr StoredKey OptFullscreen{"Option_Fullscreen", 0, "1: the whole screen; else a window"};
 inline constexpr StoredKey OptFrameCap{"Option_FrameCap", 0, "frames per second at most; 0: no cap"};

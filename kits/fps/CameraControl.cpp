@@ -22,6 +22,10 @@ void CameraControl::describe(engine::ClassBuilder<CameraControl>& c) {
       .field("zoomSpeed", &CameraControl::zoomSpeed);
 }
 
+void CameraControl::awake() {
+  if (const auto* cam = object().getComponent<engine::Camera>()) sceneFov_ = cam->fieldOfView;
+}
+
 void CameraControl::start() {
   if (!playerObj) {
     engine::SceneObject* p = PlayerInput::playerOf(object());

@@ -29,6 +29,7 @@ class CameraControl : public engine::Component {
   float zoomSpeed = 180;         // degrees of field of view per second, in and out
 
   static void describe(engine::ClassBuilder<CameraControl>& c);
+  void awake() override;
   void start() override;
   void update() override;
 
@@ -38,6 +39,8 @@ class CameraControl : public engine::Component {
   [[nodiscard]] float baseFieldOfView() const { return baseFov_; }
   // The field of view outside the sights (the player's option); the camera eases to it.
   void setBaseFieldOfView(float degrees) { baseFov_ = degrees; }
+  // The camera's field of view as the scene gave it, which holds while the player has chosen none.
+  [[nodiscard]] float sceneFieldOfView() const { return sceneFov_; }
 
  private:
   engine::Ref<PlayerInput> input_;
@@ -47,6 +50,7 @@ class CameraControl : public engine::Component {
   engine::Ref<engine::Camera> camera_;
   float pitch_ = 0;
   float baseFov_ = 60;
+  float sceneFov_ = 60;
   bool zoomed_ = false;
 };
 

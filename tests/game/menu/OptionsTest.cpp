@@ -110,6 +110,30 @@ TEST(PlayerOptions, TheOptionsScreenChangesTheLiveLookAndViewAtOnce) {
   EXPECT_NEAR(cam->fieldOfView, 90, 0.5f);
 }
 
+// A scene camera's own field of view holds until the player chooses one; a reset gives it back.
+TEST(PlayerOptions, TheScenesFieldOfViewHoldsUntilThePlayerChoosesOne) {
+  for (const bool chosen : {false, true}) {
+    World w;
+    if (chosen) options::FieldOfView.set(90);
+    ASSERT_TRUE(w.load(R"(
+objects:
+  - name: P
+    components: [{type: FPSPlayer}, {type: InputControl}]
+    children: [{name: Eye, components: [{type: Camera, fieldOfView: 75}, {type: CameraControl}]}]
+)"));
+    w.frames(1);
+    auto* view = w.get<kits::fps::CameraControl>("P/Eye");
+    auto* cam = w.get<engine::Camera>("P/Eye");
+    const float want = chosen ? 90.0f : 75.0f;
+    EXPECT_FLOAT_EQ(view->baseFieldOfView(), want) << (chosen ? "chosen" : "never chosen");
+    w.frames(30);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, want) << (chosen ? "chosen" : "never chosen");
+    options::FieldOfView.reset();  // back to never chosen, while playing
+    game::applyPlayerOptions(w.eng);
+    EXPECT_FLOAT_EQ(view->baseFieldOfView(), 75);
+  }
+}
+
 TEST(PlayerOptions, TheMainMenuOpensTheOptionsScreenToo) {
   World w;
   ASSERT_TRUE(w.startScene("2_Menu"));
