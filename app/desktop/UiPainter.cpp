@@ -289,7 +289,9 @@ void UiPainter::paintGui(engine::Engine& eng, bool underCanvases) {
         break;
       case engine::GuiDraw::Kind::Box:
         dl_->AddQuadFilled(iv(q[0]), iv(q[1]), iv(q[2]), iv(q[3]), rgba(glm::vec4(0.1f, 0.1f, 0.1f, 0.6f) * d.color));
-        paintText(d.text, {box.min, {box.max.x, box.max.y}}, textSize, rgba(textColor), false, true);
+        // A box's text is its title: centred across its top band, two lines high (all of a box that short).
+        paintText(d.text, {{box.min.x, std::max(box.min.y, box.max.y - 2 * textSize)}, box.max}, textSize,
+                  rgba(textColor), true, true);
         break;
       case engine::GuiDraw::Kind::Button:
         if (!d.texture.empty()) {

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 using desktop_test::Rgb;
 using desktop_test::Shot;
@@ -115,4 +116,25 @@ TEST(MissionWindow, TheHealthBarFollowsTheHealthAndTheRadarIsWhereItsComponentPu
   EXPECT_NEAR(pauseLow.r, pauseHalf.r, 10) << "Pause is not tinted";
   EXPECT_NEAR(pauseLow.g, pauseHalf.g, 10);
   EXPECT_NEAR(pauseLow.b, pauseHalf.b, 10);
+}
+
+// The kit's in-game menu reads as a titled menu: its title is written in the middle of the box's
+// top strip, larger than a small note (it was 16 pixels high at the strip's top-left corner).
+TEST(MissionWindow, TheKitMenusTitleStandsInTheMiddleOfItsStrip) {
+  const auto script = std::filesystem::temp_directory_path() / ("outpost-kitmenu-" + std::to_string(::getpid()) + ".txt");
+  std::ofstream(script) << "60 message FPSController/Player openMenu\n";
+  const Shot s = desktop_test::screenshot("--scene 4_Mission1 --input " + script.string(), 62);
+  std::filesystem::remove(script);
+  ASSERT_TRUE(s.ok());
+  // The strip at 1280 x 720: x 228..1052, y 152..206 (one button high, a spacing above the buttons).
+  int x0 = 1280, x1 = 0, y0 = 720, y1 = 0;
+  for (int y = 153; y < 206; ++y)
+    for (int x = 229; x < 1051; ++x)
+      if (const Rgb c = s.at(x, y); c.r > 215 && c.g > 215 && c.b > 215)
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  ASSERT_LT(x0, x1) << "no title in the strip";
+  EXPECT_NEAR((x0 + x1) / 2.0, 640, 12) << "centred across";
+  EXPECT_NEAR((y0 + y1) / 2.0, 179, 8) << "centred up and down";
+  EXPECT_GE(y1 - y0, 20) << "as tall as a title";
+  EXPECT_LE(y1 - y0, 50) << "within the strip";
 }
