@@ -9,10 +9,41 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <memory>
+#include <utility>
 
 using outpost::desktop::placeRect;
 using outpost::desktop::UiRect;
+
+namespace {
+
+// The screen shapes we ship for: 16:9, a phone's 19.5:9 and 4:3.
+constexpr std::pair<int, int> kScreens[] = {{1280, 720}, {2340, 1080}, {1280, 960}};
+
+// The game's scene `scene` on a screen of that size, two frames in (null, with a failure, if it
+// does not load).
+std::unique_ptr<testing_support::World> sceneOnScreen(const char* scene, int width, int height) {
+  engine::EngineConfig config;
+  config.screenWidth = width;
+  config.screenHeight = height;
+  auto w = std::make_unique<testing_support::World>(config);
+  std::string error;
+  if (!w->eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error) || !w->eng.scenes().switchTo(scene)) {
+    ADD_FAILURE() << scene << ": " << error;
+    return nullptr;
+  }
+  w->frames(2);
+  return w;
+}
+
+// Where a child of the screen's canvas lands on that screen.
+UiRect onScreen(const engine::SceneObject& o, int width, int height) {
+  const auto W = static_cast<float>(width), H = static_cast<float>(height);
+  return placeRect({{0, 0}, {W, H}}, o.getComponent<engine::RectTransform>(), glm::vec2(o.transform.localScale()),
+                   outpost::desktop::canvasScale(W, H));
+}
+
+}  // namespace
 
 TEST(UiLayout, AnchorsPivotsOffsetsAndScale) {
   struct Case {
@@ -55,41 +86,30 @@ TEST(UiLayout, AnchorsPivotsOffsetsAndScale) {
 
 // The five mission buttons stand in one row that fits the narrowest screen we ship for (4:3).
 TEST(UiLayout, EveryMissionButtonIsWhollyOnScreenAtEveryAspect) {
-  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1280, 960}}) {
-    engine::EngineConfig config;
-    config.screenWidth = width;
-    config.screenHeight = height;
-    testing_support::World w(config);
-    std::string error;
-    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
-    ASSERT_TRUE(w.eng.scenes().switchTo("3_MissionSelection"));
-    w.frames(2);
-    const auto W = static_cast<float>(width), H = static_cast<float>(height);
+  for (auto [width, height] : kScreens) {
+    const auto w = sceneOnScreen("3_MissionSelection", width, height);
+    ASSERT_NE(w, nullptr);
     for (const char* m : {"Mission1", "Mission2", "Mission3", "Mission4", "Mission5"}) {
-      engine::SceneObject* o = w.find((std::string("Canvas/Missions/") + m).c_str());
+      engine::SceneObject* o = w->find((std::string("Canvas/Missions/") + m).c_str());
       ASSERT_NE(o, nullptr) << m;
-      const UiRect r = placeRect({{0, 0}, {W, H}}, o->getComponent<engine::RectTransform>(),
-                                 glm::vec2(o->transform.localScale()), outpost::desktop::canvasScale(W, H));
+      const UiRect r = onScreen(*o, width, height);
       EXPECT_GE(r.min.x, 0) << width << "x" << height << ": " << m << " is cut off on the left";
-      EXPECT_LE(r.max.x, W) << width << "x" << height << ": " << m << " is cut off on the right";
+      EXPECT_LE(r.max.x, static_cast<float>(width)) << width << "x" << height << ": " << m << " is cut off on the right";
     }
   }
 }
 
 // The store's strip shows the seven weapons side by side at their true sizes: each drawn as long
-// beside the others as it really is (the pistol a fifth of the sniper rifle, not as long), the
+// beside the others as it really is (the pistol a sixth of the sniper rifle, not as long), the
 // longest within its place in the strip. Before, every gun filled its square.
 TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
-  testing_support::World w;
-  std::string error;
-  ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
-  ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
-  w.frames(2);
+  const auto w = sceneOnScreen("2_Menu", 1280, 720);
+  ASSERT_NE(w, nullptr);
   const char* const strip[] = {"Knife", "M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper"};
   constexpr float kSpacing = 72.5f;  // between the strip's pictures
   std::vector<float> drawnPerMetre;
   float longest = 0;
-  engine::SceneObject* canvas = w.find("Canvas");
+  engine::SceneObject* canvas = w->find("Canvas");
   ASSERT_NE(canvas, nullptr);
   for (const char* gun : strip) {
     engine::SceneObject* o = canvas->findChild(std::string("WeaponStore/StripRow/Strip/") + gun);
@@ -104,7 +124,6 @@ TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
     const float drawn = at.b.x - at.a.x;
     drawnPerMetre.push_back(drawn / metres);
     longest = std::max(longest, drawn);
-    std::printf("%s: %.3f m, drawn %.2f of %.2f x %.2f\n", gun, metres, drawn, size.x, size.y);
   }
   for (size_t i = 0; i < drawnPerMetre.size(); ++i)
     EXPECT_NEAR(drawnPerMetre[i], drawnPerMetre.back(), 0.03f * drawnPerMetre.back()) << strip[i] << " against the sniper rifle";
@@ -115,24 +134,15 @@ TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
 // Everything the store shows lies inside its frame at every aspect: the message that says what
 // buying needs was written under the frame, over the menu's backdrop.
 TEST(UiLayout, TheStoresControlsAndMessageLieInsideItsFrame) {
-  for (auto [width, height] : {std::pair{1280, 720}, std::pair{2340, 1080}, std::pair{1280, 960}}) {
-    engine::EngineConfig config;
-    config.screenWidth = width;
-    config.screenHeight = height;
-    testing_support::World w(config);
-    std::string error;
-    ASSERT_TRUE(w.eng.scenes().loadBuildList(OUTPOST_ASSETS_DIR, error)) << error;
-    ASSERT_TRUE(w.eng.scenes().switchTo("2_Menu"));
-    w.frames(2);
-    engine::SceneObject* store = w.find("Canvas")->findChild("WeaponStore");
+  for (auto [width, height] : kScreens) {
+    const auto w = sceneOnScreen("2_Menu", width, height);
+    ASSERT_NE(w, nullptr);
+    engine::SceneObject* store = w->find("Canvas")->findChild("WeaponStore");
     ASSERT_NE(store, nullptr);
-    const auto W = static_cast<float>(width), H = static_cast<float>(height);
     const auto place = [&](const char* name) {
       engine::SceneObject* o = store->findChild(name);
       EXPECT_NE(o, nullptr) << name;
-      return o ? placeRect({{0, 0}, {W, H}}, o->getComponent<engine::RectTransform>(), glm::vec2(o->transform.localScale()),
-                           outpost::desktop::canvasScale(W, H))
-               : UiRect{};
+      return o ? onScreen(*o, width, height) : UiRect{};
     };
     const UiRect frame = place("Frame");
     for (const char* name : {"Showcase", "WeaponInfo", "Figures", "StripSelection", "PreviousButton", "NextButton",
