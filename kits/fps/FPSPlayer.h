@@ -31,7 +31,8 @@ class FPSPlayer : public engine::Component {
   float menuTime = 1;  // the time scale to return to when the menu closes
   engine::Ref<engine::Component> menu;  // the in-game menu, switched on to open it (scene data)
 
-  // ---- hunger and thirst: both rise towards their maxima while in use
+  // ---- hunger and thirst: the kit menu switches their use and empties them; nothing raises them
+  // over time and nothing reads them yet, so in this game they change nothing a player sees
   bool usePlayerHunger = false;
   bool usePlayerThirst = false;
   float maxHunger = 100;
