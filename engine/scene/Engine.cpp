@@ -142,7 +142,10 @@ void Engine::step() {
   sweep();                                       // 10
   settings_->retryPending();  // a write the disk or another program's lock refused
   input_->endFrame();
-  time.time += time.deltaTime;
+  // Game time moves on at the time scale the frame leaves behind, as the next frame's deltaTime
+  // will be: a scale set during this frame (a slow-motion shot, a pause) already holds for the
+  // time that passes before the next frame, so a delay begun with it lasts its game time.
+  time.time += frameTime_ * time.timeScale;
   time.unscaledTime += frameTime_;
   ++time.frameCount;
 }

@@ -194,6 +194,52 @@ TEST(Scheduler, DelaysStretchWithTheTimeScaleAndCancelDropsPendingCalls) {
   EXPECT_TRUE(w.log.has("Recorder has no method 'noSuchMethod' to call"));
 }
 
+namespace {
+// Sets the time scale during a frame's update and starts a delay with it, as a slow-motion shot does.
+class SlowMotion : public engine::Component {
+ public:
+  float scale = 1;
+  int setAt = -1, ranAt = -1;
+  static void describe(engine::ClassBuilder<SlowMotion>& c) {
+    c.field("scale", &SlowMotion::scale);
+    c.method("delayed", &SlowMotion::delayed);
+  }
+  void update() override {
+    if (setAt >= 0) return;
+    setAt = engine().time.frameCount;
+    engine().time.timeScale = scale;
+    invoke("delayed", 0.01f);
+  }
+  void delayed() { ranAt = engine().time.frameCount; }
+};
+OUTPOST_COMPONENT(SlowMotion)
+}  // namespace
+
+// A time scale set during a frame holds for the game time that passes before the next one: a
+// delay started with it lasts its game time at that scale (0.01 s at 0.05 is 12 frames of 1/60 s),
+// and time scale 0 stops game time from that frame on.
+TEST(Scheduler, ATimeScaleSetInAFrameHoldsForTheTimeThatFollowsIt) {
+  struct Case {
+    float scale;
+    int minFrames, maxFrames;
+  } cases[] = {{0.05f, 12, 13}, {1, 1, 1}, {0.5f, 2, 2}};
+  for (const Case& c : cases) {
+    World w;
+    ASSERT_TRUE(w.load("objects: [{name: A, components: [{type: SlowMotion, scale: " + std::to_string(c.scale) + "}]}]"));
+    w.frames(30);
+    auto* s = w.get<SlowMotion>("A");
+    ASSERT_GE(s->ranAt, 0) << c.scale;
+    EXPECT_GE(s->ranAt - s->setAt, c.minFrames) << c.scale;
+    EXPECT_LE(s->ranAt - s->setAt, c.maxFrames) << c.scale;
+  }
+  World w;
+  ASSERT_TRUE(w.load("objects: [{name: A, components: [{type: SlowMotion, scale: 0}]}]"));
+  w.frames(1);
+  const double stopped = w.eng.time.time;
+  w.frames(5);
+  EXPECT_EQ(w.eng.time.time, stopped) << "game time stands still from the frame that paused it";
+}
+
 TEST(Scheduler, PendingCallsDieWithTheirComponent) {
   g_calls.clear();
   World w;

@@ -93,7 +93,9 @@ TEST(MissionFlow, TheLastOfFiveDeathsCompletesAtOnceAndPlaysTheActionCameraInSlo
   EXPECT_FLOAT_EQ(t.timeScale, 0.05f);
   EXPECT_EQ(cam.parent(), nullptr) << "the shot is detached from the player";
   EXPECT_NEAR(glm::distance(cam.transform.position(), camWorld), 0, 1e-4);
-  const double shown = t.time, shownReal = t.unscaledTime;
+  // Game time as the last frame saw it (after a frame, time has moved on by the scale it left).
+  auto frameTime = [&] { return t.time - m.w.eng.frameTime() * t.timeScale; };
+  const double shown = frameTime(), shownReal = t.unscaledTime;
   m.w.frames(1);
   EXPECT_FALSE(m.on("FPSController"));
   EXPECT_FALSE(m.on("HUD"));
@@ -108,13 +110,13 @@ TEST(MissionFlow, TheLastOfFiveDeathsCompletesAtOnceAndPlaysTheActionCameraInSlo
     last = t.timeScale;
     if (!playerBack && m.on("FPSController")) {
       playerBack = true;
-      EXPECT_NEAR(t.time - shown, 2.0, 0.02);
+      EXPECT_NEAR(frameTime() - shown, 2.0, 0.02);
     }
     return false;
   }));
   EXPECT_TRUE(playerBack);
   EXPECT_NEAR(last, 0.9f, 1e-5f);
-  EXPECT_NEAR(t.time - shown, 3.0, 0.02);
+  EXPECT_NEAR(frameTime() - shown, 3.0, 0.02);
   EXPECT_GT(t.unscaledTime - shownReal, 3.5) << "slow motion stretches the delays in real time";
   EXPECT_FLOAT_EQ(t.timeScale, 1.0f);
   EXPECT_TRUE(m.on("HUD"));
