@@ -29,13 +29,18 @@ struct MissionCase {
   const char* scene;
   const char* unlocks;  // the next mission's key
   const char* villain;  // the villain class, or ""
+  // The completion screen: its title picture, and where its right-hand button leads (and so what
+  // that button's picture says): the next mission, or after the last one the missions, all open.
+  const char* completeFrame;
+  const char* onwardButton;
+  const char* onwardScene;
 };
 const MissionCase kMissions[] = {
-    {"4_Mission1", "Is_Level2_Locked", ""},
-    {"5_Mission2", "Is_Level3_Locked", ""},
-    {"6_Mission3", "Is_Level4_Locked", "VillainAI"},
-    {"7_Mission4", "Is_Level5_Locked", "Villain2_AI"},
-    {"8_Mission5", "Is_Level6_Locked", "Villain3_AI"},
+    {"4_Mission1", "Is_Level2_Locked", "", "MissionCompleteFrame", "NextMissionButton", "5_Mission2"},
+    {"5_Mission2", "Is_Level3_Locked", "", "MissionCompleteFrame", "NextMissionButton", "6_Mission3"},
+    {"6_Mission3", "Is_Level4_Locked", "VillainAI", "MissionCompleteFrame", "NextMissionButton", "7_Mission4"},
+    {"7_Mission4", "Is_Level5_Locked", "Villain2_AI", "MissionCompleteFrame", "NextMissionButton", "8_Mission5"},
+    {"8_Mission5", "Is_Level6_Locked", "Villain3_AI", "CampaignCompleteFrame", "MissionsButton", "3_MissionSelection"},
 };
 
 class CampaignScenes : public ::testing::TestWithParam<MissionCase> {
@@ -157,6 +162,24 @@ TEST_P(CampaignScenes, TheWholeGarrisonCanBeKilledAndTheKillCountEndsAtZero) {
     EXPECT_TRUE(mission->destinationPoint->activeSelf()) << "the goal marker is shown";
   else
     EXPECT_EQ(mission->CurrentMissionState, Mission::MissionState::MissionCompleted);
+}
+
+// A won mission's screen says what its buttons do: the last mission has no next one to offer.
+TEST_P(CampaignScenes, TheCompletionScreenLeadsOnToWhatItsPicturesSay) {
+  const MissionCase& m = GetParam();
+  ASSERT_TRUE(w.eng.scenes().switchTo(m.scene));
+  w.seconds(7);
+  w.get<Mission>("Mission")->onMissionComplete();
+  w.seconds(3);
+  auto* frame = w.get<engine::Image>("HUD/Complete/Frame");
+  auto* onward = w.get<engine::Button>("HUD/Complete/NextMissionButton");
+  ASSERT_TRUE(frame && onward);
+  ASSERT_TRUE(onward->object().activeInHierarchy()) << "the completion screen is up";
+  EXPECT_EQ(frame->sprite, m.completeFrame);
+  EXPECT_EQ(onward->object().getComponent<engine::Image>()->sprite, m.onwardButton);
+  EXPECT_TRUE(onward->press());
+  w.seconds(1);
+  EXPECT_EQ(w.eng.scenes().currentName(), m.onwardScene);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, CampaignScenes, ::testing::ValuesIn(kMissions),
