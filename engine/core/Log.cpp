@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace engine::log {
@@ -11,16 +13,38 @@ struct State {
   std::vector<std::pair<int, Sink>> sinks;
   int nextId = 1;
   bool echo = true;
+  std::string escaped;  // an entry with control characters, made one line
 };
 State& state() {
   static State s;
   return s;
 }
+
+// An entry is one line: text from outside the game (a host's exception, a host-sent name, a
+// path) must not break it into lines that read as entries of their own. Control characters
+// other than the tab are shown as escapes; the rest of the text is kept as it is.
+bool isBreaking(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }
+
+std::string_view oneLine(std::string_view text, std::string& buffer) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return isBreaking(static_cast<unsigned char>(c)); }))
+    return text;
+  static constexpr char kHex[] = "0123456789abcdef";
+  buffer.clear();
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (!isBreaking(c)) buffer += ch;
+    else if (c == '\n') buffer += "\\n";
+    else if (c == '\r') buffer += "\\r";
+    else (buffer += "\\x") += {kHex[c >> 4], kHex[c & 15]};
+  }
+  return buffer;
+}
 }  // namespace
 
-void write(LogLevel level, std::string_view text) {
+void write(LogLevel level, std::string_view entry) {
   State& s = state();
   std::lock_guard lock(s.mutex);
+  const std::string_view text = oneLine(entry, s.escaped);
   if (s.echo) {
     // Errors are diagnostics: standard error, where a shell or a launcher keeps them apart from
     // the game's own lines. Each line is flushed at once, so the two streams stay in order when

@@ -1,5 +1,6 @@
 // The platform log: one line per entry, exactly the game's text, on standard output; errors on
-// standard error.
+// standard error. A control character inside an entry (a line break in a host's exception text)
+// is shown as an escape ("\n", "\x07"), so an entry never spans lines.
 #pragma once
 
 #include <functional>
