@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -219,8 +220,18 @@ bool Settings::readAll(std::map<std::string, int, std::less<>>& into, std::strin
   int rc = 0;
   while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
     const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(read, 0));
+    if (!k) continue;
+    const bool whole = sqlite3_column_type(read, 1) == SQLITE_INTEGER;
     const sqlite3_int64 v = sqlite3_column_int64(read, 1);
-    if (k) into[k] = static_cast<int>(static_cast<int32_t>(v));
+    // Another program may have stored more than a key can hold: the nearest value is read (a
+    // wrapped one would turn 3,000,000,000 cash negative). The store keeps what it holds.
+    const int value = static_cast<int>(std::clamp<sqlite3_int64>(v, INT32_MIN, INT32_MAX));
+    if (!whole)
+      log::error("stored settings: " + std::string(k) + " holds no whole number; read as " + std::to_string(value));
+    else if (value != v)
+      log::error("stored settings: " + std::string(k) + " holds " + std::to_string(v) +
+                 ", outside the 32-bit range; read as " + std::to_string(value));
+    into[k] = value;
   }
   sqlite3_finalize(read);
   if (rc != SQLITE_DONE) {

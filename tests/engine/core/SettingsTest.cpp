@@ -244,3 +244,61 @@ TEST(Settings, AStoreInAReadOnlyDirectoryShowsItsProgressAndSaysOnceItWillNotBeK
   EXPECT_EQ(engine::Settings::open(path)->getInt("TOTAL_CASH"), 777);
   fs::remove_all(dir);
 }
+
+// Another program may store what is no 32-bit whole number under a key: each reads as the
+// nearest value the game can hold (never a wrapped one: 3,000,000,000 cash is not negative
+// cash), with one line naming the key; the store itself is left as it is.
+TEST(Settings, AValueNoThirtyTwoBitIntegerReadsAsTheNearestOneWithOneLine) {
+  const fs::path dir = freshDir("outofrange");
+  const std::string path = (dir / "settings.db").string();
+  engine::Settings::open(path)->setInt("TOTAL_CASH", 1);
+  struct Row {
+    const char* key;
+    const char* sqlValue;
+    int read;
+    const char* line;  // "" when the value is a 32-bit integer already
+  };
+  const Row rows[] = {
+      {"TOTAL_CASH", "3000000000", 2147483647,
+       "stored settings: TOTAL_CASH holds 3000000000, outside the 32-bit range; read as 2147483647"},
+      {"CashA", "-3000000000", -2147483648,
+       "stored settings: CashA holds -3000000000, outside the 32-bit range; read as -2147483648"},
+      {"CashB", "9223372036854775807", 2147483647,
+       "stored settings: CashB holds 9223372036854775807, outside the 32-bit range; read as 2147483647"},
+      {"CashC", "4294967296", 2147483647,
+       "stored settings: CashC holds 4294967296, outside the 32-bit range; read as 2147483647"},
+      {"Sound", "'on'", 0, "stored settings: Sound holds no whole number; read as 0"},
+      {"Weapon", "2.7", 2, "stored settings: Weapon holds no whole number; read as 2"},
+      {"Edge", "-2147483648", -2147483648, ""},
+      {"Text", "'12'", 12, ""},  // the column's integer affinity stores it as 12
+  };
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const Row& r : rows) {
+      const std::string sql = std::string("INSERT INTO settings VALUES ('") + r.key + "', " + r.sqlValue +
+                              ") ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+      ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+  }
+  testing_support::LogCapture log;
+  auto s = engine::Settings::open(path);
+  for (const Row& r : rows) {
+    EXPECT_EQ(s->getInt(r.key), r.read) << r.key;
+    if (*r.line) {
+      EXPECT_EQ(log.count(r.line), 1) << r.line;
+    }
+  }
+  EXPECT_EQ(log.lines.size(), 6u);
+  s.reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* q = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'TOTAL_CASH'", -1, &q, nullptr);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int64(q, 0), 3000000000LL) << "nothing stored is lost";
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  fs::remove_all(dir);
+}
