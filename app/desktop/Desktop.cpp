@@ -78,6 +78,7 @@ struct Desktop::Impl {
   FrameTimes times;
   std::string pendingShot;
   int refreshRate = 0;  // the display's, frames a second; 0: unknown
+  bool keptAwake = false;  // the display is told not to sleep (the game's screen-sleep setting)
   int fullscreenOption = -1;  // the player's whole-screen option as last applied; -1: not yet
 
   ~Impl() {
@@ -129,6 +130,7 @@ std::unique_ptr<Desktop> Desktop::open(const WindowOptions& options, std::string
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_EnableScreenSaver();  // SDL keeps the display awake by default; the game's setting decides
   impl->window = SDL_CreateWindow("Outpost", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
   if (!impl->window) {
@@ -232,6 +234,12 @@ bool Desktop::frame(engine::Engine& eng) {
   d.times.step += std::chrono::duration<double>(Clock::now() - stepStart).count();
   d.input->afterFrame();
   d.sound->update(eng);
+  // The display sleeps only while the game lets it: the splash asks it to stay on for the run.
+  if (eng.neverSleep != d.keptAwake) {
+    d.keptAwake = eng.neverSleep;
+    if (d.keptAwake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
 
   const auto renderStart = Clock::now();
   d.world->setQuality(

@@ -385,3 +385,23 @@ TEST(InputBridge, TheRightStickTurnsTheViewFasterTheLongerItIsHeldOver) {
   EXPECT_LT(half, across[0]) << "half over turns slower than all the way";
   EXPECT_EQ(afterRelease, 0) << "let go, the view stops";
 }
+
+// The platform's screen-sleep setting: the display may sleep until the game asks it to stay on
+// (the splash does, for the whole run), and sleeps again if the game lets it.
+TEST(InputBridge, TheDisplayStaysAwakeExactlyWhileTheGameAsks) {
+  WindowRun r;
+  bool before = false, asked = true, let = false;
+  r.at[2] = [&] {
+    before = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    r.w.eng.neverSleep = true;
+  };
+  r.at[4] = [&] {
+    asked = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    r.w.eng.neverSleep = false;
+  };
+  r.at[6] = [&] { let = SDL_IsScreenSaverEnabled() == SDL_TRUE; };
+  r.play();
+  EXPECT_TRUE(before) << "a display that may sleep until the game says otherwise";
+  EXPECT_FALSE(asked) << "kept awake once the game asks";
+  EXPECT_TRUE(let);
+}
