@@ -45,11 +45,9 @@ class Collider : public Component {
   void engineEnable() override;
   void engineDisable() override;
   void engineDestroy() override;
+  // Only what the physics step reads every frame; what the world was given last (to notice
+  // edits of the fields) is kept by the physics service, in the array its step walks.
   ColliderId id_;
-  Shape applied_;               // the shape the world holds, to notice edits of the fields
-  glm::vec3 appliedOffset_{0.0f};
-  bool appliedTrigger_ = false;
-  int appliedLayer_ = 0;
   std::int32_t liveIndex_ = -1;  // in the physics service's list of live colliders
 };
 

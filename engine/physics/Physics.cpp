@@ -48,7 +48,7 @@ void Physics::overlapSphere(const glm::vec3& center, float radius, std::vector<C
 
 // --- colliders ----------------------------------------------------------------------------
 
-void Physics::createIn(Collider& c) {
+void Physics::createIn(Collider& c, Applied& applied) {
   const Transform& t = c.transform();
   Shape shape;
   glm::vec3 offset;
@@ -64,22 +64,27 @@ void Physics::createIn(Collider& c) {
   c.id_ = world_.addCollider(d, t.position(), t.rotation());
   if (c.id_.valid()) {
     if (owners_.size() <= c.id_.index) owners_.resize(c.id_.index + 1);
-    owners_[c.id_.index] = {Ref<Collider>(&c), c.id_.generation};
+    owners_[c.id_.index] = {Ref<Collider>(&c), c.id_.generation, {}};
   }
-  c.applied_ = shape;
-  c.applied_.mesh = nullptr;
-  c.appliedOffset_ = offset;
-  c.appliedTrigger_ = c.isTrigger;
-  c.appliedLayer_ = d.layer;
+  applied.shape = shape;
+  applied.shape.mesh = nullptr;
+  applied.offset = offset;
+  applied.trigger = c.isTrigger;
+  applied.layer = d.layer;
 }
 
 void Physics::add(Collider& c) {
   if (c.liveIndex_ >= 0) return;
-  if (!world_.contains(c.id_)) createIn(c);
-  else world_.setEnabled(c.id_, true);
+  Follow f{c.object().handle().slot, 0, glm::vec3(1.0f), {}};  // synced in full at the next step
+  if (!world_.contains(c.id_)) {
+    createIn(c, f.applied);
+  } else {
+    world_.setEnabled(c.id_, true);
+    f.applied = owners_[c.id_.index].applied;
+  }
   c.liveIndex_ = static_cast<std::int32_t>(colliders_.size());
   colliders_.push_back(&c);
-  follows_.push_back({c.object().handle().slot, 0, glm::vec3(1.0f)});  // synced in full at the next step
+  follows_.push_back(f);
   if (c.isStatic && !c.isTrigger) ++levelVersion_;
   if (Rigidbody* b = c.attachedRigidbody(); b && b->isActiveAndEnabled()) bind(*b);
 }
@@ -87,6 +92,7 @@ void Physics::add(Collider& c) {
 void Physics::remove(Collider& c) {
   if (c.liveIndex_ < 0) return;
   world_.setEnabled(c.id_, false);
+  if (world_.contains(c.id_)) owners_[c.id_.index].applied = follows_[static_cast<std::size_t>(c.liveIndex_)].applied;
   Collider* last = colliders_.back().get();  // live: it unregisters before it is freed
   colliders_[static_cast<std::size_t>(c.liveIndex_)] = last;
   follows_[static_cast<std::size_t>(c.liveIndex_)] = follows_.back();
@@ -124,15 +130,16 @@ void Physics::sync(Collider& c, Follow& f) {
     c.transform().worldPose(position, rotation, f.scale);
     ++followed_;
   }
-  if (c.applied_.type != ShapeType::Mesh) {
+  Applied& a = f.applied;
+  if (a.shape.type != ShapeType::Mesh) {
     Shape shape;
     glm::vec3 offset;
     if (c.worldShape(f.scale, shape, offset) &&
-        (!same(shape.halfExtents, c.applied_.halfExtents) || !same(shape.radius, c.applied_.radius) ||
-         !same(shape.height, c.applied_.height) || shape.axis != c.applied_.axis || !same(offset, c.appliedOffset_))) {
+        (!same(shape.halfExtents, a.shape.halfExtents) || !same(shape.radius, a.shape.radius) ||
+         !same(shape.height, a.shape.height) || shape.axis != a.shape.axis || !same(offset, a.offset))) {
       // A new size is a new collider; a body it carried is attached again.
       world_.removeCollider(c.id_);
-      createIn(c);
+      createIn(c, a);
       if (Rigidbody* b = c.attachedRigidbody(); b && b->bound_ == &c) {
         b->bound_ = nullptr;
         bind(*b);
@@ -140,13 +147,13 @@ void Physics::sync(Collider& c, Follow& f) {
       return;
     }
   }
-  if (c.isTrigger != c.appliedTrigger_) {
+  if (c.isTrigger != a.trigger) {
     world_.setTrigger(c.id_, c.isTrigger);
-    c.appliedTrigger_ = c.isTrigger;
+    a.trigger = c.isTrigger;
   }
-  if (c.object().layer != c.appliedLayer_) {
+  if (c.object().layer != a.layer) {
     world_.setLayer(c.id_, c.object().layer);
-    c.appliedLayer_ = c.object().layer;
+    a.layer = c.object().layer;
   }
   if (moved) world_.follow(c.id_, position, rotation);
 }

@@ -95,24 +95,35 @@ class Physics {
   void bind(Rigidbody& b);
 
  private:
+  // What the world was given for a collider, to notice edits of its fields and its object's layer.
+  struct Applied {
+    Shape shape;  // its mesh left out
+    glm::vec3 offset{0.0f};
+    bool trigger = false;
+    int layer = 0;
+  };
   // What following a collider's object takes, by the collider's place in colliders_ and walked
   // in that order: its object's slot in the move stamps, the move count it was last synced at,
-  // and the world scale its shape was made for (still right while the object has not moved).
+  // the world scale its shape was made for (still right while the object has not moved) and
+  // what the world holds of it.
   struct Follow {
     std::uint32_t object = 0;
     std::uint64_t syncedAt = 0;
     glm::vec3 scale{1.0f};
+    Applied applied;
   };
-  void createIn(Collider& c);
+  void createIn(Collider& c, Applied& applied);
   void sync(Collider& c, Follow& f);
   void ahead(std::size_t i) const;
   void syncBody(Rigidbody& b, float dt);
   void deliver(const TriggerEntry& e);
 
-  // By the world's collider slot: a handle and the slot's generation, never a bare pointer.
+  // By the world's collider slot: a handle and the slot's generation, never a bare pointer, and
+  // what the world holds of a collider switched off (it is given back when it comes back on).
   struct Owner {
     Ref<Collider> collider;
     std::uint32_t generation = 0;
+    Applied applied;
   };
 
   Engine& engine_;

@@ -14,8 +14,9 @@ namespace engine {
 
 // The transform and the parent link come first, within 64 bytes: a world-pose walk up the
 // hierarchy (colliders follow their objects, rays start at eyes) reads one or two cache lines per
-// level. (Aligning objects to cache lines was tried: aligned allocation spreads them over more
-// memory, and 10,000 soldiers ran slower.)
+// level. The layer comes right after them: every collider reads it every step, moved or not.
+// (Aligning objects to cache lines was tried: aligned allocation spreads them over more memory,
+// and 10,000 soldiers ran slower.)
 class SceneObject final : public Tracked {
  public:
   SceneObject(Engine& engine, std::string name);
@@ -32,9 +33,9 @@ class SceneObject final : public Tracked {
   SceneObject* parent_ = nullptr;
 
  public:
+  int layer = 0;
   std::string name;
   std::string tag = "Untagged";
-  int layer = 0;
 
   [[nodiscard]] bool activeSelf() const { return activeSelf_; }
   [[nodiscard]] bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -234,6 +234,51 @@ objects:
   }
 }
 
+// A collider switched off keeps its place in the world, and what the world was given of it:
+// back on, it is the same collider unless its fields or its object's layer changed meanwhile.
+TEST(PhysicsComponents, AColliderSwitchedOffAndOnIsTheSameUnlessEditedMeanwhile) {
+  struct Case {
+    const char* edit;
+    std::function<void(engine::SphereCollider&)> act;
+    bool sameCollider;
+    int layer;
+    float distance;  // along the ray to the ball's face, afterwards
+  };
+  const Case cases[] = {
+      {"nothing", [](engine::SphereCollider&) {}, true, 3, 9.0f},
+      {"its layer", [](engine::SphereCollider& c) { c.object().layer = 5; }, true, 5, 9.0f},
+      {"its radius", [](engine::SphereCollider& c) { c.radius = 2.0f; }, false, 3, 8.0f},
+      {"its centre", [](engine::SphereCollider& c) { c.center = {0, 0, 1}; }, false, 3, 10.0f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.edit);
+    World w;
+    ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Ball
+    layer: 3
+    position: [0, 1, 10]
+    components: [{type: SphereCollider, radius: 1}]
+)"));
+    w.frames(1);
+    auto& physics = engine::Physics::of(w.eng);
+    auto* ball = w.get<engine::SphereCollider>("Ball");
+    ASSERT_NE(ball, nullptr);
+    const engine::ColliderId before = ball->id();
+    ball->setEnabled(false);
+    w.frames(1);
+    k.act(*ball);
+    ball->setEnabled(true);
+    w.frames(1);
+    EXPECT_EQ(ball->id() == before, k.sameCollider);
+    EXPECT_EQ(physics.world().layer(ball->id()), k.layer);
+    const auto hit = physics.raycast({0, 1, 0}, {0, 0, 1}, 50.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, ball);
+    EXPECT_NEAR(hit->distance, k.distance, 1e-4f);
+  }
+}
+
 TEST(PhysicsComponents, BadShapesAreOneLogLineEachAndNoCollider) {
   World w;
   // From a scene file: the scene is refused when it is built (`check` says the same), one fault
