@@ -469,15 +469,18 @@ Look surfaceLook(glm::vec4 explicitColor, bool isExplicit, glm::vec3 named, Surf
 // (twice it, as particle shaders take it) when it is not the neutral grey. Read every frame:
 // fading flashes and the game change them while playing.
 bool explicitColor(const engine::MeshRenderer& r, glm::vec4& out) {
-  static const engine::Material none;
-  const engine::Material& mat = r.materials().empty() ? none : r.materials().front();
-  if (mat.hasColor("_Color")) {
-    out = mat.getColor("_Color");
-    return true;
-  }
-  const engine::Color tint = mat.hasColor(engine::kTintColor) ? mat.getColor(engine::kTintColor) : r.tintColor;
-  if (tint == engine::Color(0.5f, 0.5f, 0.5f, 0.5f)) return false;
-  out = glm::clamp(tint * 2.0f, glm::vec4(0), glm::vec4(1));
+  const engine::Color* tint = &r.tintColor;
+  bool tinted = false;
+  if (!r.materials().empty())
+    for (const engine::Material::Property& p : r.materials().front().colors) {  // the first of each name counts
+      if (p.name == "_Color") {
+        out = p.value;
+        return true;
+      }
+      if (!tinted && p.name == engine::kTintColor) tint = &p.value, tinted = true;
+    }
+  if (*tint == engine::Color(0.5f, 0.5f, 0.5f, 0.5f)) return false;
+  out = glm::clamp(*tint * 2.0f, glm::vec4(0), glm::vec4(1));
   return true;
 }
 
@@ -567,10 +570,13 @@ glm::vec4 bound(const WorldRenderer::Item& it) {
 }  // namespace
 
 // What an object's names say about its look (its own and its parents' names and tags, its
-// renderer's mesh and materials), kept by the object's handle slot with the names it was worked
-// out from. Each frame compares those names with the object's, with no hashing and no word
-// search; a renamed object or parent, a new parent, another mesh or material has it worked out
-// again. Colours are read every frame: the game changes them while playing.
+// renderer's mesh and materials), kept by the object's handle slot with what it was worked out
+// from: the version of its names up the hierarchy (see NameChain) and its renderer's names. Each
+// frame compares those with the object's, with no hashing and no word search; a renamed object or
+// parent, a new parent, another mesh or material has it worked out again. Colours are read every
+// frame: the game changes them while playing. Beside it: the components the look is drawn from,
+// found again when the object's component list changed, and its world matrix, worked out again
+// when it or a parent moved.
 struct WorldRenderer::Kept {
   std::uint32_t gen = 0;  // of the object's handle: another object in the slot starts afresh
   // For the sun's map: the move count it was last seen at, the frame it last moved, and the
@@ -578,10 +584,24 @@ struct WorldRenderer::Kept {
   std::uint64_t seen = 0;
   long moved = 0, frame = 0;
 
+  // The components (none of them destroyed), as of the object's component changes `found`.
+  bool componentsKnown = false;
+  std::uint32_t found = 0;
+  engine::Animator* animator = nullptr;
+  engine::MeshRenderer* shownBy = nullptr;  // the first mesh renderer
+  bool blood = false, goal = false;         // a blood decal, the goal marker
+  enum class Body : std::uint8_t { Box, Sphere, Capsule, Mesh, Other };
+  std::vector<std::pair<engine::Collider*, Body>> colliders;
+
+  // The world matrix, as of the move count `posedAt`.
+  bool posed = false;
+  std::uint64_t posedAt = 0;
+  glm::mat4 world{1};
+
   // What the look below was worked out from.
   bool known = false, renderer = false, materials = false;
-  std::vector<std::string> chain;  // name and tag of the object, then of each parent up to the root
-  std::string mesh, material;      // the renderer's mesh, its first material's name
+  std::uint64_t chain = 0;     // the NameChain version of the object
+  std::string mesh, material;  // the renderer's mesh, its first material's name
   std::vector<std::string> materialNames;
 
   NameLook meshLook, materialLook;
@@ -593,24 +613,36 @@ struct WorldRenderer::Kept {
   std::vector<Part> gunParts;
   Build build = Build::Soldier;
 
-  [[nodiscard]] bool sameNames(const engine::SceneObject& o, const engine::MeshRenderer* r) const {
-    if (!known) return false;
-    size_t i = 0;
-    for (const engine::SceneObject* p = &o; p; p = p->parent(), i += 2)
-      if (i + 2 > chain.size() || chain[i] != p->name || chain[i + 1] != p->tag) return false;
-    if (i != chain.size()) return false;
+  void findComponents(const engine::SceneObject& o, const engine::ClassInfo* bloodPlane, const engine::ClassInfo* goalMarker) {
+    componentsKnown = true;
+    found = o.componentChanges();
+    animator = o.getComponent<engine::Animator>();
+    shownBy = o.getComponent<engine::MeshRenderer>();
+    blood = hasClass(o, bloodPlane);
+    goal = hasClass(o, goalMarker);
+    colliders.clear();
+    for (auto& comp : o.components()) {
+      auto* c = dynamic_cast<engine::Collider*>(comp.get());
+      if (!c || c->isDestroyed()) continue;
+      const Body b = dynamic_cast<engine::BoxCollider*>(c)       ? Body::Box
+                     : dynamic_cast<engine::SphereCollider*>(c)  ? Body::Sphere
+                     : dynamic_cast<engine::CapsuleCollider*>(c) ? Body::Capsule
+                     : dynamic_cast<engine::MeshCollider*>(c)    ? Body::Mesh
+                                                                 : Body::Other;
+      colliders.emplace_back(c, b);
+    }
+  }
+
+  [[nodiscard]] bool sameNames(std::uint64_t names, const engine::MeshRenderer* r) const {
+    if (!known || names != chain) return false;
     if (!r) return !renderer;
     const bool m = !r->materials().empty();
     return renderer && materials == m && mesh == r->mesh && (!m || material == r->materials().front().name) &&
            materialNames == r->materialNames;
   }
 
-  void workOut(const engine::SceneObject& o, const engine::MeshRenderer* r) {
-    chain.clear();
-    for (const engine::SceneObject* p = &o; p; p = p->parent()) {
-      chain.push_back(p->name);
-      chain.push_back(p->tag);
-    }
+  void workOut(const engine::SceneObject& o, std::uint64_t names, const engine::MeshRenderer* r) {
+    chain = names;
     renderer = r != nullptr;
     materials = r && !r->materials().empty();
     mesh = r ? r->mesh : std::string();
@@ -669,9 +701,50 @@ WorldRenderer::Kept& WorldRenderer::kept(engine::Handle h) {
   return k;
 }
 
-const WorldRenderer::Kept& WorldRenderer::named(Kept& k, const engine::SceneObject& o, const engine::MeshRenderer* r) {
-  if (!k.sameNames(o, r)) k.workOut(o, r);
+WorldRenderer::Kept& WorldRenderer::named(Kept& k, const engine::SceneObject& o, const engine::MeshRenderer* r) {
+  const std::uint64_t names = nameChain(o);
+  if (!k.sameNames(names, r)) k.workOut(o, names, r);
   return k;
+}
+
+// An object's name and tag and its parent, compared once per frame however many of its
+// descendants ask; the version is new whenever any of them, or the parent's version, changed.
+struct WorldRenderer::NameChain {
+  std::uint32_t gen = 0;
+  long checked = -1;  // the frame it was compared in
+  std::uint64_t version = 0, parentVersion = 0;
+  engine::Handle parent;
+  std::string name, tag;
+};
+
+std::uint64_t WorldRenderer::nameChain(const engine::SceneObject& o) {
+  const engine::Handle h = o.handle();
+  if (h.slot >= chains_.size()) chains_.resize(h.slot + 1);
+  if (chains_[h.slot].gen == h.gen && chains_[h.slot].checked == frame_) return chains_[h.slot].version;
+  const engine::SceneObject* p = o.parent();
+  const std::uint64_t parentVersion = p ? nameChain(*p) : 0;
+  const engine::Handle parent = p ? p->handle() : engine::Handle{};
+  NameChain& c = chains_[h.slot];  // the parent's may have grown the table
+  if (c.gen != h.gen || c.version == 0 || c.parent != parent || c.parentVersion != parentVersion || c.name != o.name ||
+      c.tag != o.tag) {
+    c.gen = h.gen;
+    c.parent = parent;
+    c.parentVersion = parentVersion;
+    c.name = o.name;
+    c.tag = o.tag;
+    c.version = ++nameVersions_;
+  }
+  c.checked = frame_;
+  return c.version;
+}
+
+const glm::mat4& WorldRenderer::world(const engine::SceneObject& o, Kept& k) {
+  if (!k.posed || engine::MoveStamps::movedSince(o.handle().slot, k.posedAt)) {
+    k.world = worldMatrix(o);
+    k.posedAt = seenAt_;
+    k.posed = true;
+  }
+  return k.world;
 }
 
 WorldRenderer::WorldRenderer() : surfaces_(0x0a7905u) {
@@ -799,8 +872,8 @@ void WorldRenderer::addCharacter(engine::SceneObject& o, Kept& names, const std:
   Pose shown = f.crouch > 0 ? blend(f.last, crouched(f.last), f.crouch * f.crouch * (3 - 2 * f.crouch)) : f.last;
   shown = flinch(shown, time_ - f.hitAt);
   parts_.clear();
-  figureParts(named(names, o, o.getComponent<engine::MeshRenderer>()).build, shown, h.slot, parts_);
-  addParts(worldMatrix(o), parts_, false);
+  figureParts(named(names, o, names.shownBy).build, shown, h.slot, parts_);
+  addParts(world(o, names), parts_, false);
 }
 
 namespace {
@@ -882,22 +955,25 @@ const Mesh* WorldRenderer::levelMesh(engine::MeshCollider& c) {
   return levelMeshes_.back()->mesh.count ? &levelMeshes_.back()->mesh : nullptr;
 }
 
-bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer, const Kept& names) {
-  const glm::mat4 world = worldMatrix(o);
+bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer, Kept& names) {
+  const glm::mat4& world = this->world(o, names);
   const Look look = renderer ? names.rendererLook(*renderer) : surfaceLook({}, false, names.levelColor, names.objectSurface);
   const glm::vec4 color = look.color;
   auto add = [&](glm::mat4 m, glm::vec4 c, Shape shape, const Mesh* mesh, Surface surface) {
     items_.push_back({m, c, shape, Blend::Opaque, true, mesh, surface});
   };
   const size_t before = items_.size();
-  for (auto& comp : o.components()) {
-    auto* c = dynamic_cast<engine::Collider*>(comp.get());
-    if (!c || !c->isActiveAndEnabled() || c->isTrigger) continue;
-    if (auto* b = dynamic_cast<engine::BoxCollider*>(c)) {
+  using Body = Kept::Body;
+  for (auto [c, body] : names.colliders) {
+    if (!c->isActiveAndEnabled() || c->isTrigger) continue;
+    if (body == Body::Box) {
+      const auto* b = static_cast<engine::BoxCollider*>(c);
       add(world * box(b->center, b->size), color, Shape::Cube, nullptr, look.surface);
-    } else if (auto* s = dynamic_cast<engine::SphereCollider*>(c)) {
+    } else if (body == Body::Sphere) {
+      const auto* s = static_cast<engine::SphereCollider*>(c);
       add(world * box(s->center, glm::vec3(2 * s->radius)), color, Shape::Sphere, nullptr, look.surface);
-    } else if (auto* k = dynamic_cast<engine::CapsuleCollider*>(c)) {
+    } else if (body == Body::Capsule) {
+      const auto* k = static_cast<engine::CapsuleCollider*>(c);
       // The capsule mesh runs along y; turned onto the collider's axis.
       glm::mat4 m = glm::translate(world, k->center);
       if (k->direction == 0) m = glm::rotate(m, glm::half_pi<float>(), {0, 0, 1});
@@ -905,7 +981,8 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
       const float d = 2 * k->radius;
       m = glm::scale(m, {d, std::max(k->height, d) / 2, d});
       add(m, color, Shape::Capsule, nullptr, look.surface);
-    } else if (auto* mc = dynamic_cast<engine::MeshCollider*>(c)) {
+    } else if (body == Body::Mesh) {
+      auto* mc = static_cast<engine::MeshCollider*>(c);
       for (const std::vector<float>& bx : mc->boxes) {
         if (bx.size() < 6) continue;
         const float turn = bx.size() > 6 ? glm::radians(bx[6]) : 0;
@@ -926,7 +1003,7 @@ bool WorldRenderer::addColliders(engine::SceneObject& o, const engine::MeshRende
 }
 
 void WorldRenderer::addStandIn(engine::SceneObject& o, Kept& k, MeshKind kind, glm::vec4 color, float time) {
-  const glm::mat4 world = worldMatrix(o);
+  const glm::mat4& world = this->world(o, k);
   auto part = [&](glm::mat4 local, Shape shape, glm::vec3 c) {
     items_.push_back({world * local, glm::vec4(c, color.a), shape, Blend::Opaque, true});
     items_.back().moving = true;  // rotors turn, vehicles drive
@@ -976,21 +1053,21 @@ void WorldRenderer::addStandIn(engine::SceneObject& o, Kept& k, MeshKind kind, g
 void WorldRenderer::addObject(engine::SceneObject& o, Kept& k, float time) {
   // A character: an animator on a body (a mesh or a collider). Animators elsewhere (a floating
   // text, a UI dialog) animate something else.
-  if (auto* a = o.getComponent<engine::Animator>();
-      a && (o.getComponent<engine::MeshRenderer>() || o.getComponent<engine::Collider>())) {
+  static const engine::ClassInfo* const bloodPlane = engine::findClass("BloodPlane");
+  static const engine::ClassInfo* const goal = engine::findClass("DestDist");
+  if (!k.componentsKnown || k.found != o.componentChanges()) k.findComponents(o, bloodPlane, goal);
+  if (auto* a = k.animator; a && (k.shownBy || !k.colliders.empty())) {
     addCharacter(o, k, a->currentStateName(), a->stateTime());
     return;  // the figure stands for the whole character (its own mesh and collider)
   }
-  static const engine::ClassInfo* const bloodPlane = engine::findClass("BloodPlane");
-  static const engine::ClassInfo* const goal = engine::findClass("DestDist");
-  if (hasClass(o, bloodPlane)) {
+  if (k.blood) {
     // Always flat on the ground, a little wider than the decal's scale says, so that it shows.
     const glm::mat4 m = glm::translate(glm::mat4(1), o.transform.position() + glm::vec3(0, 0.02f, 0)) *
                         glm::scale(glm::mat4(1), glm::vec3(o.transform.lossyScale().x * 0.6f, 1, o.transform.lossyScale().x * 0.6f));
     items_.push_back({m, {0.42f, 0.02f, 0.03f, 0.92f}, Shape::Plane, Blend::Alpha, false});
     return;
   }
-  if (hasClass(o, goal)) {  // the goal marker: a glowing pillar over a ring
+  if (k.goal) {  // the goal marker: a glowing pillar over a ring
     const float pulse = 0.5f + 0.5f * std::sin(time * 3.0f);
     const glm::vec3 p = o.transform.position();
     items_.push_back({box(p + glm::vec3(0, 2, 0), {2.2f, 2, 2.2f}), {1.0f, 0.8f, 0.2f, 0.12f + 0.08f * pulse},
@@ -998,20 +1075,19 @@ void WorldRenderer::addObject(engine::SceneObject& o, Kept& k, float time) {
     items_.push_back({box(p + glm::vec3(0, 0.03f, 0), {3.2f, 0.03f, 3.2f}), {1.0f, 0.85f, 0.3f, 0.5f},
                       Shape::Cylinder, Blend::Additive, false});
   }
-  auto* r = o.getComponent<engine::MeshRenderer>();
+  auto* r = k.shownBy;
   if (!r) {
     // No mesh to show: the collider's shape stands for the thing. Most such objects (the places'
     // empty parents, triggers) have none to show, and need neither their names nor their pose.
-    const bool shown = std::any_of(o.components().begin(), o.components().end(), [](const auto& comp) {
-      const auto* c = dynamic_cast<const engine::Collider*>(comp.get());
-      return c && c->isActiveAndEnabled() && !c->isTrigger;
+    const bool shown = std::any_of(k.colliders.begin(), k.colliders.end(), [](const auto& c) {
+      return c.first->isActiveAndEnabled() && !c.first->isTrigger;
     });
     if (shown) addColliders(o, nullptr, named(k, o, nullptr));
     return;
   }
   if (!r->isActiveAndEnabled()) return;  // a hidden renderer hides the thing
   static_cast<void>(r->material());  // made if the renderer has none
-  const Kept& n = named(k, o, r);
+  Kept& n = named(k, o, r);
   const NameLook& mesh = n.meshLook;
   const bool additive = n.materialLook.additiveMaterial || mesh.additiveMesh;
   glm::vec4 c = n.color(*r);
@@ -1030,7 +1106,7 @@ void WorldRenderer::addObject(engine::SceneObject& o, Kept& k, float time) {
   if (kind == MeshKind::Unknown) {
     // A mesh the game has no file for: its colliders give the shape (a level), else a small block.
     if (!addColliders(o, r, n))
-      items_.push_back({worldMatrix(o) * box({0, 0.25f, 0}, glm::vec3(0.5f)), c, Shape::Cube, Blend::Opaque, true});
+      items_.push_back({world(o, k) * box({0, 0.25f, 0}, glm::vec3(0.5f)), c, Shape::Cube, Blend::Opaque, true});
     return;
   }
   if (kind != MeshKind::Primitive) {
@@ -1039,7 +1115,7 @@ void WorldRenderer::addObject(engine::SceneObject& o, Kept& k, float time) {
   }
   const Blend blend = additive ? Blend::Additive : c.a < 0.999f ? Blend::Alpha : Blend::Opaque;
   const Look look = additive ? Look{c, Surface::None} : n.rendererLook(*r);
-  items_.push_back({worldMatrix(o), look.color, mesh.shape, blend, !additive, nullptr, look.surface});
+  items_.push_back({world(o, k), look.color, mesh.shape, blend, !additive, nullptr, look.surface});
   items_.back().viewModel = onOwnGun;
 }
 
@@ -1055,7 +1131,7 @@ void WorldRenderer::gather(engine::Engine& eng) {
   });
   const auto time = static_cast<float>(eng.time.unscaledTime);
   impacts_.update(eng, lastEye_);  // first: the bodies struck flinch as they are drawn
-  const std::uint64_t seenAt = engine::MoveStamps::now();
+  const std::uint64_t seenAt = seenAt_ = engine::MoveStamps::now();
   for (auto& o : eng.objects()) {
     if (!o->activeInHierarchy() || o->destroyed()) continue;
     const size_t before = items_.size();
@@ -1110,11 +1186,29 @@ WorldRenderer::Target& WorldRenderer::target(const std::string& name) {
 
 glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
+// Every light and sky of the world, in the objects' order, found again only when one of either
+// class was added or freed (or another world is drawn); those of inactive objects too, left out
+// each frame as the ones not active and enabled.
+void WorldRenderer::findLights(engine::Engine& eng) {
+  const std::uint64_t lights = engine::classInfo<engine::Light>().madeOrFreed.value();
+  const std::uint64_t skies = engine::classInfo<engine::Sky>().madeOrFreed.value();
+  if (&eng == lightsIn_ && lights == lightsFound_ && skies == skiesFound_) return;
+  lightsIn_ = &eng;
+  lightsFound_ = lights;
+  skiesFound_ = skies;
+  lights_.clear();
+  skies_.clear();
+  for (auto& o : eng.objects())
+    for (auto& c : o->components()) {
+      if (auto* l = engine::SceneObject::as<engine::Light>(*c)) lights_.push_back(l);
+      if (auto* k = engine::SceneObject::as<engine::Sky>(*c)) skies_.push_back(k);
+    }
+}
+
 void WorldRenderer::light(engine::Engine& eng) {
   Environment& e = env_;
   e = Environment{};
-  lights_.clear();
-  eng.findObjectsOfType<engine::Light>(lights_);
+  findLights(eng);
   float spotDistance = 1e9f;
   for (engine::Light* l : lights_) {
     if (!l->isActiveAndEnabled()) continue;
@@ -1143,8 +1237,6 @@ void WorldRenderer::light(engine::Engine& eng) {
     e.pointPos[e.points] = {f.position, 7.0f};
     e.pointColor[e.points++] = toLinear(f.color) * 4.0f;
   }
-  skies_.clear();
-  eng.findObjectsOfType<engine::Sky>(skies_);
   for (engine::Sky* k : skies_) {
     if (!k->isActiveAndEnabled()) continue;
     e.top = glm::vec3(k->top);

@@ -97,17 +97,23 @@ class WorldRenderer {
   struct Kept;
   Kept& kept(engine::Handle h);
   // `k` with its look worked out again if a name it came from changed.
-  const Kept& named(Kept& k, const engine::SceneObject& o, const engine::MeshRenderer* r);
+  Kept& named(Kept& k, const engine::SceneObject& o, const engine::MeshRenderer* r);
+  struct NameChain;
+  // The version of the names (and parents) from the object up to its root, as of this frame.
+  std::uint64_t nameChain(const engine::SceneObject& o);
+  // The object's world matrix (position, rotation, scale), kept while it and its parents stand still.
+  const glm::mat4& world(const engine::SceneObject& o, Kept& k);
   void addObject(engine::SceneObject& o, Kept& k, float time);
   void addCharacter(engine::SceneObject& o, Kept& names, const std::string& state, float stateTime);
   void addParts(const glm::mat4& world, const std::vector<Part>& parts, bool viewModel);
   void addGun(engine::SceneObject& o, const std::vector<Part>& parts);
   // False when the object has no visible collider.
-  bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer, const Kept& k);
+  bool addColliders(engine::SceneObject& o, const engine::MeshRenderer* renderer, Kept& k);
   void addStandIn(engine::SceneObject& o, Kept& k, MeshKind kind, glm::vec4 color, float time);
   const Mesh* levelMesh(engine::MeshCollider& c);
   // The frame's lights and sky from the scene.
   void light(engine::Engine& eng);
+  void findLights(engine::Engine& eng);
   [[nodiscard]] glm::mat4 sunMatrix(glm::vec3 eye, glm::vec3 forward) const;
   // Returns the camera's view and projection. Only the screen's camera draws the player's own gun.
   glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height, bool shadows,
@@ -165,6 +171,8 @@ class WorldRenderer {
   std::vector<Flash> flashes_;
   std::vector<engine::Light*> lights_;
   std::vector<engine::Sky*> skies_;
+  const engine::Engine* lightsIn_ = nullptr;
+  std::uint64_t lightsFound_ = 0, skiesFound_ = 0;
   // A figure's blend and stride, a weapon's recoil and reload, by the handle of what they belong to.
   struct Figure {
     std::string state;
@@ -184,6 +192,9 @@ class WorldRenderer {
   std::unordered_map<std::uint64_t, Figure> figures_;
   std::unordered_map<std::uint64_t, Motion> motions_;
   std::vector<Kept> kept_;  // by handle slot
+  std::vector<NameChain> chains_;  // by handle slot
+  std::uint64_t nameVersions_ = 0;
+  std::uint64_t seenAt_ = 0;  // the move count at the start of this frame's gather
   std::vector<Part> parts_;
   long frame_ = 0;
   glm::vec3 lastEye_{0};

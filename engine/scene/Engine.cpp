@@ -360,6 +360,7 @@ void Engine::destroyNow(SceneObject& obj) {
     if (o->destroyed_) continue;
     o->destroyed_ = true;
     o->activeInHierarchy_ = false;
+    ++o->componentChanges_;
     for (auto& c : o->components_) {
       if (c->destroyed_) continue;
       c->destroyed_ = true;
@@ -375,6 +376,7 @@ void Engine::destroy(Component& c) {
   if (c.destroyed_) return;
   setLive(c, false);
   c.destroyed_ = true;
+  ++c.object().componentChanges_;
   scheduler.stopRoutines(c);
   if (c.awoken_) runCallback(c, "onDestroy", [&c] { c.onDestroy(); });
   c.engineDestroy();
@@ -408,7 +410,7 @@ void Engine::sweep() {
       if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
       continue;
     }
-    std::erase_if(o->components_, [](auto& c) { return c->destroyed_; });
+    if (std::erase_if(o->components_, [](auto& c) { return c->destroyed_; })) ++o->componentChanges_;
   }
   std::erase_if(objects_, [](auto& o) { return o->destroyed_; });
 }

@@ -130,6 +130,7 @@ void SceneObject::adopt(std::unique_ptr<Component> c, const ClassInfo& info) {
   c->object_ = this;
   c->info_ = &info;
   info.madeOrFreed.bump();
+  ++componentChanges_;
   Component& ref = *c;
   components_.push_back(std::move(c));
   if (activeInHierarchy_) {

@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,10 @@ class SceneObject final : public Tracked {
     for (auto* ch : children_) ch->getComponentsInChildren(out, includeInactive);
   }
   [[nodiscard]] Component* getComponent(const ClassInfo& cls) const;
+  // Moves whenever a component is added, destroyed or swept away, so that what a system found
+  // among the components (the window's renderer and colliders of an object) is looked for again
+  // only then.
+  [[nodiscard]] std::uint32_t componentChanges() const { return componentChanges_; }
 
   // Adds a component; on an active object it is created (awake, onEnable) at once.
   template <class T, class... A>
@@ -112,6 +117,7 @@ class SceneObject final : public Tracked {
   bool attached_ = false;   // part of the running world (false while a scene is being built)
   bool persistent_ = false;
   bool destroyed_ = false;  // destruction is due; swept at the end of the frame
+  std::uint32_t componentChanges_ = 0;
 };
 
 inline Transform& Component::transform() const { return object_->transform; }

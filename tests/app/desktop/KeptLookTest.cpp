@@ -2,6 +2,8 @@
 // change the world while it plays and read the very next frame back.
 #include "Screenshot.h"
 #include "app/desktop/Desktop.h"
+#include "engine/physics/Colliders.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Ui.h"
 #include "support/World.h"
@@ -42,11 +44,38 @@ objects:
     position: [0, 1.5, 0]
 )";
 
+// A crate on a rig 6 m before the camera, an object before it that shows nothing yet, and to the
+// left a post whose own names name no colour.
+const char* kRigScene = R"(
+objects:
+  - name: Camera
+    tag: MainCamera
+    position: [0, 1.5, -6]
+    components: [{type: Camera, fieldOfView: 60}]
+  - name: Sun
+    rotation: [50, 30, 0]
+    components: [{type: Light, kind: Directional}, {type: Sky, clouds: 0}]
+  - name: Rig
+    position: [0, 1.5, 0]
+    children:
+      - name: Crate
+        scale: [2, 2, 2]
+        components: [{type: MeshRenderer, mesh: Cube, materials: [Plain]}]
+  - name: Water
+    position: [0, 1.5, -3]
+  - name: Stand
+    position: [-3, 1.5, 0]
+    children:
+      - name: Post
+        components: [{type: MeshRenderer, mesh: Cube, materials: [Plain]}]
+)";
+
 bool green(const Rgb& c) { return c.g > c.r + 20 && c.g > c.b + 20; }
 bool blue(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g + 10; }
 bool red(const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; }
 bool sandy(const Rgb& c) { return c.r > c.b + 40 && c.g > c.b + 25; }
 bool bright(const Rgb& c) { return c.r > 220 && c.g > 220 && c.b > 220; }
+bool warm(const Rgb& c) { return c.r > c.b + 30; }
 
 struct Step {
   const char* what;
@@ -56,11 +85,11 @@ struct Step {
 
 // Plays the steps in one window, a few frames apart, and checks each against the frames just
 // before and after it.
-void play(const std::vector<Step>& steps) {
+void play(const std::vector<Step>& steps, const char* scene = kScene) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::World w{engine::EngineConfig{"", 1.0f / 60, 1, 1280, 720}};
-  ASSERT_TRUE(w.load(kScene));
+  ASSERT_TRUE(w.load(scene));
   const auto dir = std::filesystem::temp_directory_path() / ("outpost-kept-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto shot = [&](size_t i, bool after) { return dir / (std::to_string(i) + (after ? "b.png" : "a.png")); };
@@ -150,4 +179,32 @@ TEST(KeptLook, TextsAndCanvasesMadeOrDestroyedWhilePlayingAreDrawnAndGoneInTheNe
       {"that canvas destroyed", [](auto& w) { w.eng.destroy(*w.eng.find("Overlay")); },
        [](const Shot& s) { return brightPixels(s) < 50; }},
   });
+}
+
+TEST(KeptLook, ComponentsAddedOrDestroyedAMovedParentAndANewSkyAreSeenInTheNextFrame) {
+  play(
+      {
+          {"a collider given to an object that showed nothing",
+           [](auto& w) { named(w, "Water").template addComponent<engine::BoxCollider>().size = glm::vec3(1); },
+           [](const Shot& s) { return blue(middle(s)); }},
+          {"that collider destroyed",
+           [](auto& w) { w.eng.destroy(*named(w, "Water").template getComponent<engine::BoxCollider>()); },
+           [](const Shot& s) { return !blue(middle(s)); }},
+          {"a mesh renderer given to it", [](auto& w) {
+             named(w, "Water").template addComponent<engine::MeshRenderer>().mesh = "Cube";
+           },
+           [](const Shot& s) { return blue(middle(s)); }},
+          {"the crate's parent moved aside", [](auto& w) { named(w, "Rig").transform.setPosition({4, 1.5f, 0}); },
+           [](const Shot& s) { return warm(s.at(640 + 415, 360)) && !warm(middle(s)); }},
+          {"the post's parent renamed", [](auto& w) { named(w, "Stand").name = "Blood"; },
+           [](const Shot& s) { return red(s.at(640 - 311, 360)); }},
+          {"the sky switched off and a red one added", [](auto& w) {
+             named(w, "Sun").template getComponent<engine::Sky>()->setEnabled(false);
+             auto& sky = w.eng.createObject("Dusk").template addComponent<engine::Sky>();
+             sky.top = sky.horizon = engine::Color(0.9f, 0.1f, 0.1f, 1);
+             sky.clouds = 0;
+           },
+           [](const Shot& s) { return red(s.at(200, 100)); }},
+      },
+      kRigScene);
 }
