@@ -1,6 +1,8 @@
-// Counts heap allocations: include in exactly one benchmark source per program.
+// Counts heap allocations (our own new; see HeapTrace.h for their call stacks): include in exactly
+// one benchmark source per program.
 #pragma once
 
+#include "HeapTrace.h"
 #include "engine/scene/ObjectMemory.h"
 
 #include <atomic>
@@ -20,12 +22,14 @@ inline long allocations() {
 
 void* operator new(std::size_t n) {
   bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::traceAllocation();
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
   bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  bench::traceAllocation();
   return std::malloc(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }

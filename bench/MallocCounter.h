@@ -8,29 +8,18 @@
 #include <atomic>
 #include <cstddef>
 
+#include "HeapTrace.h"
 #include "engine/scene/ObjectMemory.h"
-
-#include <execinfo.h>
-#include <unistd.h>
 
 namespace bench {
 inline std::atomic<long> g_heapAllocations{0};
-inline bool g_traceHeap = false;
 // Scene objects and components come from their own chunks (engine/scene/ObjectMemory.h): counted too.
 inline long heapAllocations() {
   return g_heapAllocations.load(std::memory_order_relaxed) + engine::objectmemory::blocksHandedOut();
 }
 inline void countHeap() {
   g_heapAllocations.fetch_add(1, std::memory_order_relaxed);
-  static thread_local bool inTrace = false;  // backtrace() may allocate the first time
-  if (!g_traceHeap || inTrace) return;
-  inTrace = true;
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  backtrace_symbols_fd(frames, n, 2);
-  if (write(2, "----\n", 5) < 0) {
-  }
-  inTrace = false;
+  traceAllocation();
 }
 }  // namespace bench
 

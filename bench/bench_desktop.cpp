@@ -3,7 +3,7 @@
 // renderer unless SDL_VIDEODRIVER says otherwise. "Biggest": the mission scene of the build
 // list with the most objects once running; without mission scenes, the window tests' mission
 // fixture; OUTPOST_BENCH_SCENE names another scene of the build list (8_Mission5, 2_Menu). OUTPOST_ASSETS
-// picks another assets directory. The game runs 10 s first, so that the mission is in play (HUD, radar, soldiers).
+// picks another assets directory; OUTPOST_TRACE_HEAP=1 prints the call stack of each allocation of the measured frames. The game runs 10 s first, so that the mission is in play (HUD, radar, soldiers).
 #include "AllocCounter.h"
 #include "app/desktop/Desktop.h"
 #include "engine/core/Host.h"
@@ -74,8 +74,10 @@ void BM_MissionFrame(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) window->frame(*eng);
   window->resetTimes();
   const long allocations = bench::allocations();
+  bench::g_traceHeap = std::getenv("OUTPOST_TRACE_HEAP") != nullptr;
   for (auto _ : state)
     if (!window->frame(*eng)) break;
+  bench::g_traceHeap = false;
   const long allocated = bench::allocations() - allocations;
   const auto& t = window->times();
   const auto n = static_cast<double>(std::max(t.frames, 1L));

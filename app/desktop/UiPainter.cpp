@@ -257,9 +257,11 @@ void UiPainter::paintGui(engine::Engine& eng, bool underCanvases) {
   guiOrder_.clear();
   for (size_t i = 0; i < draws.size(); ++i)
     if (draws[i].underCanvases == underCanvases) guiOrder_.push_back(i);
-  // Lower depth is in front: the deepest draws go first.
-  std::stable_sort(guiOrder_.begin(), guiOrder_.end(),
-                   [&](size_t a, size_t b) { return draws[a].depth > draws[b].depth; });
+  // Lower depth is in front: the deepest draws go first, in the order drawn among equals (sorted in
+  // place: a stable sort takes a buffer from the heap every frame).
+  std::sort(guiOrder_.begin(), guiOrder_.end(), [&](size_t a, size_t b) {
+    return draws[a].depth != draws[b].depth ? draws[a].depth > draws[b].depth : a < b;
+  });
   const glm::vec2 pointer = top(pointer_);
   for (size_t idx : guiOrder_) {
     const engine::GuiDraw& d = draws[idx];
@@ -416,8 +418,14 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
       if (p->getComponent<engine::Canvas>()) return true;
     return !c->isActiveAndEnabled();
   });
-  std::stable_sort(canvases_.begin(), canvases_.end(),
-                   [](engine::Canvas* a, engine::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  // By sorting order, those of equal order as found; a few canvases, sorted in place (a stable
+  // sort takes a buffer from the heap every frame).
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    engine::Canvas* c = canvases_[i];
+    size_t j = i;
+    for (; j > 0 && c->sortingOrder < canvases_[j - 1]->sortingOrder; --j) canvases_[j] = canvases_[j - 1];
+    canvases_[j] = c;
+  }
   const UiRect screen{{0, 0}, {width_, height_}};
   const float scale = canvasScale(width_, height_);
   for (engine::Canvas* c : canvases_) paintNode(c->object(), screen, scale, 1, true);  // a root canvas covers the screen

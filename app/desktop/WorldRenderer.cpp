@@ -592,19 +592,20 @@ struct WorldRenderer::Kept {
   bool blood = false, goal = false;         // a blood decal, the goal marker
   enum class Body : std::uint8_t { Box, Sphere, Capsule, Mesh, Other };
   std::vector<std::pair<engine::Collider*, Body>> colliders;
+  bool boxed = false;  // one of them a mesh collider, whose boxes take the look of the material names
+
+  // What the look below was worked out from.
+  bool known = false, renderer = false, materials = false;
+  std::uint64_t chain = 0;     // the NameChain version of the object
+  std::string mesh, material;  // the renderer's mesh, its first material's name
+  NameLook meshLook, materialLook;
 
   // The world matrix, as of the move count `posedAt`.
   bool posed = false;
   std::uint64_t posedAt = 0;
   glm::mat4 world{1};
 
-  // What the look below was worked out from.
-  bool known = false, renderer = false, materials = false;
-  std::uint64_t chain = 0;     // the NameChain version of the object
-  std::string mesh, material;  // the renderer's mesh, its first material's name
   std::vector<std::string> materialNames;
-
-  NameLook meshLook, materialLook;
   glm::vec3 levelColor{0};  // from the names up the hierarchy
   glm::vec3 nameColor{0};   // from the material's name, else levelColor
   Surface objectSurface = Surface::None, materialSurface = Surface::None;
@@ -621,6 +622,7 @@ struct WorldRenderer::Kept {
     blood = hasClass(o, bloodPlane);
     goal = hasClass(o, goalMarker);
     colliders.clear();
+    boxed = false;
     for (auto& comp : o.components()) {
       auto* c = dynamic_cast<engine::Collider*>(comp.get());
       if (!c || c->isDestroyed()) continue;
@@ -630,15 +632,18 @@ struct WorldRenderer::Kept {
                      : dynamic_cast<engine::MeshCollider*>(c)    ? Body::Mesh
                                                                  : Body::Other;
       colliders.emplace_back(c, b);
+      boxed = boxed || b == Body::Mesh;
     }
   }
 
+  // The material list's names colour only a mesh collider's boxes: without one they need no compare
+  // (they were kept when the look was worked out, so a mesh collider added later compares them).
   [[nodiscard]] bool sameNames(std::uint64_t names, const engine::MeshRenderer* r) const {
     if (!known || names != chain) return false;
     if (!r) return !renderer;
     const bool m = !r->materials().empty();
     return renderer && materials == m && mesh == r->mesh && (!m || material == r->materials().front().name) &&
-           materialNames == r->materialNames;
+           (!boxed || materialNames == r->materialNames);
   }
 
   void workOut(const engine::SceneObject& o, std::uint64_t names, const engine::MeshRenderer* r) {
@@ -1132,7 +1137,19 @@ void WorldRenderer::gather(engine::Engine& eng) {
   const auto time = static_cast<float>(eng.time.unscaledTime);
   impacts_.update(eng, lastEye_);  // first: the bodies struck flinch as they are drawn
   const std::uint64_t seenAt = seenAt_ = engine::MoveStamps::now();
-  for (auto& o : eng.objects()) {
+  const auto& objects = eng.objects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    // The objects lie scattered in memory: the next ones, their kept looks and renderers are
+    // asked for ahead, a step further each, so that their loads overlap this object's work.
+    if (i + 4 < objects.size()) __builtin_prefetch(objects[i + 4].get());
+    if (i + 2 < objects.size())
+      if (const std::uint32_t s = objects[i + 2]->handle().slot; s < kept_.size())
+        for (size_t line = 0; line < std::min<size_t>(sizeof(Kept), 384); line += 64)
+          __builtin_prefetch(reinterpret_cast<const char*>(&kept_[s]) + line);
+    if (i + 1 < objects.size())
+      if (const std::uint32_t s = objects[i + 1]->handle().slot; s < kept_.size() && kept_[s].shownBy)
+        __builtin_prefetch(kept_[s].shownBy);
+    engine::SceneObject* o = objects[i].get();
     if (!o->activeInHierarchy() || o->destroyed()) continue;
     const size_t before = items_.size();
     const engine::Handle h = o->handle();

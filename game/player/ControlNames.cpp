@@ -14,11 +14,9 @@ constexpr DefaultName kDefaults[] = {{"forward", "W", "-"}, {"left", "A", "-"}, 
                                      {"right", "D", "-"},   {"next", "Q", "Y"},   {"reload", "R", "X"},
                                      {"fire", "Return", "-"}, {"jump", "Space", "A"}};
 
-}  // namespace
-
-std::string withControlNames(engine::Engine& eng, std::string_view text, engine::BindDevice device) {
+void writeControlNames(std::string& out, engine::Engine& eng, std::string_view text, engine::BindDevice device) {
   const engine::Bindings& b = engine::Bindings::of(eng);
-  std::string out;
+  out.clear();
   size_t i = 0;
   while (i < text.size()) {
     const size_t open = text.find('{', i), close = open == std::string_view::npos ? open : text.find('}', open);
@@ -34,15 +32,30 @@ std::string withControlNames(engine::Engine& eng, std::string_view text, engine:
     if (name.empty())
       for (const DefaultName& d : kDefaults)
         if (d.action == id) name = std::string(device == engine::BindDevice::Pad ? d.pad : d.key);
-    out += name.empty() ? std::string(id) : name;
+    if (name.empty()) out += id;
+    else out += name;
     i = close + 1;
   }
+}
+
+engine::BindDevice deviceInUse(engine::Engine& eng) {
+  return eng.input().style() == engine::InputStyle::Controller ? engine::BindDevice::Pad : engine::BindDevice::Key;
+}
+
+}  // namespace
+
+std::string withControlNames(engine::Engine& eng, std::string_view text, engine::BindDevice device) {
+  std::string out;
+  writeControlNames(out, eng, text, device);
   return out;
 }
 
 std::string withControlNames(engine::Engine& eng, std::string_view text) {
-  const bool pad = eng.input().style() == engine::InputStyle::Controller;
-  return withControlNames(eng, text, pad ? engine::BindDevice::Pad : engine::BindDevice::Key);
+  return withControlNames(eng, text, deviceInUse(eng));
+}
+
+void writeControlNames(std::string& out, engine::Engine& eng, std::string_view text) {
+  writeControlNames(out, eng, text, deviceInUse(eng));
 }
 
 }  // namespace game

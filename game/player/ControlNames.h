@@ -18,5 +18,7 @@ namespace game {
 [[nodiscard]] std::string withControlNames(engine::Engine& engine, std::string_view text, engine::BindDevice device);
 // The same for the controls in use now (a controller's buttons, else keys).
 [[nodiscard]] std::string withControlNames(engine::Engine& engine, std::string_view text);
+// The same written over `out`: a hint kept in one string allocates nothing frame after frame.
+void writeControlNames(std::string& out, engine::Engine& engine, std::string_view text);
 
 }  // namespace game

@@ -60,18 +60,19 @@ void FirstTimeHints::update() {
   }
   if (want && want != shown_) want->key.write(1);  // once per player, even if cut short
   shown_ = want;
-  std::string words = want ? withControlNames(engine(), want->text(engine().input().style())) : "";
+  if (want) writeControlNames(words_, engine(), want->text(engine().input().style()));
+  else words_.clear();
   engine::Text* revive = reviveLabel.get();
   if (revive && revive != text) {
     // The revive screen's hint is written on that screen, between its message and its buttons.
-    write(revive, want == &kRevive ? words : "");
-    if (want == &kRevive) words.clear();
+    write(revive, want == &kRevive ? std::string_view(words_) : std::string_view());
+    if (want == &kRevive) words_.clear();
   }
-  write(text, std::move(words));
+  write(text, words_);
 }
 
-void FirstTimeHints::write(engine::Text* text, std::string words) {
-  if (text && text->text != words) text->text = std::move(words);
+void FirstTimeHints::write(engine::Text* text, std::string_view words) {
+  if (text && text->text != words) text->text = words;
 }
 
 void FirstTimeHints::onDisable() {

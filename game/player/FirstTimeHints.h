@@ -10,6 +10,7 @@
 #include "game/core/StoredKeys.h"
 
 #include <string>
+#include <string_view>
 
 namespace kits::fps {
 class WeaponManager;
@@ -48,7 +49,8 @@ class FirstTimeHints : public engine::Component {
 
  private:
   [[nodiscard]] bool wanted(const Hint& h) const;
-  void write(engine::Text* text, std::string words);
+  void write(engine::Text* text, std::string_view words);
+  std::string words_;  // this frame's hint, kept so that showing it allocates nothing
   const Hint* shown_ = nullptr;
   double until_ = 0;  // game time the current hint goes away
 };

@@ -21,7 +21,7 @@ void WeaponHud::describe(engine::ClassBuilder<WeaponHud>& c) {
       .field("lowFraction", &WeaponHud::lowFraction);
 }
 
-std::string WeaponHud::hintFor(const kits::fps::Weapon& w, float lowFraction, engine::InputStyle style) {
+std::string_view WeaponHud::hintFor(const kits::fps::Weapon& w, float lowFraction, engine::InputStyle style) {
   if (!w.usesAmmo()) return "";
   if (w.reloading()) return "Reloading...";
   if (w.bulletsLeft == 0 && w.ammo <= 0) {
@@ -36,7 +36,7 @@ std::string WeaponHud::hintFor(const kits::fps::Weapon& w, float lowFraction, en
                                                    : "Low ammo: it reloads when empty";
 }
 
-void WeaponHud::set(engine::Text* t, const std::string& s) {
+void WeaponHud::set(engine::Text* t, std::string_view s) {
   if (t && t->text != s) t->text = s;
 }
 
@@ -50,9 +50,10 @@ void WeaponHud::update() {
     if (known && img->sprite != weaponPictures[static_cast<size_t>(slot)]) img->sprite = weaponPictures[static_cast<size_t>(slot)];
   }
   const int index = slot - 1;  // the catalogue's index of the slot
-  set(weaponName.get(), w && isCatalogueIndex(index) ? std::string(kWeaponCatalogue[static_cast<size_t>(index)].displayName) : "");
+  set(weaponName.get(), w && isCatalogueIndex(index) ? kWeaponCatalogue[static_cast<size_t>(index)].displayName : std::string_view());
   set(ammo.get(), w && w->usesAmmo() ? std::to_string(w->bulletsLeft) + " / " + std::to_string(w->ammo) : "");
-  set(ammoHint.get(), w ? withControlNames(engine(), hintFor(*w, lowFraction, engine().input().style())) : "");
+  writeControlNames(hint_, engine(), w ? hintFor(*w, lowFraction, engine().input().style()) : std::string_view());
+  set(ammoHint.get(), hint_);
   const bool reloading = w && w->reloading();
   if (reloading && !wasReloading_) reloadStart_ = engine().time.time;
   wasReloading_ = reloading;

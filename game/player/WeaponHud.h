@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kits::fps {
@@ -35,10 +36,11 @@ class WeaponHud : public engine::Component {
 
   // What the hint says for a weapon's state and the controls in use ("" when all is well);
   // "{reload}" and the like name the bound controls.
-  [[nodiscard]] static std::string hintFor(const kits::fps::Weapon& w, float lowFraction, engine::InputStyle style);
+  [[nodiscard]] static std::string_view hintFor(const kits::fps::Weapon& w, float lowFraction, engine::InputStyle style);
 
  private:
-  void set(engine::Text* t, const std::string& s);
+  void set(engine::Text* t, std::string_view s);
+  std::string hint_;  // this frame's hint, kept so that showing it allocates nothing
   double reloadStart_ = 0;
   bool wasReloading_ = false;
 };
