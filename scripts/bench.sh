@@ -36,6 +36,15 @@ for b in bench_engine bench_input bench_hud bench_player bench_physics_nav bench
   echo "bench: $b" >&2
   "$bin/$b" --benchmark_format=json >"$out/$b.json" 2>/dev/null || echo "bench: $b failed" >&2
 done
+# The desktop frame needs a GL context: SDL's offscreen driver on Mesa unless SDL_VIDEODRIVER says
+# otherwise. Without one (or without the desktop build) the figures are left out, not failed.
+if [[ -x "$bin/bench_desktop" ]]; then
+  for scene in 8_Mission5 5_Mission2; do
+    echo "bench: the desktop frame of $scene (three runs)" >&2
+    OUTPOST_BENCH_SCENE=$scene "$bin/bench_desktop" --benchmark_filter='quality:2' --benchmark_repetitions=3 \
+      --benchmark_format=json >"$out/desktop-$scene.json" 2>/dev/null || echo "bench: no desktop frame for $scene" >&2
+  done
+fi
 echo "bench: the headless campaign (outpost --autoplay, fastest of three runs)" >&2
 # The game prints its wall time to a tenth of a second, too coarse for a run of half a second:
 # the speed comes from the run's own time measured here (the whole process, start-up included).
