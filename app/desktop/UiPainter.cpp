@@ -353,28 +353,8 @@ void UiPainter::paintAds(double time) {
 
 void UiPainter::clickAd() { adnetworks::Simulation::get().closeTop(); }
 
-// Every Text and Canvas component of the world's objects, in the objects' order, found again
-// only when one of either class was added or freed (or another world is painted); those of
-// inactive objects too, so that switching objects on and off needs no search either: the
-// painter takes only the active and enabled ones each frame.
-void UiPainter::findComponents(engine::Engine& eng) {
-  const std::uint64_t texts = engine::classInfo<engine::Text>().madeOrFreed.value();
-  const std::uint64_t canvases = engine::classInfo<engine::Canvas>().madeOrFreed.value();
-  if (&eng == foundIn_ && texts == textsFound_ && canvases == canvasesFound_) return;
-  foundIn_ = &eng;
-  textsFound_ = texts;
-  canvasesFound_ = canvases;
-  texts_.clear();
-  allCanvases_.clear();
-  for (auto& o : eng.objects())
-    for (auto& c : o->components()) {
-      if (auto* t = engine::SceneObject::as<engine::Text>(*c)) texts_.push_back(t);
-      if (auto* k = engine::SceneObject::as<engine::Canvas>(*c)) allCanvases_.push_back(k);
-    }
-}
-
 void UiPainter::paintWorldTexts(const glm::mat4& viewProj) {
-  for (engine::Text* t : texts_) {
+  for (engine::Text* t : found_.first) {
     if (!t->isActiveAndEnabled() || t->text.empty()) continue;
     engine::SceneObject& o = t->object();
     bool onCanvas = false;
@@ -407,11 +387,11 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
   hits_.clear();
   guiHits_.clear();
 
-  findComponents(eng);
+  found_.find(eng);
   if (viewProj) paintWorldTexts(*viewProj);  // in the world, under every canvas
   paintGui(eng, true);                       // screen effects over the view, under the HUD
 
-  canvases_.assign(allCanvases_.begin(), allCanvases_.end());
+  canvases_.assign(found_.second.begin(), found_.second.end());
   // Canvases inside other canvases are drawn with them.
   std::erase_if(canvases_, [](engine::Canvas* c) {
     for (engine::SceneObject* p = c->object().parent(); p; p = p->parent())

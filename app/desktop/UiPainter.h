@@ -5,6 +5,7 @@
 // the pointer is: which UI control, whether a GUI button, whether an ad takes the click.
 #pragma once
 
+#include "app/desktop/FoundComponents.h"
 #include "app/desktop/UiLayout.h"
 #include "engine/scene/Handle.h"
 
@@ -65,7 +66,6 @@ class UiPainter {
   void paintNode(engine::SceneObject& o, const UiRect& parent, float scale, float alpha, bool isRoot);
   void paintText(const std::string& text, const UiRect& r, float size, unsigned color, bool center, bool wrap);
   void paintGui(engine::Engine& eng, bool underCanvases);  // the draws of that layer only
-  void findComponents(engine::Engine& eng);
   void paintWorldTexts(const glm::mat4& viewProj);
   void paintAds(double time);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);
@@ -81,12 +81,7 @@ class UiPainter {
   bool pointerHeld_ = false;
 
   std::vector<engine::Canvas*> canvases_;  // this frame's root canvases, in drawing order
-  // Kept between frames (findComponents): valid while neither class's count of components made
-  // and freed moves, in the world they were found in (compared, never followed).
-  std::vector<engine::Canvas*> allCanvases_;
-  std::vector<engine::Text*> texts_;
-  const engine::Engine* foundIn_ = nullptr;
-  std::uint64_t textsFound_ = 0, canvasesFound_ = 0;
+  FoundComponents<engine::Text, engine::Canvas> found_;  // every text and canvas, kept between frames
   std::vector<Hit> hits_;
   std::vector<GuiHit> guiHits_;
   std::vector<size_t> guiOrder_;

@@ -1203,31 +1203,12 @@ WorldRenderer::Target& WorldRenderer::target(const std::string& name) {
 
 glm::vec3 toLinear(glm::vec3 c) { return c * c; }
 
-// Every light and sky of the world, in the objects' order, found again only when one of either
-// class was added or freed (or another world is drawn); those of inactive objects too, left out
-// each frame as the ones not active and enabled.
-void WorldRenderer::findLights(engine::Engine& eng) {
-  const std::uint64_t lights = engine::classInfo<engine::Light>().madeOrFreed.value();
-  const std::uint64_t skies = engine::classInfo<engine::Sky>().madeOrFreed.value();
-  if (&eng == lightsIn_ && lights == lightsFound_ && skies == skiesFound_) return;
-  lightsIn_ = &eng;
-  lightsFound_ = lights;
-  skiesFound_ = skies;
-  lights_.clear();
-  skies_.clear();
-  for (auto& o : eng.objects())
-    for (auto& c : o->components()) {
-      if (auto* l = engine::SceneObject::as<engine::Light>(*c)) lights_.push_back(l);
-      if (auto* k = engine::SceneObject::as<engine::Sky>(*c)) skies_.push_back(k);
-    }
-}
-
 void WorldRenderer::light(engine::Engine& eng) {
   Environment& e = env_;
   e = Environment{};
-  findLights(eng);
+  lights_.find(eng);
   float spotDistance = 1e9f;
-  for (engine::Light* l : lights_) {
+  for (engine::Light* l : lights_.first) {
     if (!l->isActiveAndEnabled()) continue;
     const engine::Transform& t = l->object().transform;
     const glm::vec3 color = glm::vec3(l->color) * l->intensity;
@@ -1254,7 +1235,7 @@ void WorldRenderer::light(engine::Engine& eng) {
     e.pointPos[e.points] = {f.position, 7.0f};
     e.pointColor[e.points++] = toLinear(f.color) * 4.0f;
   }
-  for (engine::Sky* k : skies_) {
+  for (engine::Sky* k : lights_.second) {
     if (!k->isActiveAndEnabled()) continue;
     e.top = glm::vec3(k->top);
     e.horizon = glm::vec3(k->horizon);

@@ -5,6 +5,7 @@
 // draw into that texture, which GUI passes may show. Fog follows each camera's own switch.
 #pragma once
 
+#include "app/desktop/FoundComponents.h"
 #include "app/desktop/Gl.h"
 #include "app/desktop/Impacts.h"
 #include "app/desktop/Meshes.h"
@@ -113,7 +114,6 @@ class WorldRenderer {
   const Mesh* levelMesh(engine::MeshCollider& c);
   // The frame's lights and sky from the scene.
   void light(engine::Engine& eng);
-  void findLights(engine::Engine& eng);
   [[nodiscard]] glm::mat4 sunMatrix(glm::vec3 eye, glm::vec3 forward) const;
   // Returns the camera's view and projection. Only the screen's camera draws the player's own gun.
   glm::mat4 drawCamera(const engine::Camera& cam, bool fog, float fieldOfView, int width, int height, bool shadows,
@@ -169,10 +169,7 @@ class WorldRenderer {
   Quality quality_;
   Environment env_;
   std::vector<Flash> flashes_;
-  std::vector<engine::Light*> lights_;
-  std::vector<engine::Sky*> skies_;
-  const engine::Engine* lightsIn_ = nullptr;
-  std::uint64_t lightsFound_ = 0, skiesFound_ = 0;
+  FoundComponents<engine::Light, engine::Sky> lights_;  // every light and sky, kept between frames
   // A figure's blend and stride, a weapon's recoil and reload, by the handle of what they belong to.
   struct Figure {
     std::string state;

@@ -23,9 +23,8 @@ using desktop_test::Shot;
 
 namespace {
 
-// A camera 6 m before a 3 m block whose material names no colour, so that its colour comes from
-// the names up its hierarchy; a still sky behind it.
-const char* kScene = R"(
+// A camera 6 m before the origin, a still sky behind what it looks at.
+const std::string kView = R"(
 objects:
   - name: Camera
     tag: MainCamera
@@ -34,6 +33,11 @@ objects:
   - name: Sun
     rotation: [50, 30, 0]
     components: [{type: Light, kind: Directional}, {type: Sky, clouds: 0}]
+)";
+
+// A 3 m block whose material names no colour, so that its colour comes from the names up its
+// hierarchy.
+const std::string kScene = kView + R"(
   - name: Holder
     position: [0, 1.5, 0]
     children:
@@ -44,17 +48,9 @@ objects:
     position: [0, 1.5, 0]
 )";
 
-// A crate on a rig 6 m before the camera, an object before it that shows nothing yet, and to the
+// A crate on a rig before the camera, an object before it that shows nothing yet, and to the
 // left a post whose own names name no colour.
-const char* kRigScene = R"(
-objects:
-  - name: Camera
-    tag: MainCamera
-    position: [0, 1.5, -6]
-    components: [{type: Camera, fieldOfView: 60}]
-  - name: Sun
-    rotation: [50, 30, 0]
-    components: [{type: Light, kind: Directional}, {type: Sky, clouds: 0}]
+const std::string kRigScene = kView + R"(
   - name: Rig
     position: [0, 1.5, 0]
     children:
@@ -85,7 +81,7 @@ struct Step {
 
 // Plays the steps in one window, a few frames apart, and checks each against the frames just
 // before and after it.
-void play(const std::vector<Step>& steps, const char* scene = kScene) {
+void play(const std::vector<Step>& steps, const std::string& scene = kScene) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   testing_support::World w{engine::EngineConfig{"", 1.0f / 60, 1, 1280, 720}};
