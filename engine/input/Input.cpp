@@ -285,7 +285,11 @@ void Input::beginFrame() {
     SceneObject* o = engine_.find(path);
     engine::Button* b = o ? o->getComponent<engine::Button>() : nullptr;
     if (!b) {
-      log::warning("press " + path + ": no active control at that path");
+      // An object that is there but is no Button (the HUD's touch buttons) is told apart from
+      // a wrong or switched-off path, so a script's author knows which to mend.
+      log::warning("press " + path +
+                   (o ? ": the object there has no Button (a touch button takes a touch in its area)"
+                      : ": no active object at that path"));
       continue;
     }
     b->press();

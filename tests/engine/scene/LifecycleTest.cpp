@@ -393,6 +393,31 @@ TEST(Scenes, AtOnceAndBackgroundLoadsWithProgress) {
   EXPECT_NE(w.find("InA"), nullptr);
 }
 
+// A scripted press names what is wrong: an object without a Button (a touch button, which
+// takes a touch) is not the same fault as a path that leads nowhere or to a switched-off object.
+TEST(Ui, APressThatReachesNoButtonSaysWhy) {
+  World w;
+  ASSERT_TRUE(w.load(R"(
+objects:
+  - name: Plain
+  - name: Off
+    active: false
+    components: [{type: Button}]
+)"));
+  struct Case {
+    const char* path;
+    const char* warning;
+  };
+  for (const Case& c : {Case{"Plain", "press Plain: the object there has no Button (a touch button takes a touch in its area)"},
+                        Case{"Off", "press Off: no active object at that path"},
+                        Case{"Nowhere/At/All", "press Nowhere/At/All: no active object at that path"}}) {
+    testing_support::LogCapture log;
+    w.eng.input().pressControl(c.path);
+    w.frames(1);
+    EXPECT_TRUE(log.has(c.warning)) << c.path;
+  }
+}
+
 TEST(Ui, AnUnusableButtonIgnoresPressesAndBoundCallsCarryTheirArgument) {
   g_calls.clear();
   World w;
