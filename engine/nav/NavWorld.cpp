@@ -25,6 +25,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/trigonometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/Log.h"
 
@@ -39,6 +40,7 @@ constexpr int kTileCells = 64;            // columns along a tile's side
 constexpr unsigned kMaxBuildThreads = 8;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kArrivedEpsilon = 0.01f;
+constexpr float kColumn = 0.01f;        // half width of the column under a point asked first
 
 class RecastLog : public rcContext {
  public:
@@ -81,6 +83,28 @@ using nav_detail::v3;
 glm::vec3 gl(const float* f) { return {f[0], f[1], f[2]}; }
 float dist(const float* a, const float* b) { return dtVdist(a, b); }
 
+// The first polygon of a query that the point stands over within the tile's climb, with the
+// height there, as findNearestPoly weighs them (an off-mesh link is never stood over).
+struct FirstUnder : dtPolyQuery {
+  const dtNavMeshQuery& query;
+  const float* at;
+  dtPolyRef ref = 0;
+  float height = 0.0f;
+  FirstUnder(const dtNavMeshQuery& q, const float* p) : query(q), at(p) {}
+  void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+    for (int i = 0; i < count && !ref; ++i) {
+      float h;
+      if (polys[i]->getType() != DT_POLYTYPE_GROUND || dtStatusFailed(query.getPolyHeight(refs[i], at, &h))) continue;
+      float d = dtAbs(at[1] - h) - tile->header->walkableClimb;
+      d = d > 0 ? d * d : 0;
+      if (d == 0) {
+        ref = refs[i];
+        height = h;
+      }
+    }
+  }
+};
+
 struct AgentSlot : nav_detail::AgentCore {
   dtPolyRef destinationRef = 0;
   bool pending = false;  // a path search is waiting for its turn
@@ -96,6 +120,8 @@ struct NavWorld::Impl : nav_detail::WorldCommon<AgentSlot> {
   std::vector<AgentId> pendingQueue;
   dtPolyRef path[kMaxPath];
   float straight[kMaxStraight * 3];
+  float climb = 0.0f;  // the mesh's walkable climb: a point this far over a polygon is on it
+  float rise = 0.0f;   // how far the detail mesh may stand above or below its polygon's bounds
 
   Impl() {
     filter.setIncludeFlags(kWalkFlag);
@@ -105,10 +131,26 @@ struct NavWorld::Impl : nav_detail::WorldCommon<AgentSlot> {
   const dtCrowdAgent* agentOf(const AgentSlot& a) const { return a.crowd >= 0 ? crowd->getAgent(a.crowd) : nullptr; }
   dtCrowdAgent* editable(const AgentSlot& a) { return a.crowd >= 0 ? crowd->getEditableAgent(a.crowd) : nullptr; }
 
+  // Detour's nearest polygon within the box costs a closest-point test for every polygon the
+  // box meets, while most points asked about stand on the mesh: Detour counts a polygon the
+  // point is over, within the mesh's climb, at no distance and keeps the first such it meets.
+  // Every such polygon meets the thin column through the point (its bounds are at most the
+  // detail mesh's rise from its surface), met there in the same order, so the first one under
+  // the point in the column is the whole box's answer. Only without one is the box asked.
   bool nearest(const glm::vec3& p, const glm::vec3& halfExtents, dtPolyRef& ref, glm::vec3& out) const {
     if (!query || !finite(p)) return false;
     float pt[3];
     ref = 0;
+    const glm::vec3 column(kColumn, climb + rise, kColumn);
+    if (settings.columnFirst && glm::all(glm::greaterThanEqual(halfExtents, column))) {
+      FirstUnder under(*query, v3(p));
+      query->queryPolygons(v3(p), v3(column), &filter, &under);
+      if (under.ref) {
+        ref = under.ref;
+        out = {p.x, under.height, p.z};
+        return true;
+      }
+    }
     if (dtStatusFailed(query->findNearestPoly(v3(p), v3(halfExtents), &filter, &ref, pt)) || !ref) return false;
     out = gl(pt);
     return true;
@@ -606,6 +648,8 @@ bool NavWorld::build(const LevelGeometry& level, const NavMeshSettings& s) {
     return false;
   }
   w.polygons = polygons;
+  w.climb = static_cast<float>(cfg.walkableClimb) * cfg.ch;
+  w.rise = 2.0f * cfg.ch;
 
   w.makeCrowd(w.firstCapacity());
   for (std::uint32_t i = 0; i < w.agents.size(); ++i)

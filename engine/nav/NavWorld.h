@@ -53,6 +53,9 @@ struct NavWorldSettings {
   int maxAgents = 10000;        // the crowd grows on demand up to this many
   float maxAgentRadius = 1.0f;  // the largest agent radius the crowd plans for
   int pathSearchesPerUpdate = 64;  // destinations searched per update; the rest stay pending
+  // Points are put on the mesh by asking the column under them first (the same answers, cheaper);
+  // false asks Detour's whole box every time, to compare against.
+  bool columnFirst = true;
 };
 
 struct AgentId {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -226,6 +228,45 @@ TEST(NavWorld, UnusableLevelIsOneLogLineAndNoMesh) {
     nav.update(kFrame);
     EXPECT_FALSE(nav.setDestination(a, {1, 0, 1}));
   }
+}
+
+// Points are put on the mesh by asking the column under them first: every answer must be the one
+// Detour's whole box gives, on floors, steps, a ramp, bumps, under a platform and off the mesh.
+TEST(NavWorld, PointsPutOnTheMeshAsDetoursWholeBoxPutsThem) {
+  LevelGeometry level;
+  level.triangles.addFloor({-10, 0, 0}, 14.0f, 24.0f);
+  for (int x = 4; x < 24; ++x)  // bumps, so that the detail mesh rises and falls
+    for (int z = -24; z < 24; ++z) {
+      auto at = [](float px, float pz) { return glm::vec3(px, 0.3f * std::sin(px) * std::cos(pz), pz); };
+      const float fx = static_cast<float>(x), fz = static_cast<float>(z);
+      level.triangles.addTriangle(at(fx, fz), at(fx, fz + 1), at(fx + 1, fz));
+      level.triangles.addTriangle(at(fx + 1, fz), at(fx, fz + 1), at(fx + 1, fz + 1));
+    }
+  level.addBox({-15, 0.15f, -10}, {3, 0.15f, 3});  // a step within the climb
+  level.addBox({-15, 0.6f, 0}, {3, 0.6f, 3});      // a step too high
+  level.addBox({-15, 2.5f, 10}, {4, 0.25f, 4});    // a platform to walk under
+  level.addBox({-4, 0.5f, 12}, {2, 0.5f, 6}, glm::angleAxis(glm::radians(12.0f), glm::vec3(1, 0, 0)));  // a ramp
+  NavWorldSettings wholeBox;
+  wholeBox.columnFirst = false;
+  NavWorld column, whole(wholeBox);
+  ASSERT_TRUE(column.build(level));
+  ASSERT_TRUE(whole.build(level));
+  const AgentId a = column.addAgent({-20, 0, -20}), b = whole.addAgent({-20, 0, -20});
+  int found = 0, differ = 0;
+  for (float y : {0.0f, 0.35f, 0.8f, 1.4f, 2.6f})
+    for (float x = -24.3f; x < 24.5f; x += 0.61f)
+      for (float z = -24.3f; z < 24.5f; z += 0.61f) {
+        const glm::vec3 p(x, y, z);
+        for (float r : {0.5f, 2.0f}) {
+          const auto c = column.nearestPoint(p, r), w = whole.nearestPoint(p, r);
+          differ += c != w;
+          found += c.has_value();
+        }
+        const bool sent = column.setDestination(a, p);
+        differ += sent != whole.setDestination(b, p) || (sent && column.destination(a) != whole.destination(b));
+      }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(found, 20000);
 }
 
 }  // namespace
