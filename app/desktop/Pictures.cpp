@@ -38,7 +38,7 @@ float roundedBox(glm::vec2 p, float half, float r) {
   return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-enum class Look { Solid, Glow, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, CashPlate, Plate, Vignette, HitMark };
+enum class Look { Solid, Glow, Halo, Bar, BarFrame, Ring, Knob, Radar, Arrow, Blip, Crosshair, Background, Frame, Title, Button, Lock, Coin, CashPlate, Plate, Vignette, HitMark };
 
 // Which way an arrow points, in quarter turns from up (counter-clockwise).
 int arrowTurns(const std::string& n) {
@@ -81,6 +81,7 @@ Look lookFor(const std::string& n, glm::vec3& tint) {
     else if (n.ends_with("off")) tint = glm::vec3(0.5f, 0.5f, 0.52f);
   }
   if (has("button") || has("btn")) return Look::Button;
+  if (has("halo")) return Look::Halo;
   if (has("glow") || has("shine") || has("flare") || has("light")) return Look::Glow;
   if (has("lock")) return Look::Lock;
   if (has("knob") || has("thumb")) return Look::Knob;
@@ -204,6 +205,7 @@ float pictureBorder(std::string_view name) {
     case Look::Title:
     case Look::CashPlate:
     case Look::Plate:
+    case Look::Halo:
       return 0.25f;
     default:
       return 0;
@@ -246,6 +248,11 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
         case Look::Glow:
           a = std::pow(std::max(0.0f, 1 - r), 2.0f);
           break;
+        case Look::Halo: {  // light round the edge of what it frames, clear inside, so a caption stays readable
+          const float d = roundedBox(p, 0.74f, 0.22f);
+          a = d < 0 ? 1 - smooth(0.0f, 0.06f, -d) : std::pow(1 - smooth(0.0f, 0.25f, d), 1.5f);
+          break;
+        }
         case Look::Blip:
           c = tint * (1.1f - 0.4f * r);
           a = 1 - smooth(0.8f - aa, 0.8f + aa, r);
@@ -264,9 +271,14 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
           a = 0.85f;
           break;
         }
-        case Look::Crosshair: {
-          const bool on = (std::abs(p.x) < aa * 1.5f || std::abs(p.y) < aa * 1.5f) && r > 0.25f && r < 0.9f;
-          a = on ? 1.0f : 0.0f;
+        case Look::Crosshair: {  // light strokes in a dark rim: they read on a white wall and on a dark sky
+          const float across = std::min(std::abs(p.x), std::abs(p.y));
+          const float along = std::max(std::abs(p.x), std::abs(p.y));
+          const float stroke = aa * 2.0f, rim = aa * 2.0f;
+          const bool on = across < stroke && along > 0.25f && along < 0.9f;
+          const bool edge = across < stroke + rim && along > 0.25f - rim && along < 0.9f + rim;
+          c = on ? glm::vec3(1) : glm::vec3(0.05f);
+          a = on ? 1.0f : edge ? 0.7f : 0.0f;
           break;
         }
         case Look::BarFrame: {  // a dark well with a light rim, for a bar to fill

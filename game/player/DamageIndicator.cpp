@@ -28,6 +28,12 @@ float DamageIndicator::vignette(double since, float health) const {
   return std::min(0.85f, std::max(flash, low) + (flash > 0 && low > 0 ? 0.15f : 0));
 }
 
+float DamageIndicator::arrowAlpha(double since) const {
+  // Bold for most of its time, so a glance finds it, then gone quickly.
+  const float left = 1 - static_cast<float>(since) / arrowSeconds;
+  return std::clamp(left * 3.0f, 0.0f, 0.95f);
+}
+
 void DamageIndicator::onGUI() {
   engine::Gui& gui = engine().gui();
   if (gui.event() != engine::GuiEvent::Repaint) return;
@@ -49,11 +55,17 @@ void DamageIndicator::onGUI() {
   if (fb.hurtHasSource() && cam && since >= 0 && since < arrowSeconds) {
     const engine::Transform& view = cam->transform();
     const float bearing = kits::fps::screenBearing(view.position(), view.forward(), fb.hurtFrom());
-    const float size = h * 0.08f;
+    const float size = h * 0.11f;
     const glm::vec2 centre{w / 2, h / 2};
-    gui.color = {1, 0.15f, 0.1f, 0.9f * (1 - static_cast<float>(since) / arrowSeconds)};
+    const float a = arrowAlpha(since);
     gui.rotateAroundPivot(bearing, centre);
-    gui.drawTexture({centre.x - size / 2, centre.y - h * arrowRadius - size, size, size}, arrowTexture);
+    // A dark rim under the red arrow, so it reads on a red sky and a bright wall alike.
+    const float rim = size * 0.18f;
+    const float top = centre.y - h * arrowRadius - size;
+    gui.color = {0, 0, 0, 0.6f * a};
+    gui.drawTexture({centre.x - size / 2 - rim, top - rim, size + 2 * rim, size + 2 * rim}, arrowTexture);
+    gui.color = {1, 0.15f, 0.1f, a};
+    gui.drawTexture({centre.x - size / 2, top, size, size}, arrowTexture);
   }
   gui.color = before;
   gui.matrix = matrix;

@@ -30,6 +30,8 @@ class DamageIndicator : public engine::Component {
   // The vignette's strength (alpha) `since` seconds after the last hurt, at `health` (0..1 of
   // the maximum).
   [[nodiscard]] float vignette(double since, float health) const;
+  // The arrow's strength (alpha) `since` seconds after the last hurt.
+  [[nodiscard]] float arrowAlpha(double since) const;
 };
 
 }  // namespace game

@@ -189,3 +189,41 @@ TEST(Pictures, AWideButtonKeepsItsCornersAndRimAsOnASquare) {
     EXPECT_EQ(pieces[8].uv1, glm::vec2(1));
   }
 }
+
+// The aim mark is light strokes inside a dark rim: before, thin white strokes alone vanished on
+// a white wall, just where a player aims at a soldier.
+TEST(Pictures, TheCrosshairsStrokesHaveADarkRimToReadOnALightWall) {
+  constexpr int kSize = 64;
+  const auto px = outpost::desktop::paintPicture("Crosshair", kSize);
+  const auto at = [&](int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
+    return glm::ivec4(px[i], px[i + 1], px[i + 2], px[i + 3]);
+  };
+  const int x = kSize * 4 / 5, y = kSize / 2;  // on the right stroke
+  EXPECT_GT(at(x, y).r, 240);
+  EXPECT_GT(at(x, y).a, 240);
+  for (const int side : {-3, 3}) {
+    EXPECT_LT(at(x, y + side).r, 40) << side << ": the rim is dark";
+    EXPECT_GT(at(x, y + side).a, 150) << side << ": and solid enough to show";
+  }
+  EXPECT_EQ(at(kSize / 2, kSize / 2).a, 0) << "the centre stays free";
+  EXPECT_EQ(at(kSize / 4, kSize / 4).a, 0) << "nothing between the strokes";
+}
+
+// The chosen mission's light lies round the button's rim and leaves its middle clear: before,
+// a white glow over the middle washed out the caption "Mission 1".
+TEST(Pictures, TheChosenMissionsHaloLeavesItsCaptionClear) {
+  constexpr int kSize = 64;
+  const auto px = outpost::desktop::paintPicture("MissionHalo", kSize);
+  const auto alpha = [&](float fx, float fy) {
+    const auto x = static_cast<size_t>(fx * kSize), y = static_cast<size_t>(fy * kSize);
+    return px[(y * kSize + x) * 4 + 3];
+  };
+  EXPECT_EQ(alpha(0.5f, 0.5f), 0) << "the caption's place";
+  EXPECT_EQ(alpha(0.3f, 0.5f), 0);
+  EXPECT_GT(alpha(0.5f, 0.13f), 200) << "bright at the button's top rim";
+  EXPECT_GT(alpha(0.87f, 0.5f), 200) << "and at its side";
+  EXPECT_LT(alpha(0.5f, 0.01f), 40) << "fading out beyond it";
+  // Sliced like the button, so the light hugs its rim however wide the button.
+  EXPECT_EQ(outpost::desktop::pictureBorder("MissionHalo"), outpost::desktop::pictureBorder("Mission1Button"));
+}

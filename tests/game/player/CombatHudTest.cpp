@@ -16,6 +16,8 @@
 #include "kits/fps/Weapon.h"
 #include "kits/fps/WeaponManager.h"
 
+#include <algorithm>
+
 using testing_support::World;
 using Mark = kits::fps::CombatFeedback::Mark;
 
@@ -36,10 +38,12 @@ struct Mission : ::testing::Test {
     auto* t = w.get<engine::Text>(path);
     return t ? t->text : std::string("<none>");
   }
+  // The last draw of that texture: the one on top, which the player sees.
   const engine::GuiDraw* drawn(std::string_view texture) {
+    const engine::GuiDraw* last = nullptr;
     for (auto& d : w.eng.gui().draws())
-      if (d.texture == texture) return &d;
-    return nullptr;
+      if (d.texture == texture) last = &d;
+    return last;
   }
   game::Enemy* liveSoldier() {
     std::vector<game::Enemy*> all;
@@ -138,7 +142,17 @@ TEST_F(Mission, AHurtReddensTheViewAndPointsToTheShooter) {
   EXPECT_GT(flash->color.a, 0.4f);
   EXPECT_TRUE(flash->underCanvases) << "the vignette goes under the HUD's controls";
   EXPECT_FALSE(arrow->underCanvases) << "the arrow stays over them";
-  w.seconds(2.5);
+  // A second on, a glance still finds it: red and bold over a dark rim of its own.
+  w.seconds(1);
+  arrow = drawn("DamageArrow");
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_GT(arrow->color.a, 0.8f);
+  EXPECT_GT(arrow->color.r, 0.9f);
+  const auto rim = std::find_if(w.eng.gui().draws().begin(), w.eng.gui().draws().end(), [&](const engine::GuiDraw& d) {
+    return d.texture == "DamageArrow" && &d != arrow && d.color.r < 0.1f && d.rect.width > arrow->rect.width;
+  });
+  EXPECT_NE(rim, w.eng.gui().draws().end()) << "a dark rim under the arrow";
+  w.seconds(1.5);
   EXPECT_EQ(drawn("DamageArrow"), nullptr);
   EXPECT_EQ(drawn("DamageVignette"), nullptr) << "gone at full enough health";
   player->hitPoints = player->maximumHitPoints * 0.1f;
