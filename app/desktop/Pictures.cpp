@@ -385,8 +385,8 @@ const Picture& Pictures::get(std::string_view name) {
     glGenTextures(1, &e.picture.texture);
     glBindTexture(GL_TEXTURE_2D, e.picture.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    // A gun shown at its true size beside the others (the pistol in the store's strip) is drawn
-    // far smaller than its picture: mip-maps keep its thin parts from breaking up.
+    // A gun in the store's strip is drawn far smaller than its picture: mip-maps keep its thin
+    // parts from breaking up.
     const bool gun = e.picture.content.x < 1;
     if (gun) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gun ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);

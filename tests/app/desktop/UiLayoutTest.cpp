@@ -99,16 +99,16 @@ TEST(UiLayout, EveryMissionButtonIsWhollyOnScreenAtEveryAspect) {
   }
 }
 
-// The store's strip shows the seven weapons side by side at their true sizes: each drawn as long
-// beside the others as it really is (the pistol a sixth of the sniper rifle, not as long), the
-// longest within its place in the strip. Before, every gun filled its square.
-TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
+// The store's strip shows the guns beside each other: the longer gun the longer picture, the
+// longest filling its place without touching its neighbours. At their true sizes the knife and
+// the pistol were a few pixels beside the rifles; now the shortest is drawn at least 40 % as
+// long as the longest.
+TEST(UiLayout, TheStoresStripShowsTheGunsInOrderOfLengthTheShortOnesLargeEnoughToSee) {
   const auto w = sceneOnScreen("2_Menu", 1280, 720);
   ASSERT_NE(w, nullptr);
   const char* const strip[] = {"Knife", "M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper"};
   constexpr float kSpacing = 72.5f;  // between the strip's pictures
-  std::vector<float> drawnPerMetre;
-  float longest = 0;
+  std::vector<std::pair<float, float>> metresAndDrawn;
   engine::SceneObject* canvas = w->find("Canvas");
   ASSERT_NE(canvas, nullptr);
   for (const char* gun : strip) {
@@ -118,15 +118,21 @@ TEST(UiLayout, TheStoresStripShowsEachGunAtItsTrueSizeBesideTheOthers) {
     ASSERT_NE(image, nullptr) << gun;
     std::vector<outpost::desktop::Part> parts;
     ASSERT_TRUE(outpost::desktop::gunParts(gun, parts)) << gun;
-    const float metres = outpost::desktop::gunSideSize(parts).x;
     const glm::vec2 size = o->getComponent<engine::RectTransform>()->sizeDelta;
     const auto at = outpost::desktop::placePicture(outpost::desktop::pictureContent(image->sprite), {0, 0}, size);
-    const float drawn = at.b.x - at.a.x;
-    drawnPerMetre.push_back(drawn / metres);
-    longest = std::max(longest, drawn);
+    metresAndDrawn.emplace_back(outpost::desktop::gunSideSize(parts).x, at.b.x - at.a.x);
   }
-  for (size_t i = 0; i < drawnPerMetre.size(); ++i)
-    EXPECT_NEAR(drawnPerMetre[i], drawnPerMetre.back(), 0.03f * drawnPerMetre.back()) << strip[i] << " against the sniper rifle";
+  float shortest = kSpacing, longest = 0;
+  for (size_t i = 0; i < metresAndDrawn.size(); ++i) {
+    shortest = std::min(shortest, metresAndDrawn[i].second);
+    longest = std::max(longest, metresAndDrawn[i].second);
+    for (size_t j = 0; j < metresAndDrawn.size(); ++j) {
+      if (metresAndDrawn[i].first > metresAndDrawn[j].first + 0.02f) {
+        EXPECT_GT(metresAndDrawn[i].second, metresAndDrawn[j].second + 1) << strip[i] << " is longer than " << strip[j];
+      }
+    }
+  }
+  EXPECT_GE(shortest, 0.4f * longest) << "the shortest gun is large enough to see";
   EXPECT_LE(longest, kSpacing) << "the longest gun overlaps its neighbours";
   EXPECT_GT(longest, 0.8f * kSpacing) << "the longest gun uses its place";
 }
