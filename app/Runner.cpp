@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,21 @@ std::vector<std::string> hostChoices() {
   return names;
 }
 
+#ifdef OUTPOST_HAS_JNI
+// The Java host answers a rewarded video after a delay of the clock on the wall. A run with a
+// fixed frame time goes as fast as the machine, so an answer that late would come at a frame
+// that depends on the machine and its load (in a short headless run, never), and the same
+// script would not give the same run. There the host answers at once, between the next frames,
+// unless the environment's JAVA_TOOL_OPTIONS sets the delay.
+std::vector<std::string> jvmHostOptions(const Options& o) {
+  const char* tool = std::getenv("JAVA_TOOL_OPTIONS");
+  if (!(o.headless || o.dtGiven) || (tool && std::string_view(tool).find("outpost.host.rewardDelayMs") !=
+                                                 std::string_view::npos))
+    return {};
+  return {"-Doutpost.host.rewardDelayMs=0"};
+}
+#endif
+
 std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
   if (o.host == "record") return engine::makeRecordingHost();
   if (o.host == "fail") return engine::makeFailingHost();
@@ -117,7 +133,8 @@ std::unique_ptr<engine::HostBridge> makeHost(const Options& o) {
     return engine::makeJvmHost(!o.hostClasspath.empty() ? o.hostClasspath
                                : env && *env           ? std::string(env)
                                : !installed.empty()    ? installed
-                                                       : engine::jni::builtHostClasspath());
+                                                       : engine::jni::builtHostClasspath(),
+                               jvmHostOptions(o));
   }
 #endif
   return engine::makeNoHost();

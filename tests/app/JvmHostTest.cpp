@@ -42,6 +42,20 @@ TEST(JvmHostRun, ControlsReachTheJavaHostAndItsAnswerComesBack) {
   EXPECT_TRUE(has(r, "error: AndroidTool.AdSuccessCallBack: 此委托没有数据DeLock1")) << r.output;
 }
 
+// The host's rewarded video takes time on the clock; a headless run goes faster than that, so
+// without a word from the environment the host answers at once and the same script gives the
+// same run: the answer to the press of frame 1 is there in frame 2, whatever the machine's load.
+TEST(JvmHostRun, AHeadlessRunGetsTheHostsAnswerAtTheSameFrameEveryTime) {
+  const std::string dir = std::string(OUTPOST_FIXTURES_DIR) + "/jvmhost";
+  for (int i = 0; i < 2; ++i) {
+    Result r = run("--headless --log-frames --host jvm --assets " + dir + " --scene HostControls --frames 60 --input " +
+                       dir + "/presses.txt",
+                   "env -u JAVA_TOOL_OPTIONS");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(has(r, "     2    0.0333  error: AndroidTool.AdSuccessCallBack: 此委托没有数据DeLock1")) << r.output;
+  }
+}
+
 TEST(JvmHostRun, AJavaHostThatCannotStartIsOneMessageAndANonZeroExit) {
   Result r = run("--headless --host jvm --host-classpath /nonexistent --frames 1");
   EXPECT_EQ(r.status, 2);
