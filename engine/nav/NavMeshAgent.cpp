@@ -43,7 +43,6 @@ void NavMeshAgent::engineEnable() {
     w.setPosition(id_, at);  // it stands where its object was left
     w.setEnabled(id_, true);
   }
-  hasWritten_ = false;
   nav.add(*this);
 }
 
@@ -81,8 +80,7 @@ bool NavMeshAgent::warp(const glm::vec3& position) {
   const bool placed = Navigation::of(engine()).world().warp(id_, position);
   if (placed && updatePosition) {
     transform().setPosition(Navigation::of(engine()).world().position(id_));
-    written_ = transform().position();
-    hasWritten_ = true;
+    Navigation::of(engine()).placed(*this);
   }
   return placed;
 }

@@ -57,9 +57,7 @@ class NavMeshAgent : public Component {
   friend class Navigation;
   [[nodiscard]] AgentParams params() const;
   AgentId id_;
-  AgentParams applied_;
-  glm::vec3 written_{0.0f};  // the position the last update gave the object
-  bool hasWritten_ = false;
+  AgentParams applied_;  // the settings the world was given, kept here while off navigation's walk
   std::int32_t liveIndex_ = -1;
 };
 

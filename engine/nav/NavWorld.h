@@ -75,6 +75,7 @@ struct AgentParams {
   float height = 2.0f;
   float stoppingDistance = 0.0f; // it brakes to come to rest this far (along the path) from the destination
   Avoidance avoidance = Avoidance::High;
+  friend bool operator==(const AgentParams&, const AgentParams&) = default;
 };
 
 enum class PathStatus : std::uint8_t { None, Complete, Partial, Invalid };

@@ -13,7 +13,6 @@
 namespace engine {
 
 Navigation::Navigation(Engine& engine) : engine_(engine) {
-  agents_.reserve(64);
   links_.reserve(64);
   engine_.addSystem(FramePhase::BetweenFrames, system_order::kNavMeshBuild, [this] { beforeFrame(); });
   engine_.addSystem(FramePhase::AfterUpdate, system_order::kNavigation, [this] { afterUpdate(); });
@@ -46,63 +45,76 @@ void Navigation::beforeFrame() {
 
 void Navigation::add(NavMeshAgent& a) {
   if (a.liveIndex_ >= 0) return;
-  a.liveIndex_ = static_cast<std::int32_t>(agents_.size());
-  agents_.push_back(&a);
-  links_.push_back({a.object().handle().slot, 0});
+  a.liveIndex_ = static_cast<std::int32_t>(links_.size());
+  Link l;
+  l.agent = &a;
+  l.transform = &a.transform();
+  l.id = a.id_;
+  l.object = a.object().handle().slot;
+  l.applied = a.applied_;
+  links_.push_back(l);
 }
 
 void Navigation::remove(NavMeshAgent& a) {
   if (a.liveIndex_ < 0) return;
-  NavMeshAgent* last = agents_.back().get();  // live: it unregisters before it is freed
-  agents_[static_cast<std::size_t>(a.liveIndex_)] = last;
-  links_[static_cast<std::size_t>(a.liveIndex_)] = links_.back();
-  last->liveIndex_ = a.liveIndex_;
-  agents_.pop_back();
+  const std::size_t i = static_cast<std::size_t>(a.liveIndex_);
+  a.applied_ = links_[i].applied;
+  links_[i] = links_.back();
+  links_[i].agent->liveIndex_ = a.liveIndex_;
   links_.pop_back();
   a.liveIndex_ = -1;
+}
+
+void Navigation::placed(NavMeshAgent& a) {
+  if (a.liveIndex_ < 0) return;
+  Link& l = links_[static_cast<std::size_t>(a.liveIndex_)];
+  l.written = l.transform->position();
+  l.hasWritten = true;
 }
 
 void Navigation::afterUpdate() {
   const float dt = engine_.time.deltaTime;
   if (!(dt > 0.0f)) return;
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
-    NavMeshAgent* a = agents_[i].get();
-    const AgentParams p = a->params();
-    if (p.speed != a->applied_.speed || p.acceleration != a->applied_.acceleration || p.radius != a->applied_.radius ||
-        p.height != a->applied_.height || p.stoppingDistance != a->applied_.stoppingDistance ||
-        p.avoidance != a->applied_.avoidance) {
-      world_.setParams(a->id_, p);
-      a->applied_ = p;
+  // The agents' fields, read once: edited settings go to the world, and what the write-back
+  // needs of them waits in the link.
+  for (Link& l : links_) {
+    const NavMeshAgent& a = *l.agent;
+    const AgentParams p = a.params();
+    if (p != l.applied) {
+      world_.setParams(l.id, p);
+      l.applied = p;
     }
+    l.turnSpeed = a.angularSpeed;
+    l.updatePosition = a.updatePosition;
+    l.updateRotation = a.updateRotation;
     // Moved by hand since the last update (a side step): the agent follows along the mesh. An
     // object not stamped since the agent wrote it still stands where it was written.
-    if (a->hasWritten_ && MoveStamps::movedSince(links_[i].object, links_[i].writtenAt)) {
-      const glm::vec3 at = a->transform().position();
-      if (at != a->written_) world_.setPosition(a->id_, at);
+    if (l.hasWritten && MoveStamps::movedSince(l.object, l.writtenAt)) {
+      const glm::vec3 at = l.transform->position();
+      if (at != l.written) world_.setPosition(l.id, at);
     }
   }
   world_.update(dt);
-  for (std::size_t i = 0; i < agents_.size(); ++i) {
-    NavMeshAgent* a = agents_[i].get();
-    const NavWorld::Motion m = world_.motion(a->id_);
+  for (Link& l : links_) {
+    const NavWorld::Motion m = world_.motion(l.id);
     if (!m.onMesh) continue;
-    Transform& t = a->transform();
-    if (a->updatePosition) {
+    Transform& t = *l.transform;
+    if (l.updatePosition) {
       t.setPosition(m.position);
-      a->written_ = t.position();
-      a->hasWritten_ = true;
+      l.written = t.position();
+      l.hasWritten = true;
     }
     const glm::vec3 v = m.velocity;
-    if (a->updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
+    if (l.updateRotation && v.x * v.x + v.z * v.z > 0.01f) {
       // Turn about the vertical towards the walking direction, at most angularSpeed.
       const glm::vec3 f = t.forward();
       const float current = std::atan2(f.x, f.z), wanted = std::atan2(v.x, v.z);
       float delta = std::remainder(wanted - current, 2.0f * 3.14159265f);
-      const float most = glm::radians(a->angularSpeed) * dt;
+      const float most = glm::radians(l.turnSpeed) * dt;
       delta = std::fmax(-most, std::fmin(most, delta));
       t.setRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));
     }
-    if (a->updatePosition) links_[i].writtenAt = MoveStamps::now();  // its own turn leaves the position
+    if (l.updatePosition) l.writtenAt = MoveStamps::now();  // its own turn leaves the position
   }
 }
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/nav/NavWorld.h"
-#include "engine/scene/Handle.h"
 
 namespace engine {
 
 class Engine;
 class NavMeshAgent;
+class Transform;
 
 class Navigation {
  public:
@@ -31,7 +31,8 @@ class Navigation {
   // Used by the agents.
   void add(NavMeshAgent& a);
   void remove(NavMeshAgent& a);
-  [[nodiscard]] size_t agentCount() const { return agents_.size(); }
+  void placed(NavMeshAgent& a);  // the agent put its object where it stands (a warp)
+  [[nodiscard]] size_t agentCount() const { return links_.size(); }
 
  private:
   void beforeFrame();
@@ -39,12 +40,20 @@ class Navigation {
 
   Engine& engine_;
   NavWorld world_;
-  std::vector<Ref<NavMeshAgent>> agents_;  // the live agents, by handle
-  // Beside agents_: each agent's object's slot in the move stamps and the move count right after
-  // the agent last wrote its object, so an object nobody else moved is not read back.
+  // The live agents, walked in order every update: what the write-back needs of each, so that
+  // the walk reads the agent's fields once (to notice edits) and otherwise only its object and
+  // the crowd. Bare pointers: an agent leaves the walk before it or its object is freed.
   struct Link {
-    std::uint32_t object = 0;
-    std::uint64_t writtenAt = 0;
+    NavMeshAgent* agent = nullptr;
+    Transform* transform = nullptr;
+    AgentId id;
+    std::uint32_t object = 0;    // the object's slot in the move stamps
+    std::uint64_t writtenAt = 0;  // the move count right after the agent last wrote its object
+    AgentParams applied;          // the settings the world was given
+    glm::vec3 written{0.0f};      // the position the last update gave the object
+    float turnSpeed = 0.0f;       // this update's angularSpeed (degrees per second)
+    bool hasWritten = false;
+    bool updatePosition = true, updateRotation = true;  // this update's
   };
   std::vector<Link> links_;
   int builtForSwitch_ = -1;

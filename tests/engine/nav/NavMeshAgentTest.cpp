@@ -89,3 +89,53 @@ TEST(NavMeshAgent, DisabledAgentLeavesItsObjectAlone) {
 }
 
 }  // namespace
+
+// Three soldiers walk side by side; the first leaves navigation's walk (its place there is taken
+// by the last) and, when switched off, has its speed edited while off. Each object must still
+// follow its own agent, and the edit must count once the agent is back.
+TEST(NavMeshAgent, EachObjectFollowsItsOwnAgentWhenAnotherLeavesOrComesBackEdited) {
+  struct Case {
+    const char* name;
+    bool destroy;  // else switched off, edited, and on again
+  };
+  for (const Case& c : {Case{"switched off, edited, on again", false}, Case{"destroyed", true}}) {
+    SCOPED_TRACE(c.name);
+    World w;
+    ASSERT_TRUE(w.load(std::string(kYard) + R"(
+  - name: Second
+    position: [-8, 0, 4]
+    components: [{type: NavMeshAgent, speed: 2}]
+  - name: Third
+    position: [-8, 0, -4]
+    components: [{type: NavMeshAgent, speed: 3}]
+)"));
+    const char* names[3] = {"Soldier", "Second", "Third"};
+    engine::NavMeshAgent* agents[3];
+    for (int i = 0; i < 3; ++i) agents[i] = w.get<engine::NavMeshAgent>(names[i]);
+    w.frames(1);
+    agents[1]->setDestination({-12, 0, 4});
+    agents[2]->setDestination({-12, 0, -4});
+    if (c.destroy) {
+      w.eng.destroy(*agents[0]);
+    } else {
+      agents[0]->setEnabled(false);
+      agents[0]->speed = 1.0f;
+      agents[0]->setEnabled(true);
+      agents[0]->setDestination({-8, 0, 10});
+    }
+    w.seconds(1.0);
+    for (int i = c.destroy ? 1 : 0; i < 3; ++i) {
+      SCOPED_TRACE(names[i]);
+      const glm::vec3 p = w.find(names[i])->transform.position();
+      EXPECT_EQ(p, agents[i]->nextPosition());
+    }
+    // Walked at its own speed for a second, from standing at 8 m/s² (v - v²/16 metres): the
+    // second at 2 m/s, the third at 3 m/s, the first at its edited 1 m/s (not its old 3.5).
+    auto walked = [](float v) { return v - v * v / 16.0f; };
+    EXPECT_NEAR(flat(w.find("Second")->transform.position(), {-8, 0, 4}), walked(2.0f), 0.1f);
+    EXPECT_NEAR(flat(w.find("Third")->transform.position(), {-8, 0, -4}), walked(3.0f), 0.1f);
+    if (!c.destroy) {
+      EXPECT_NEAR(flat(w.find("Soldier")->transform.position(), {-8, 0, 0}), walked(1.0f), 0.1f);
+    }
+  }
+}
