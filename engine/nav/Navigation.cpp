@@ -89,7 +89,8 @@ void Navigation::afterUpdate() {
     l.updateRotation = a.updateRotation;
     // Moved by hand since the last update (a side step): the agent follows along the mesh. An
     // object not stamped since the agent wrote it still stands where it was written.
-    if (l.hasWritten && MoveStamps::movedSince(l.object, l.writtenAt)) {
+    l.unmoved = l.hasWritten && !MoveStamps::movedSince(l.object, l.writtenAt);
+    if (l.hasWritten && !l.unmoved) {
       const glm::vec3 at = l.transform->position();
       if (at != l.written) world_.setPosition(l.id, at);
     }
@@ -99,9 +100,11 @@ void Navigation::afterUpdate() {
     const NavWorld::Motion m = world_.motion(l.id);
     if (!m.onMesh) continue;
     Transform& t = *l.transform;
-    if (l.updatePosition) {
+    // An agent standing where it was written, its object unmoved, leaves the object unread.
+    if (l.updatePosition && !(l.unmoved && m.position == l.target)) {
       t.setPosition(m.position);
       l.written = t.position();
+      l.target = m.position;
       l.hasWritten = true;
     }
     const glm::vec3 v = m.velocity;

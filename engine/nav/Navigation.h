@@ -51,8 +51,10 @@ class Navigation {
     std::uint64_t writtenAt = 0;  // the move count right after the agent last wrote its object
     AgentParams applied;          // the settings the world was given
     glm::vec3 written{0.0f};      // the position the last update gave the object
+    glm::vec3 target{0.0f};       // the agent's position it was given for
     float turnSpeed = 0.0f;       // this update's angularSpeed (degrees per second)
     bool hasWritten = false;
+    bool unmoved = false;  // this update: nothing moved the object since the agent wrote it
     bool updatePosition = true, updateRotation = true;  // this update's
   };
   std::vector<Link> links_;
