@@ -214,12 +214,19 @@ void SceneManager::advanceLoads() {
 
 std::vector<std::string> SceneManager::checkAll(std::vector<std::string>* warnings) {
   std::vector<std::string> faults;
+  loadShared(faults);  // faults in reading the shared template files belong to no one scene
   for (auto& e : build_) {
+    const size_t first = faults.size();
     const SceneDesc* d = describe(e.name, faults);
-    if (!d) continue;
-    Engine scratch(engine_.config());
-    auto roots = buildScene(scratch, *d, faults, warnings);
-    scratch.discard(roots);
+    if (d) {
+      Engine scratch(engine_.config());
+      auto roots = buildScene(scratch, *d, faults, warnings);
+      scratch.discard(roots);
+    }
+    // A fault inside a shared template's file points at the template; say which scene's copy
+    // of it is wrong, or a build list whose scenes all copy it cannot tell them apart.
+    for (size_t i = first; i < faults.size(); ++i)
+      if (!faults[i].starts_with(e.file + ":")) faults[i] += " (scene '" + e.name + "')";
   }
   engine_.makeCurrent();
   return faults;

@@ -247,6 +247,30 @@ TEST(CommandLine, TheGamesErrorLinesGoToStandardErrorAndItsLogToStandardOutput) 
     if (e.path().filename().string().rfind(db.filename().string(), 0) == 0) fs::remove(e.path());
 }
 
+// A shared template with a wrong reference is at fault in every scene that copies it; each line
+// names the template's file and line, and the scene, so the copies can be told apart.
+TEST(CommandLine, CheckNamesTheSceneOfAFaultInASharedTemplate) {
+  const fs::path dir = tempFile("shared");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "build.yaml") << "scenes:\n  - {name: A, file: a.yaml}\n  - {name: B, file: b.yaml}\n"
+                                       "  - {name: C, file: c.yaml}\ntemplates: [t.yaml]\n";
+  std::ofstream(dir / "t.yaml") << "templates:\n  - name: T\n    components: [{type: ConditionalControl, otherObject: Nowhere}]\n";
+  std::ofstream(dir / "a.yaml") << "objects: [{name: X, template: T}]\n";
+  std::ofstream(dir / "b.yaml") << "objects: [{name: Y, template: T}]\n";
+  std::ofstream(dir / "c.yaml") << "objects: [{name: Z, components: [{type: Bogus}]}]\n";
+  Result r = run("check --assets " + dir.string());
+  EXPECT_EQ(r.status, 1) << r.output;
+  for (const char* scene : {"A", "B"})
+    EXPECT_NE(r.output.find("t.yaml:3: T/ConditionalControl.otherObject: no object at path 'Nowhere' (scene '" +
+                            std::string(scene) + "')\n"),
+              std::string::npos)
+        << scene << "\n" << r.output;
+  // A fault in the scene's own file already says where it is.
+  EXPECT_NE(r.output.find("c.yaml:1: Z/Bogus: unknown component type\n"), std::string::npos) << r.output;
+  fs::remove_all(dir);
+}
+
 // The assets' build list and what it names, written wrongly or with hostile intent: `check`
 // reports each with its line and what is wrong, and never hangs on a FIFO.
 TEST(CommandLine, CheckRefusesBuildListsTheGameCannotStartFrom) {
