@@ -1,6 +1,7 @@
 #include "app/desktop/Pictures.h"
 
 #include "app/desktop/Models.h"
+#include "app/desktop/UiLayout.h"
 
 #include <glm/glm.hpp>
 
@@ -302,7 +303,8 @@ std::vector<std::uint8_t> paintPicture(std::string_view name, int size) {
         case Look::Frame: {  // a panel with a light border
           const float d = roundedBox(p, 0.99f, 0.08f);
           a = (1 - smooth(-aa, aa, d)) * 0.94f;
-          c = d > -0.035f ? glm::vec3(0.85f, 0.8f, 0.65f) : tint * 0.35f + glm::vec3(0.05f) * (p.y + 1);
+          // The rim: kFrameRim of the side from the edge (d counts from 0.01 inside it, in -1..1).
+          c = d > 0.01f - 2 * kFrameRim ? glm::vec3(0.85f, 0.8f, 0.65f) : tint * 0.35f + glm::vec3(0.05f) * (p.y + 1);
           break;
         }
         case Look::Title: {  // a gold banner

@@ -32,6 +32,13 @@ UiRect placeRect(const UiRect& parent, const engine::RectTransform* rt, glm::vec
   return r;
 }
 
+FrameTitle frameTitle(const UiRect& frame) {
+  const glm::vec2 size = frame.size();
+  const float text = std::min(size.y * 0.12f, 64.0f);
+  const float top = frame.max.y - std::min(size.x, size.y) * kFrameRim;
+  return {{{frame.min.x, top - text * 2}, {frame.max.x, top}}, text};
+}
+
 UiPose uiPose(const engine::Animator& anim) {
   constexpr float kPop = 0.25f, kFade = 1;
   if (!anim.isActiveAndEnabled()) return {};

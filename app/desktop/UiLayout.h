@@ -33,6 +33,18 @@ struct UiRect {
 [[nodiscard]] UiRect placeRect(const UiRect& parent, const engine::RectTransform* rt, glm::vec2 localScale,
                                float scale);
 
+// A frame's light rim, as a fraction of the frame's shorter side (its title keeps clear of it).
+inline constexpr float kFrameRim = 0.0225f;
+
+// Where a frame's title is written: a band across the top of `frame`, clear of its rim by half
+// the title's size, the same on every frame; `size` is the title's largest font size in pixels
+// (a long title is written smaller to fit the frame's width).
+struct FrameTitle {
+  UiRect band;
+  float size = 0;
+};
+[[nodiscard]] FrameTitle frameTitle(const UiRect& frame);
+
 // UI animations by their state: dialogs pop open and shut (the clip scales the element) and
 // fades take the picture's opacity from clear to full or back, so the state's name and time say
 // what the element looks like now. A switched-off animator plays nothing.

@@ -108,15 +108,15 @@ void UiPainter::caption(const Caption& c, glm::vec2 a, glm::vec2 b, float alpha)
       return;
     case Caption::Place::Centre:
     case Caption::Place::Top: {
-      // As large as fits: half the height, and the width with a margin.
+      // As large as fits: half the height (a frame's title its own size), and the width with a margin.
+      const UiRect whole{{a.x, height_ - b.y}, {b.x, height_ - a.y}};
       const bool top = c.place == Caption::Place::Top;
-      float size = std::min(h * (top ? 0.12f : 0.45f), 64.0f);
+      const FrameTitle title = frameTitle(whole);
+      float size = top ? title.size : std::min(h * 0.45f, 64.0f);
       const float tw = font_->CalcTextSizeA(size, FLT_MAX, 0, c.text.c_str()).x;
       if (tw > w * 0.86f) size *= w * 0.86f / tw;
       if (size < 5) return;
-      const UiRect r = top ? UiRect{{a.x, height_ - a.y - h * 0.2f}, {b.x, height_ - a.y}}
-                           : UiRect{{a.x, height_ - b.y}, {b.x, height_ - a.y}};
-      paintText(c.text, r, size, white, true, false);
+      paintText(c.text, top ? title.band : whole, size, white, true, false);
       return;
     }
     case Caption::Place::Page: {

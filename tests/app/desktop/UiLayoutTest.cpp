@@ -43,6 +43,21 @@ UiRect onScreen(const engine::SceneObject& o, int width, int height) {
                    outpost::desktop::canvasScale(W, H));
 }
 
+// Where an object under the screen's canvas lands, through its parents' rectangles.
+UiRect nestedOnScreen(const engine::SceneObject& o, int width, int height) {
+  std::vector<const engine::SceneObject*> chain;
+  for (const engine::SceneObject* p = &o; p && p->parent(); p = p->parent()) chain.push_back(p);
+  const auto W = static_cast<float>(width), H = static_cast<float>(height);
+  UiRect r{{0, 0}, {W, H}};
+  float scale = outpost::desktop::canvasScale(W, H);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const glm::vec2 local((*it)->transform.localScale());
+    r = placeRect(r, (*it)->getComponent<engine::RectTransform>(), local, scale);
+    scale *= local.x;
+  }
+  return r;
+}
+
 }  // namespace
 
 TEST(UiLayout, AnchorsPivotsOffsetsAndScale) {
@@ -156,6 +171,68 @@ TEST(UiLayout, TheStoresControlsAndMessageLieInsideItsFrame) {
       const UiRect r = place(name);
       EXPECT_TRUE(r.min.x >= frame.min.x && r.min.y >= frame.min.y && r.max.x <= frame.max.x && r.max.y <= frame.max.y)
           << width << "x" << height << ": " << name << " leaves the frame";
+    }
+  }
+}
+
+// Every frame's title stands clear of its rim and of what the frame holds under it: each
+// briefing's "Mission N: ..." line, the pause screen's first button, the messages of the fail,
+// revive and completion screens; a briefing's locked note stays above the bottom rim. Before,
+// the briefings' heading sat against the rim, and, clear of it, ran into the mission's line;
+// the pause screen's title touched Resume.
+TEST(UiLayout, EveryFramesTitleStandsClearOfWhatLiesUnderIt) {
+  struct Case {
+    const char* scene;
+    const char* frame;
+    const char* under;  // the highest thing in the frame under its title
+  };
+  const Case cases[] = {
+      {"3_MissionSelection", "Canvas/Dialogs/Dialog1/Description", "Canvas/Dialogs/Dialog1/Description/Title"},
+      {"3_MissionSelection", "Canvas/Dialogs/Dialog2/Description", "Canvas/Dialogs/Dialog2/Description/Title"},
+      {"3_MissionSelection", "Canvas/Dialogs/Dialog3/Description", "Canvas/Dialogs/Dialog3/Description/Title"},
+      {"3_MissionSelection", "Canvas/Dialogs/Dialog4/Description", "Canvas/Dialogs/Dialog4/Description/Title"},
+      {"3_MissionSelection", "Canvas/Dialogs/Dialog5/Description", "Canvas/Dialogs/Dialog5/Description/Title"},
+      {"2_Menu", "Canvas/Settings/Frame", "Canvas/Settings/SoundButton"},
+      {"4_Mission1", "HUD/Pause/Frame", "HUD/Pause/ResumeButton"},
+      {"4_Mission1", "HUD/Fail/Frame", "HUD/Fail/Tip"},
+      {"4_Mission1", "HUD/Revive/Frame", "HUD/Revive/Message"},
+      {"4_Mission1", "HUD/Complete/Frame", "HUD/Complete/Reward"},
+  };
+  for (auto [width, height] : kScreens) {
+    const float scale = outpost::desktop::canvasScale(static_cast<float>(width), static_cast<float>(height));
+    // The top of what is drawn: a line's glyphs reach about half its size above its rectangle's
+    // middle; a picture fills its rectangle.
+    const auto top = [&](const engine::SceneObject& o) {
+      const UiRect r = nestedOnScreen(o, width, height);
+      const auto* text = o.getComponent<engine::Text>();
+      return text ? (r.min.y + r.max.y) / 2 + static_cast<float>(text->fontSize) * scale / 2 : r.max.y;
+    };
+    const char* loaded = "";
+    std::unique_ptr<testing_support::World> w;
+    for (const Case& c : cases) {
+      if (std::string_view(loaded) != c.scene) w = sceneOnScreen(loaded = c.scene, width, height);
+      ASSERT_NE(w, nullptr);
+      // Found under the top object, switched-off screens too (the mission's HUD waits for its flyover).
+      const auto find = [&](std::string_view path) -> engine::SceneObject* {
+        const size_t slash = path.find('/');
+        for (const auto& o : w->eng.objects())
+          if (!o->parent() && o->name == path.substr(0, slash)) return o->findChild(std::string(path.substr(slash + 1)));
+        return nullptr;
+      };
+      engine::SceneObject* frame = find(c.frame);
+      engine::SceneObject* under = find(c.under);
+      ASSERT_NE(frame, nullptr) << c.frame;
+      ASSERT_NE(under, nullptr) << c.under;
+      const UiRect box = nestedOnScreen(*frame, width, height);
+      const outpost::desktop::FrameTitle title = outpost::desktop::frameTitle(box);
+      const float titleBottom = (title.band.min.y + title.band.max.y) / 2 - title.size / 2;
+      EXPECT_LE(top(*under), titleBottom - title.size * 0.1f) << width << "x" << height << ": " << c.under;
+      if (engine::SceneObject* locked = frame->findChild("Locked")) {
+        const UiRect r = nestedOnScreen(*locked, width, height);
+        const float rim = std::min(box.size().x, box.size().y) * outpost::desktop::kFrameRim;
+        const float bottom = (r.min.y + r.max.y) / 2 - static_cast<float>(locked->getComponent<engine::Text>()->fontSize) * scale / 2;
+        EXPECT_GE(bottom, box.min.y + rim) << width << "x" << height << ": " << c.frame << "'s locked note";
+      }
     }
   }
 }
