@@ -27,7 +27,7 @@ echo "bench: soldier frames" >&2
 echo "bench: agents on patrol" >&2
 psizes='100|1000|10000'
 ((quick)) && psizes='100|1000'
-"$bin/bench_patrol" --benchmark_filter="BM_Patrol(NearPost)?/agents:($psizes)/" --benchmark_format=json \
+"$bin/bench_patrol" --benchmark_filter="BM_Patrol(NearPost|Around)?/agents:($psizes)/" --benchmark_format=json \
   >"$out/patrol.json" 2>/dev/null
 echo "bench: missions (load, 10,000 frames of play, five runs each)" >&2
 "$bin/bench_campaign" --benchmark_format=json >"$out/campaign.json" 2>/dev/null
@@ -59,7 +59,7 @@ if ((!quick)) && command -v valgrind >/dev/null; then
     "$bin/bench_soldiers" --benchmark_filter="BM_MissionFrame/soldiers:($sizes)/flashes:0" >/dev/null 2>&1 || true
   echo "bench: instruction counts of the patrol frames (callgrind)" >&2
   OUTPOST_BENCH_FRAMES=20 OUTPOST_BENCH_RUNS=1 valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/callgrind-patrol.%p" \
-    "$bin/bench_patrol" --benchmark_filter="BM_Patrol(NearPost)?/agents:($psizes)/" >/dev/null 2>&1 || true
+    "$bin/bench_patrol" --benchmark_filter="BM_Patrol(NearPost|Around)?/agents:($psizes)/" >/dev/null 2>&1 || true
 fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/machine.txt"
 python3 scripts/bench_summary.py "$out"

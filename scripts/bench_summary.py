@@ -101,25 +101,27 @@ if 100 in per and 10000 in per:
         goals.append(["cost per soldier, 10,000 / 100 (instructions)", "<= 1.3x", f"{i:.2f}x", verdict(i <= 1.3)])
 
 # ---- agents on patrol -----------------------------------------------------------------------
-# (points, level, agents) -> instructions per frame; points "anywhere" or "near post"
+# (points, level, agents) -> instructions per frame; points "anywhere", "near post" or "around"
 patrol_ir = {(points or "anywhere", level, int(n)): v for (points, level, n), v in
-             callgrind_parts("callgrind-patrol.*", r"patrol (?:(near post) )?(boxes|mesh) (\d+) x(\d+)$").items()}
-rows, worst = [], 0.0
+             callgrind_parts("callgrind-patrol.*", r"patrol (?:(near post|around) )?(boxes|mesh) (\d+) x(\d+)$").items()}
+rows, worst = [], {}
 for b in load("patrol.json"):
-    m = re.search(r"BM_Patrol(NearPost)?/agents:(\d+)/mesh:(\d)", b["name"])
+    m = re.search(r"BM_Patrol(NearPost|Around)?/agents:(\d+)/mesh:(\d)", b["name"])
     if not m:
         continue
-    points, n, level = "near post" if m.group(1) else "anywhere", int(m.group(2)), "mesh" if m.group(3) == "1" else "boxes"
+    points = {"NearPost": "near post", "Around": "around"}.get(m.group(1), "anywhere")
+    n, level = int(m.group(2)), "mesh" if m.group(3) == "1" else "boxes"
     ir = patrol_ir.get((points, level, n))
-    if points == "anywhere":
-        worst = max(worst, b["us/agent"])
+    worst[points] = max(worst.get(points, 0.0), b["us/agent"])
     rows.append([n, level, points, f"{b['us/agent']:.2f}", f"{b['nav']:.2f}", f"{b['rest']:.2f}", f"{b['spread']:.2f}",
-                 f"{ir / n:,.0f}" if ir else "-", f"{b['seen%']:.0f}%"])
+                 f"{ir / n:,.0f}" if ir else "-", f"{b['seen%']:.0f}%", f"{b.get('m/s', 0):.2f}"])
 table("Agents on patrol (microseconds per agent and frame, fastest run per frame; spread = slowest run's median / fastest's;"
-      " points anywhere on the ground, or within 1 m of each agent's post)",
-      ["agents", "level", "points", "frame", "nav", "rest", "spread", "instr/agent", "rays seen"], rows)
+      " points anywhere on the ground, within 1 m of each agent's post, or around where it stands)",
+      ["agents", "level", "points", "frame", "nav", "rest", "spread", "instr/agent", "rays seen", "walk m/s"], rows)
 if rows:
-    goals.append(["patrol frame per agent, every N and level", "<= 0.8 us", f"{worst:.2f} us (worst)", verdict(worst <= 0.8)])
+    for points, us in worst.items():
+        goals.append([f"patrol frame per agent, every N and level (points {points})", "<= 0.8 us", f"{us:.2f} us (worst)",
+                      verdict(us <= 0.8)])
     for n in sorted({r[0] for r in rows}):
         a, b = patrol_ir.get(("anywhere", "mesh", n)), patrol_ir.get(("anywhere", "boxes", n))
         if a and b:
