@@ -313,7 +313,7 @@ void UiPainter::paintGui(engine::Engine& eng, bool underCanvases) {
   }
 }
 
-void UiPainter::paintAds(double time) {
+void UiPainter::paintAds(double time, double frameTime) {
   adnetworks::Simulation& sim = adnetworks::Simulation::get();
   adShown_ = false;
   const adnetworks::ScreenAd* newest = nullptr;
@@ -340,7 +340,7 @@ void UiPainter::paintAds(double time) {
     adId_ = newest->id;
     adSince_ = time;
   }
-  const double left = kAdSeconds - (time - adSince_);
+  const double left = adSecondsLeft(newest->closesAtFrame, sim.frame(), frameTime, time - adSince_);
   dl_->AddRectFilled(ImVec2(0, 0), ImVec2(width_, height_), rgba({0.08f, 0.09f, 0.14f, 0.97f}));
   const std::string name = std::string(adNetworkLabel(newest->network));
   paintText(name + (newest->kind == adnetworks::AdKind::Video ? " video ad" : " ad"),
@@ -348,7 +348,14 @@ void UiPainter::paintAds(double time) {
   paintText("A placeholder: it closes by itself in " + std::to_string(std::max(0, static_cast<int>(std::ceil(left)))) +
                 " s, or click to close it",
             {{0, height_ * 0.3f}, {width_, height_ * 0.45f}}, 36 * s, rgba({0.8f, 0.8f, 0.85f, 1}), true, true);
-  if (left <= 0) sim.closeTop();
+  if (time - adSince_ >= kAdSeconds) sim.closeTop();  // the network's own close comes in its pump
+}
+
+double adSecondsLeft(std::uint64_t closesAtFrame, std::uint64_t frame, double frameTime, double shownFor) {
+  const double own = kAdSeconds - shownFor;
+  if (closesAtFrame == 0) return own;
+  const double frames = closesAtFrame > frame ? static_cast<double>(closesAtFrame - frame) : 0;
+  return std::min(own, frames * (frameTime > 0 ? frameTime : 1.0 / 60));  // the first frame may not be timed yet
 }
 
 void UiPainter::clickAd() { adnetworks::Simulation::get().closeTop(); }
@@ -411,7 +418,7 @@ void UiPainter::paint(engine::Engine& eng, int width, int height, glm::vec2 poin
   for (engine::Canvas* c : canvases_) paintNode(c->object(), screen, scale, 1, true);  // a root canvas covers the screen
 
   paintGui(eng, false);
-  paintAds(time);
+  paintAds(time, eng.time.unscaledDeltaTime);
 }
 
 std::string UiPainter::controlAt(glm::vec2 p) const {

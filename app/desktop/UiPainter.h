@@ -36,6 +36,11 @@ struct Caption;
 // one, dark text none (0).
 [[nodiscard]] unsigned textRim(unsigned color);
 
+// Seconds until a full-screen ad goes by itself, as its placeholder says: its network closes it
+// at pump `closesAtFrame` (0: never; the pump is now at `frame`, a frame lasting `frameTime`),
+// and the placeholder closes any ad after 4 s on screen (`shownFor`), whichever comes first.
+[[nodiscard]] double adSecondsLeft(std::uint64_t closesAtFrame, std::uint64_t frame, double frameTime, double shownFor);
+
 class UiPainter {
  public:
   UiPainter(Pictures& pictures, ImFont* font);
@@ -67,7 +72,7 @@ class UiPainter {
   void paintText(const std::string& text, const UiRect& r, float size, unsigned color, bool center, bool wrap);
   void paintGui(engine::Engine& eng, bool underCanvases);  // the draws of that layer only
   void paintWorldTexts(const glm::mat4& viewProj);
-  void paintAds(double time);
+  void paintAds(double time, double frameTime);
   void image(const UiRect& r, std::string_view picture, glm::vec4 color, float fill);
   void caption(const Caption& c, glm::vec2 topLeft, glm::vec2 bottomRight, float alpha);
   [[nodiscard]] glm::vec2 top(glm::vec2 p) const { return {p.x, height_ - p.y}; }  // y up -> y down

@@ -198,10 +198,13 @@ int Simulation::fetchFrames(Network network) const {
 int Simulation::openAd(Network network, AdKind kind, std::string placement, std::function<void()> onClosed,
                        std::function<void()> onClicked) {
   const int id = nextScreenId_++;
-  screen_.push_back(ScreenAd{id, network, kind, std::move(placement)});
+  ScreenAd& ad = screen_.emplace_back(ScreenAd{id, network, kind, std::move(placement)});
   open_.push_back(Open{id, std::move(onClosed), std::move(onClicked)});
   const int closeAfter = backend(network).closeAfterFrames;
-  if (closeAfter >= 0) post(network, closeAfter, [this, id] { close(id, true); });
+  if (closeAfter >= 0) {
+    post(network, closeAfter, [this, id] { close(id, true); });
+    ad.closesAtFrame = queue_.back().due;  // the event just posted
+  }
   return id;
 }
 

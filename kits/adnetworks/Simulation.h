@@ -56,6 +56,7 @@ struct ScreenAd {
   Network network = Network::AdMob;
   AdKind kind = AdKind::Interstitial;
   std::string placement;  // location, module, banner position ("top"/"bottom") or ""
+  std::uint64_t closesAtFrame = 0;  // the pump (see frame()) that closes it by itself; 0: it stays until closed
 };
 
 class Simulation {

@@ -2,6 +2,7 @@
 // person would see them, checked pixel by pixel.
 #include "Screenshot.h"
 #include "app/desktop/Desktop.h"
+#include "app/desktop/UiPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,20 @@ TEST(Window, AShownAdIsAPlaceholderThatClosesItself) {
   // Closed: the ad screen's buttons are back (one small label there), the large name gone.
   EXPECT_LT(gone.count(400, 240, 880, 330, white), name / 3);
   EXPECT_GT(gone.luma(0, 70, 1280, 130), up.luma(0, 70, 1280, 130) + 10) << "the first button shows again";
+}
+
+TEST(Window, APlaceholderAdCountsDownToWhenItsNetworkClosesIt) {
+  // The networks' presets close a shown ad after 60 frames, 1 s at 60 frames a second; "sticky"
+  // ads (closesAtFrame 0) stay for the placeholder's own 4 s.
+  struct Case {
+    std::uint64_t closesAt, frame;
+    double frameTime, shownFor, left;
+  };
+  for (Case c : {Case{160, 100, 1.0 / 60, 0, 1}, Case{160, 130, 1.0 / 60, 0.5, 0.5}, Case{160, 100, 1.0 / 30, 0, 2},
+                 Case{160, 100, 0, 0, 1}, Case{160, 170, 1.0 / 60, 1.2, 0}, Case{400, 100, 1.0 / 60, 1, 3},
+                 Case{0, 100, 1.0 / 60, 0, 4}, Case{0, 100, 1.0 / 60, 2.5, 1.5}})
+    EXPECT_NEAR(outpost::desktop::adSecondsLeft(c.closesAt, c.frame, c.frameTime, c.shownFor), c.left, 1e-9)
+        << c.closesAt << " " << c.frame << " " << c.frameTime << " " << c.shownFor;
 }
 
 TEST(Window, ACameraWithItsOwnFogHidesFarThingsInItAndLeavesNearOnesClear) {

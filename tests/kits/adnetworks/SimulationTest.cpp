@@ -96,6 +96,34 @@ TEST_F(SimulationTest, ThePlayerClosesAStickyAdAndClicksReachTheNetwork) {
   EXPECT_FALSE(sim().closeTop());
 }
 
+TEST_F(SimulationTest, AShownAdSaysWhichPumpClosesItByItself) {
+  struct Case {
+    const char* preset;
+    bool closes;
+  };
+  for (Case c : {Case{"fill", true}, Case{"skip", true}, Case{"sticky", false}}) {
+    SCOPED_TRACE(c.preset);
+    sim().applyPreset(c.preset);
+    AdBuddiz::setAndroidPublisherKey("key");
+    AdBuddiz::cacheAds();
+    pump(3);
+    AdBuddiz::showAd();
+    ASSERT_EQ(sim().screen().size(), 1u);
+    const std::uint64_t at = sim().screen()[0].closesAtFrame;
+    if (!c.closes) {
+      EXPECT_EQ(at, 0u);
+      EXPECT_TRUE(sim().closeTop());
+      pump();
+      continue;
+    }
+    EXPECT_EQ(at, sim().frame() + sim().backend(Network::AdBuddiz).closeAfterFrames);
+    pump(static_cast<int>(at - sim().frame()) - 1);
+    EXPECT_FALSE(sim().screen().empty()) << "up until that pump";
+    pump();
+    EXPECT_TRUE(sim().screen().empty()) << "closed in it";
+  }
+}
+
 TEST_F(SimulationTest, HeyzapFetchesByItselfOnlyWithoutTheDisableFlag) {
   timing(2, 2);
   HeyzapInterstitial::setDisplayListener([&](std::string_view state, std::string_view) {
