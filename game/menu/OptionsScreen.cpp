@@ -29,13 +29,32 @@ const std::vector<const PlayerOption*>& pageOptions(int page) {
 }  // namespace
 
 void OptionsScreen::describe(engine::ClassBuilder<OptionsScreen>& c) {
-  c.field("hideWhileOpen", &OptionsScreen::hideWhileOpen).field("buttonClickAudio", &OptionsScreen::buttonClickAudio);
-  c.method("open", &OptionsScreen::open).method("close", &OptionsScreen::close);
+  c.field("hideWhileOpen", &OptionsScreen::hideWhileOpen)
+      .field("buttonClickAudio", &OptionsScreen::buttonClickAudio)
+      .field("onBackOnItsOwn", &OptionsScreen::onBackOnItsOwn);
+  c.method("open", &OptionsScreen::open)
+      .method("openOnItsOwn", &OptionsScreen::openOnItsOwn)
+      .method("close", &OptionsScreen::close)
+      .method("back", &OptionsScreen::back);
+}
+
+void OptionsScreen::openOnItsOwn() {
+  if (open_) return;
+  open();
+  onItsOwn_ = true;
+}
+
+void OptionsScreen::back() {
+  const bool onItsOwn = open_ && onItsOwn_;
+  close();
+  if (onItsOwn)
+    for (const engine::BoundCall& call : onBackOnItsOwn) call();
 }
 
 void OptionsScreen::open() {
   if (open_) return;
   open_ = true;
+  onItsOwn_ = false;
   page_ = 0;
   for (auto& o : hideWhileOpen)
     if (o) o->setActive(false);
@@ -166,7 +185,7 @@ void OptionsScreen::onGUI() {
   }
   if (gui.button(rect(kWidth - 510, kHeight - 110, 430, 80), "Back", &button_)) {
     click();
-    close();
+    back();
   }
   gui.depth = depth;
 }

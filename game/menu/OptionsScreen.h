@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/Gui.h"
+#include "engine/scene/BoundCall.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
@@ -20,13 +21,18 @@ class OptionsScreen : public engine::Component {
   // Switched off while the screen is open (the controls it covers), back on when it closes.
   std::vector<engine::Ref<engine::SceneObject>> hideWhileOpen;
   std::string buttonClickAudio;  // played on the main camera for each press, when sound is on
+  // Run when Back closes a screen opened on its own (the main menu's Options): back where the
+  // player came from, not on the panel the screen lies over.
+  std::vector<engine::BoundCall> onBackOnItsOwn;
 
   static void describe(engine::ClassBuilder<OptionsScreen>& c);
   void onDisable() override;
   void onGUI() override;
 
-  void open();   // bound to the options controls
-  void close();  // the Back button
+  void open();          // bound to the options controls
+  void openOnItsOwn();  // the same, for a control away from the panel the screen lies over
+  void close();         // closed, what it hid shown again
+  void back();          // the Back button: closed, and onBackOnItsOwn if it was opened on its own
   [[nodiscard]] bool isOpen() const { return open_; }
   [[nodiscard]] int page() const { return page_; }
   void showPage(int page);
@@ -43,6 +49,7 @@ class OptionsScreen : public engine::Component {
   void click();
 
   bool open_ = false;
+  bool onItsOwn_ = false;
   int page_ = 0;
   float unit_ = 1, left_ = 0, top_ = 0;  // layout of this pass: pixels per reference pixel, panel corner
   engine::GuiStyle label_, title_, button_;

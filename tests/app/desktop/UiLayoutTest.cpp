@@ -196,7 +196,7 @@ TEST(UiLayout, EveryFramesTitleStandsClearOfWhatLiesUnderIt) {
       {"4_Mission1", "HUD/Pause/Frame", "HUD/Pause/ResumeButton"},
       {"4_Mission1", "HUD/Fail/Frame", "HUD/Fail/Tip"},
       {"4_Mission1", "HUD/Revive/Frame", "HUD/Revive/Message"},
-      {"4_Mission1", "HUD/Complete/Frame", "HUD/Complete/Reward"},
+      {"4_Mission1", "HUD/Complete/Frame", "HUD/Complete/RewardLabel"},
   };
   for (auto [width, height] : kScreens) {
     const float scale = outpost::desktop::canvasScale(static_cast<float>(width), static_cast<float>(height));

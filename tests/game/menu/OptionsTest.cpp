@@ -167,3 +167,33 @@ TEST(PlayerOptions, TheMainMenuOpensTheOptionsScreenToo) {
   EXPECT_NE(w.find("Canvas/Settings/SoundButton"), nullptr);
   EXPECT_NE(w.find("Canvas/Settings/Frame"), nullptr);
 }
+
+// Back leads where the player came from: from the main menu's Options back to the main menu (it
+// went to the settings panel the screen lies over, a screen the player never chose), from the
+// settings panel's Options back to the panel.
+TEST(PlayerOptions, BackLeadsWhereTheOptionsWereOpenedFrom) {
+  World w;
+  ASSERT_TRUE(w.startScene("2_Menu"));
+  w.frames(2);
+  auto* screen = w.get<game::OptionsScreen>("Canvas/Settings/Options");
+  ASSERT_EQ(screen, nullptr) << "on the settings panel, switched off with it";
+  w.get<engine::Button>("Canvas/Home/OptionsButton")->press();
+  w.frames(1);
+  screen = w.get<game::OptionsScreen>("Canvas/Settings/Options");
+  ASSERT_TRUE(screen && screen->isOpen());
+  screen->back();
+  w.frames(1);
+  EXPECT_FALSE(screen->isOpen());
+  EXPECT_NE(w.find("Canvas/Home/PlayButton"), nullptr) << "the main menu";
+  EXPECT_EQ(w.find("Canvas/Settings/SoundButton"), nullptr);
+
+  w.get<engine::Button>("Canvas/Home/SettingsButton")->press();
+  w.frames(1);
+  w.get<engine::Button>("Canvas/Settings/OptionsButton")->press();
+  w.frames(1);
+  ASSERT_TRUE(screen->isOpen());
+  screen->back();
+  w.frames(1);
+  EXPECT_NE(w.find("Canvas/Settings/SoundButton"), nullptr) << "the settings panel";
+  EXPECT_EQ(w.find("Canvas/Home"), nullptr);
+}
