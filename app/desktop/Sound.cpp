@@ -185,6 +185,24 @@ std::vector<float> impact(std::mt19937& rng, const std::string& n) {
   return s;
 }
 
+// The player hurt: a heavy body thump under a short falling grunt, unlike the flesh hit the
+// player's own shots make on a soldier.
+std::vector<float> hurt(std::mt19937& rng) {
+  std::vector<float> s = tone(55, 0.25f, 14, 0.6f);
+  mixIn(s, burst(rng, 0.08f, 0.15f, 40, 0.35f), 0);
+  constexpr float kGrunt = 0.22f;
+  std::vector<float> grunt(count(kGrunt));
+  float phase = 0;
+  for (size_t i = 0; i < grunt.size(); ++i) {
+    const float t = at(i);
+    phase += kTwoPi * (190 - 260 * t) / kSampleRate;
+    const float voice = std::sin(phase) + 0.5f * std::sin(2 * phase) + 0.25f * std::sin(3 * phase);
+    grunt[i] = 0.22f * std::sin(glm::pi<float>() * t / kGrunt) * voice;
+  }
+  mixIn(s, grunt, 0.02f);
+  return s;
+}
+
 // The menu's eight-second loop: a slow minor arpeggio over a bass note, soft enough to play
 // under everything.
 std::vector<float> menuMusic() {
@@ -351,7 +369,8 @@ std::vector<float> synthesizeClip(std::string_view name, bool& loops) {
     if (has("m4")) return shot(rng, {0.3f, 21, 0.45f, 120, 30, 0.8f, 0.14f, 0.12f});
     return shot(rng, {0.34f, 19, 0.38f, 105, 27, 0.82f, 0.15f, 0.15f});  // the soldiers' rifles and the rest
   }
-  if (has("hit") || has("hurt") || has("pain") || has("blood") || has("damage")) return impact(rng, "flesh");
+  if (has("hurt") || has("pain")) return hurt(rng);
+  if (has("hit") || has("blood") || has("damage")) return impact(rng, "flesh");
   if (has("die") || has("death") || has("scream")) {
     std::vector<float> s(count(0.5f));
     float phase = 0;

@@ -4,6 +4,7 @@
 #include "engine/render/Gui.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneObject.h"
+#include "game/menu/MenuSound.h"
 #include "kits/fps/CombatFeedback.h"
 #include "kits/fps/FPSPlayer.h"
 
@@ -16,6 +17,8 @@ void DamageIndicator::describe(engine::ClassBuilder<DamageIndicator>& c) {
   c.field("player", &DamageIndicator::player)
       .field("vignetteTexture", &DamageIndicator::vignetteTexture)
       .field("arrowTexture", &DamageIndicator::arrowTexture)
+      .field("hurtSound", &DamageIndicator::hurtSound)
+      .field("hurtSoundGap", &DamageIndicator::hurtSoundGap)
       .field("flashSeconds", &DamageIndicator::flashSeconds)
       .field("arrowSeconds", &DamageIndicator::arrowSeconds)
       .field("arrowRadius", &DamageIndicator::arrowRadius);
@@ -26,6 +29,19 @@ float DamageIndicator::vignette(double since, float health) const {
   // Below half health the edges stay red, deepest near the end.
   const float low = 0.6f * std::clamp((0.5f - health) / 0.5f, 0.0f, 1.0f);
   return std::min(0.85f, std::max(flash, low) + (flash > 0 && low > 0 ? 0.15f : 0));
+}
+
+void DamageIndicator::start() { heardHurts_ = kits::fps::CombatFeedback::of(engine()).hurts(); }
+
+// A hurt is heard as well as seen: the vignette alone is easy to miss while aiming.
+void DamageIndicator::update() {
+  const int hurts = kits::fps::CombatFeedback::of(engine()).hurts();
+  if (hurts == heardHurts_) return;
+  heardHurts_ = hurts;
+  const double now = engine().time.time;
+  if (hurtSound.empty() || now - soundedAt_ < hurtSoundGap) return;
+  soundedAt_ = now;
+  playAtMainCamera(engine(), hurtSound);
 }
 
 float DamageIndicator::arrowAlpha(double since) const {

@@ -101,6 +101,7 @@ TEST(Sound, StepsAndImpactsSoundOfWhatIsUnderfootOrStruck) {
       }
   EXPECT_NE(clip("footstep_1_dirt"), clip("footstep_2_dirt")) << "steps of a set differ";
   EXPECT_GT(seconds(clip("bullet_impact_metal")), seconds(clip("bullet_impact_flesh"))) << "metal rings on";
+  EXPECT_GT(seconds(clip("PlayerHurt")), seconds(clip("bullet_impact_flesh"))) << "being hit is not hitting a soldier";
 }
 
 TEST(Sound, PlacesASoundLeftOrRightAndQuieterFarAway) {

@@ -3,6 +3,7 @@
 // vignette and the arrow to the shooter; the villains' bars carry their names.
 #include "support/World.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/input/Bindings.h"
 #include "engine/input/Input.h"
 #include "engine/render/Gui.h"
@@ -128,9 +129,12 @@ TEST_F(Mission, AHurtReddensTheViewAndPointsToTheShooter) {
   gun.transform.setPosition(cam->transform.position() + cam->transform.right() * 10.0f);
   mission->healthDecrementCounter = 0;
   const float before = player->hitPoints;
+  w.prefs().setInt("GameSound", 1);
+  const int heard = w.eng.audio().playCount("PlayerHurt");
   mission->reducePlayerHealthFrom(gun);
   EXPECT_LT(player->hitPoints, before);
   w.frames(1);
+  EXPECT_EQ(w.eng.audio().playCount("PlayerHurt"), heard + 1) << "a hurt is heard too";
   const engine::GuiDraw* arrow = drawn("DamageArrow");
   ASSERT_NE(arrow, nullptr);
   // Turned a quarter clockwise about the screen's centre: the matrix maps up to right.
