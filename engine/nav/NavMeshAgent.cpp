@@ -32,8 +32,11 @@ AgentParams NavMeshAgent::params() const {
   return p;
 }
 
+Navigation& NavMeshAgent::nav() const { return nav_ ? *nav_ : Navigation::of(engine()); }
+
 void NavMeshAgent::engineEnable() {
-  Navigation& nav = Navigation::of(engine());
+  nav_ = &Navigation::of(engine());
+  Navigation& nav = *nav_;
   NavWorld& w = nav.world();
   const glm::vec3 at = transform().position();
   if (!w.contains(id_)) {
@@ -47,50 +50,50 @@ void NavMeshAgent::engineEnable() {
 }
 
 void NavMeshAgent::engineDisable() {
-  Navigation& nav = Navigation::of(engine());
+  Navigation& nav = this->nav();
   nav.world().setEnabled(id_, false);
   nav.remove(*this);
 }
 
 void NavMeshAgent::engineDestroy() {
-  Navigation& nav = Navigation::of(engine());
+  Navigation& nav = this->nav();
   nav.remove(*this);
   nav.world().removeAgent(id_);
   id_ = {};
 }
 
 bool NavMeshAgent::setDestination(const glm::vec3& target) {
-  return isActiveAndEnabled() && Navigation::of(engine()).world().setDestination(id_, target);
+  return isActiveAndEnabled() && nav().world().setDestination(id_, target);
 }
 
-glm::vec3 NavMeshAgent::destination() const { return Navigation::of(engine()).world().destination(id_); }
+glm::vec3 NavMeshAgent::destination() const { return nav().world().destination(id_); }
 
 void NavMeshAgent::setStopped(bool stopped) {
-  if (isActiveAndEnabled()) Navigation::of(engine()).world().setStopped(id_, stopped);
+  if (isActiveAndEnabled()) nav().world().setStopped(id_, stopped);
 }
 
-bool NavMeshAgent::isStopped() const { return Navigation::of(engine()).world().isStopped(id_); }
+bool NavMeshAgent::isStopped() const { return nav().world().isStopped(id_); }
 
 void NavMeshAgent::resetPath() {
-  if (isActiveAndEnabled()) Navigation::of(engine()).world().resetPath(id_);
+  if (isActiveAndEnabled()) nav().world().resetPath(id_);
 }
 
 bool NavMeshAgent::warp(const glm::vec3& position) {
   if (!isActiveAndEnabled()) return false;
-  const bool placed = Navigation::of(engine()).world().warp(id_, position);
+  const bool placed = nav().world().warp(id_, position);
   if (placed && updatePosition) {
-    transform().setPosition(Navigation::of(engine()).world().position(id_));
-    Navigation::of(engine()).placed(*this);
+    transform().setPosition(nav().world().position(id_));
+    nav().placed(*this);
   }
   return placed;
 }
 
-float NavMeshAgent::remainingDistance() const { return Navigation::of(engine()).world().remainingDistance(id_); }
-bool NavMeshAgent::pathPending() const { return Navigation::of(engine()).world().pathPending(id_); }
-bool NavMeshAgent::hasPath() const { return Navigation::of(engine()).world().hasPath(id_); }
-PathStatus NavMeshAgent::pathStatus() const { return Navigation::of(engine()).world().pathStatus(id_); }
-glm::vec3 NavMeshAgent::velocity() const { return Navigation::of(engine()).world().velocity(id_); }
-glm::vec3 NavMeshAgent::nextPosition() const { return Navigation::of(engine()).world().position(id_); }
-bool NavMeshAgent::isOnNavMesh() const { return Navigation::of(engine()).world().isOnNavMesh(id_); }
+float NavMeshAgent::remainingDistance() const { return nav().world().remainingDistance(id_); }
+bool NavMeshAgent::pathPending() const { return nav().world().pathPending(id_); }
+bool NavMeshAgent::hasPath() const { return nav().world().hasPath(id_); }
+PathStatus NavMeshAgent::pathStatus() const { return nav().world().pathStatus(id_); }
+glm::vec3 NavMeshAgent::velocity() const { return nav().world().velocity(id_); }
+glm::vec3 NavMeshAgent::nextPosition() const { return nav().world().position(id_); }
+bool NavMeshAgent::isOnNavMesh() const { return nav().world().isOnNavMesh(id_); }
 
 }  // namespace engine

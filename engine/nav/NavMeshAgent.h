@@ -16,7 +16,14 @@
 
 namespace engine {
 
+class Navigation;
+
 class NavMeshAgent : public Component {
+  // First, next to the component's own flags: what the calls a soldier makes every frame (stop,
+  // resume, a destination) read of the agent, so that they cost one line of it.
+  AgentId id_;
+  Navigation* nav_ = nullptr;  // from the first enable; the engine's services outlive its objects
+
  public:
   float speed = 3.5f;             // metres per second
   float angularSpeed = 120.0f;    // degrees per second the object turns towards where it walks
@@ -56,7 +63,7 @@ class NavMeshAgent : public Component {
   void engineDestroy() override;
   friend class Navigation;
   [[nodiscard]] AgentParams params() const;
-  AgentId id_;
+  [[nodiscard]] Navigation& nav() const;
   AgentParams applied_;  // the settings the world was given, kept here while off navigation's walk
   std::int32_t liveIndex_ = -1;
 };
