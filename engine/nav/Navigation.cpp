@@ -11,7 +11,6 @@
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
-
 Navigation::Navigation(Engine& engine) : engine_(engine) {
   links_.reserve(64);
   engine_.addSystem(FramePhase::BetweenFrames, system_order::kNavMeshBuild, [this] { beforeFrame(); });
@@ -112,7 +111,7 @@ void Navigation::afterUpdate() {
       // Turn about the vertical towards the walking direction, at most angularSpeed.
       const glm::vec3 f = t.forward();
       const float current = std::atan2(f.x, f.z), wanted = std::atan2(v.x, v.z);
-      float delta = std::remainder(wanted - current, 2.0f * 3.14159265f);
+      float delta = nav_detail::wrapTurn(wanted - current);
       const float most = glm::radians(l.turnSpeed) * dt;
       delta = std::fmax(-most, std::fmin(most, delta));
       t.setRotation(glm::angleAxis(current + delta, glm::vec3(0, 1, 0)));

@@ -10,6 +10,21 @@
 
 namespace engine {
 
+namespace nav_detail {
+inline constexpr float kFullTurn = 2.0f * 3.14159265f;
+
+// std::remainder(x, kFullTurn) for the difference of two atan2s (|x| <= kFullTurn), without the
+// library call: the quotient rounds to 0 up to half a turn (the tie included, to even) and to +-1
+// beyond it, where the subtraction is exact (Sterbenz). The same value to the bit, but for the
+// sign of a zero at exactly minus a full turn, where the angle it is added to is pi either way.
+inline float wrapTurn(float x) {
+  constexpr float half = kFullTurn / 2.0f;
+  if (x > half) return x - kFullTurn;
+  if (x < -half) return x + kFullTurn;
+  return x;
+}
+}  // namespace nav_detail
+
 class Engine;
 class NavMeshAgent;
 class Transform;

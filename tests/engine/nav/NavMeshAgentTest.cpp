@@ -3,6 +3,8 @@
 #include "support/World.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <glm/geometric.hpp>
 
@@ -138,4 +140,40 @@ TEST(NavMeshAgent, EachObjectFollowsItsOwnAgentWhenAnotherLeavesOrComesBackEdite
       EXPECT_NEAR(flat(w.find("Soldier")->transform.position(), {-8, 0, 0}), walked(1.0f), 0.1f);
     }
   }
+}
+
+// The turn's wrap gives what std::remainder gives for every difference of two headings the turn
+// can meet, to the bit (a zero's sign aside at exactly minus a full turn).
+TEST(NavMeshAgent, TheTurnsWrapIsTheLibrarysRemainder) {
+  using engine::nav_detail::kFullTurn;
+  using engine::nav_detail::wrapTurn;
+  const float half = kFullTurn / 2.0f;
+  std::vector<float> xs = {0.0f, -0.0f, 1e-30f, -1e-30f, half, -half, kFullTurn, -kFullTurn};
+  for (float e : {half, kFullTurn})
+    for (float x = e, y = e, i = 0; i < 4; ++i) {
+      xs.push_back(x = std::nextafter(x, 0.0f));
+      xs.push_back(y = std::nextafter(y, 10.0f));
+      xs.push_back(-x);
+      xs.push_back(-y);
+    }
+  // Differences of atan2s over headings round the circle, the ends of the range among them.
+  std::vector<float> headings = {std::atan2(0.0f, -1.0f), std::atan2(-0.0f, -1.0f)};
+  for (int i = 0; i < 720; ++i) {
+    const float a = static_cast<float>(i) * 0.00872664626f;
+    headings.push_back(std::atan2(std::sin(a), std::cos(a)));
+  }
+  for (float w : headings)
+    for (float c : headings) xs.push_back(w - c);
+  int compared = 0;
+  for (float x : xs) {
+    if (std::fabs(x) > kFullTurn) continue;  // the turn never meets these
+    const float want = std::remainder(x, kFullTurn), got = wrapTurn(x);
+    if (x == -kFullTurn) {
+      EXPECT_EQ(got, want);
+    } else {
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << x << ": " << got << " against " << want;
+    }
+    ++compared;
+  }
+  EXPECT_GT(compared, 500000);
 }
