@@ -193,6 +193,7 @@ TEST(UiLayout, EveryFramesTitleStandsClearOfWhatLiesUnderIt) {
       {"3_MissionSelection", "Canvas/Dialogs/Dialog4/Description", "Canvas/Dialogs/Dialog4/Description/Title"},
       {"3_MissionSelection", "Canvas/Dialogs/Dialog5/Description", "Canvas/Dialogs/Dialog5/Description/Title"},
       {"2_Menu", "Canvas/Settings/Frame", "Canvas/Settings/SoundButton"},
+      {"2_Menu", "Canvas/Quit/Frame", "Canvas/Quit/Question"},
       {"4_Mission1", "HUD/Pause/Frame", "HUD/Pause/ResumeButton"},
       {"4_Mission1", "HUD/Fail/Frame", "HUD/Fail/Tip"},
       {"4_Mission1", "HUD/Revive/Frame", "HUD/Revive/Message"},
