@@ -151,10 +151,12 @@ void Enemy::onHit() {
   if (auto* m = m_sideMoverScript.get()) m->setEnabled(false);
   show(static_cast<int>(Anim::Die));
   isAlive = false;
-  // The head's hit volume stands where the living head was: it goes with the life, or it
-  // floats over the fallen body, seen and stopping shots.
-  if (engine::SceneObject* head = object().findChild("Bip001 Head"))
-    if (auto* volume = head->getComponent<engine::Collider>()) volume->setEnabled(false);
+  // The head's and the body's hit volumes stand where the living soldier stood: they go with
+  // the life. Else the head floats over the fallen body, seen and stopping shots, and the
+  // upright body wedges the dropped rifle (which leaves the hand inside it) into the ground.
+  SoldierAnimation* body = m_animationPlayer.get();
+  for (engine::SceneObject* part : {object().findChild("Bip001 Head"), body ? &body->object() : nullptr})
+    if (engine::Collider* volume = part ? part->getComponent<engine::Collider>() : nullptr) volume->setEnabled(false);
   if (dropWeapon)
     if (auto* gun = M4GunRef.get())
       if (auto* drop = gun->getComponent<WeaponDrop>()) drop->dropGun();

@@ -11,6 +11,7 @@
 #include "engine/physics/Colliders.h"
 #include "game/player/InputControl.h"
 #include "kits/fps/WeaponShot.h"
+#include "kits/fps/WeaponPickup.h"
 
 #include <fstream>
 #include <sstream>
@@ -173,5 +174,36 @@ objects:
     }
     EXPECT_EQ(seen, c.seen) << "crouched " << c.crouched << ", crate " << c.crate;
     EXPECT_EQ(mission->healthDecrementCounter != before, c.seen) << "crouched " << c.crouched << ", crate " << c.crate;
+  }
+}
+
+// The rifle leaves the hand inside the standing body's capsule. It must come to rest on the
+// ground by the body, where the player can walk up and take its rounds, wherever the soldier
+// stood and faced.
+TEST(SoldierTemplate, ADeadSoldiersRifleComesToRestOnTheGroundWithinReach) {
+  struct Case {
+    glm::vec3 at;
+    float facing;
+  };
+  for (Case c : {Case{{0, 0, 0}, 0}, Case{{0, 0, 4}, 180}, Case{{3, 0, -2}, 90}, Case{{-5, 0, 8}, 225}}) {
+    SCOPED_TRACE(std::to_string(c.at.z) + " facing " + std::to_string(c.facing));
+    Yard y;
+    y.soldier().transform.setPosition(c.at);
+    y.soldier().transform.setEulerAngles({0, c.facing, 0});
+    y.w.frames(5);
+    y.aimAt("Bip001 Head");
+    y.rifle().fire();
+    ASSERT_FALSE(y.enemy().isAlive);
+    y.w.seconds(3);
+    engine::SceneObject* loose = y.w.find("SoldierLooseRifle");
+    ASSERT_NE(loose, nullptr);
+    const glm::vec3 p = loose->transform.position();
+    EXPECT_GT(p.y, 0.0f) << "not sunk into the ground";
+    EXPECT_LT(p.y, 0.3f) << "lying on it";
+    const glm::vec3 fell = y.soldier().transform.position();
+    EXPECT_LT(glm::length(glm::vec2(p.x - fell.x, p.z - fell.z)), 1.5f) << "by the body";
+    // The player's feet a step in front of the body: the pickup is within its reach.
+    const glm::vec3 feet = fell + y.soldier().transform.forward() * 1.0f;
+    EXPECT_EQ(kits::fps::WeaponPickup::nearest(y.w.eng, feet), loose->getComponent<kits::fps::WeaponPickup>());
   }
 }
