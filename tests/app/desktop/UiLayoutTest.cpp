@@ -175,6 +175,31 @@ TEST(UiLayout, TheStoresControlsAndMessageLieInsideItsFrame) {
   }
 }
 
+// The main menu's controls lie apart at every aspect: at 4:3 the cash's video control lay over
+// the title banner's corner.
+TEST(UiLayout, TheMainMenusControlsLieApartAtEveryAspect) {
+  const char* const controls[] = {"Title", "PlayButton", "WeaponStoreButton", "SettingsButton", "InfoButton",
+                                  "OptionsButton", "MoreButton", "QuitButton", "Cash", "Cash/WatchVideoButton"};
+  for (auto [width, height] : kScreens) {
+    const auto w = sceneOnScreen("2_Menu", width, height);
+    ASSERT_NE(w, nullptr);
+    std::vector<UiRect> at;
+    for (const char* name : controls) {
+      engine::SceneObject* o = w->find(std::string("Canvas/Home/") + name);
+      ASSERT_NE(o, nullptr) << name;
+      at.push_back(nestedOnScreen(*o, width, height));
+    }
+    for (size_t i = 0; i < at.size(); ++i)
+      for (size_t j = i + 1; j < at.size(); ++j) {
+        // A control and what lies inside it (the cash and its own video control) may share.
+        if (std::string_view(controls[j]).starts_with(std::string(controls[i]) + "/")) continue;
+        const bool apart = at[i].max.x <= at[j].min.x || at[j].max.x <= at[i].min.x || at[i].max.y <= at[j].min.y ||
+                           at[j].max.y <= at[i].min.y;
+        EXPECT_TRUE(apart) << width << "x" << height << ": " << controls[i] << " and " << controls[j];
+      }
+  }
+}
+
 // Every frame's title stands clear of its rim and of what the frame holds under it: each
 // briefing's "Mission N: ..." line, the pause screen's first button, the messages of the fail,
 // revive and completion screens; a briefing's locked note stays above the bottom rim. Before,
