@@ -121,10 +121,13 @@ bool Weapon::fire() {
     reload();
     return false;
   }
-  // Held fire keeps the weapon's own cadence, not the frame's: the next shot is due one fire
-  // interval after the last one was, unless fire rested longer than that.
+  // Held fire keeps the weapon's own cadence, not the frame's: a shot in the frame it came due
+  // makes the next due one fire interval after this one was. A later shot (a fresh press, a
+  // rest) counts from now: lateness earns no credit, or presses faster than the rate would
+  // bring two shots closer than it.
   const double interval = std::max(0.0, static_cast<double>(fireRate));
-  nextShot_ = now - nextShot_ < interval ? nextShot_ + interval : now + interval;
+  const bool onTime = now - nextShot_ < static_cast<double>(engine().time.deltaTime);
+  nextShot_ = onTime ? nextShot_ + interval : now + interval;
   if (usesAmmo()) --bulletsLeft;
   ++shots_;
   sound::play(audio, fireSound);

@@ -139,6 +139,34 @@ TEST(Weapon, ASemiAutomaticFiresOncePerPressAndEachPelletTells) {
   EXPECT_EQ(shotgun->bulletsLeft, 6);
 }
 
+TEST(Weapon, PressesFasterThanTheRateNeverBringTwoShotsCloserThanIt) {
+  // A press that comes while the weapon is not ready is lost; a press late after the weapon was
+  // ready earns nothing towards the next shot. At 60 frames a second.
+  struct Case {
+    int slot;
+    const char* weapon;
+    int everyFrames, presses, shots;
+  };
+  for (const Case c : {Case{2, "Shotgun", 20, 10, 5}, Case{2, "Shotgun", 31, 10, 10}, Case{1, "Rifle", 4, 12, 6},
+                       Case{1, "Rifle", 7, 12, 12}}) {
+    SCOPED_TRACE(std::string(c.weapon) + " every " + std::to_string(c.everyFrames) + " frames");
+    Range r;
+    r.get<kits::fps::WeaponManager>("Player")->selectWeapon(c.slot);
+    Weapon* w = r.weapon(c.weapon);
+    w->magazineSize = w->bulletsLeft = 100;
+    std::vector<int> shotAt;
+    for (int f = 0; f < c.everyFrames * c.presses; ++f) {
+      r.in->firePress = f % c.everyFrames == 0;
+      const int before = w->shotsFired();
+      r.frames(1);
+      if (w->shotsFired() > before) shotAt.push_back(f);
+    }
+    EXPECT_EQ(static_cast<int>(shotAt.size()), c.shots);
+    for (size_t i = 1; i < shotAt.size(); ++i)
+      EXPECT_GE((shotAt[i] - shotAt[i - 1]) / 60.0, w->fireRate - 1e-4) << "shots " << i - 1 << " and " << i;
+  }
+}
+
 TEST(Weapon, TheKnifeStrikesOnlyWithinItsReach) {
   for (const float distance : {1.5f, 3.0f}) {
     Range r(distance);
