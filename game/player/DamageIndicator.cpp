@@ -68,16 +68,22 @@ void DamageIndicator::onGUI() {
     gui.underCanvases = false;
   }
   engine::Camera* cam = engine::Camera::main(engine());
-  if (fb.hurtHasSource() && cam && since >= 0 && since < arrowSeconds) {
-    const engine::Transform& view = cam->transform();
-    const float bearing = kits::fps::screenBearing(view.position(), view.forward(), fb.hurtFrom());
-    const float size = h * 0.11f;
-    const glm::vec2 centre{w / 2, h / 2};
-    const float a = arrowAlpha(since);
-    gui.rotateAroundPivot(bearing, centre);
+  if (!cam) {
+    gui.color = before;
+    return;
+  }
+  // An arrow to each shooter of the latest hurts, each fading on its own.
+  const engine::Transform& view = cam->transform();
+  const float size = h * 0.11f, rim = size * 0.18f;
+  const glm::vec2 centre{w / 2, h / 2};
+  const float top = centre.y - h * arrowRadius - size;
+  for (const kits::fps::CombatFeedback::HurtSource& source : fb.hurtSources()) {
+    const double age = engine().time.time - source.at;
+    if (age < 0 || age >= arrowSeconds) continue;
+    const float a = arrowAlpha(age);
+    gui.matrix = matrix;
+    gui.rotateAroundPivot(kits::fps::screenBearing(view.position(), view.forward(), source.from), centre);
     // A dark rim under the red arrow, so it reads on a red sky and a bright wall alike.
-    const float rim = size * 0.18f;
-    const float top = centre.y - h * arrowRadius - size;
     gui.color = {0, 0, 0, 0.6f * a};
     gui.drawTexture({centre.x - size / 2 - rim, top - rim, size + 2 * rim, size + 2 * rim}, arrowTexture);
     gui.color = {1, 0.15f, 0.1f, a};

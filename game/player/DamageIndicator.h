@@ -1,7 +1,7 @@
 // What hurts the player, over the view in the GUI pass: a red vignette that flashes at each hurt
 // and stays, deeper and deeper, as health runs low (under the HUD's controls, which stay
-// readable), and an arrow round the crosshair pointing to where the last shot came from, fading
-// after a moment; each hurt is heard too.
+// readable), and arrows round the crosshair pointing to each shooter of the latest hurts, each
+// fading after a moment; each hurt is heard too.
 #pragma once
 
 #include "engine/scene/Component.h"

@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/Engine.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,7 +45,18 @@ float CombatFeedback::bloom() const {
 void CombatFeedback::hurt(float amount, const glm::vec3* from) {
   hurtAt_ = now();
   hurtFromKnown_ = from != nullptr;
-  if (from) hurtFrom_ = *from;
+  if (from) {
+    hurtFrom_ = *from;
+    HurtSource* slot = &sources_[0];
+    for (HurtSource& s : sources_) {
+      if (glm::distance(s.from, *from) <= kSameShooter && s.at > -1e8) {
+        slot = &s;
+        break;
+      }
+      if (s.at < slot->at) slot = &s;
+    }
+    *slot = {hurtAt_, *from};
+  }
   ++hurts_;
   engine_.input().rumble(std::clamp(0.4f + amount / 400.0f, 0.4f, 1.0f), 0.25f);
 }

@@ -6,6 +6,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <array>
+
 namespace engine {
 class Engine;
 }
@@ -34,6 +36,15 @@ class CombatFeedback {
   [[nodiscard]] bool hurtHasSource() const { return hurtFromKnown_; }
   [[nodiscard]] glm::vec3 hurtFrom() const { return hurtFrom_; }
   [[nodiscard]] int hurts() const { return hurts_; }
+  // The shooters of the latest hurts, one entry each (hurts from within kSameShooter metres of
+  // an entry renew it; a new shooter takes the oldest entry): the HUD points to every one.
+  struct HurtSource {
+    double at = -1e9;  // game time of its latest hurt
+    glm::vec3 from{0};
+  };
+  static constexpr int kHurtSources = 4;
+  static constexpr float kSameShooter = 2;
+  [[nodiscard]] const std::array<HurtSource, kHurtSources>& hurtSources() const { return sources_; }
 
   static constexpr float kMarkerSeconds = 0.3f;
   static constexpr float kBloomPerShot = 0.35f;
@@ -52,6 +63,7 @@ class CombatFeedback {
   glm::vec3 hurtFrom_{0};
   bool hurtFromKnown_ = false;
   int hurts_ = 0;
+  std::array<HurtSource, kHurtSources> sources_{};
 };
 
 // The angle on screen, in degrees clockwise from straight ahead (up), at which `target` lies

@@ -165,6 +165,31 @@ TEST_F(Mission, AHurtReddensTheViewAndPointsToTheShooter) {
   EXPECT_GT(drawn("DamageVignette")->color.a, 0.4f);
 }
 
+// Two soldiers fire from either side: an arrow points to each, not only to the last.
+TEST_F(Mission, EachShooterOfTheLatestHurtsGetsItsArrow) {
+  play("5_Mission2");
+  auto* mission = w.get<game::MissionManager>("Mission");
+  engine::SceneObject* cam = w.find("FPSController/Player/Camera");
+  std::vector<game::Enemy*> all;
+  w.eng.findObjectsOfType<game::Enemy>(all);
+  ASSERT_GE(all.size(), 2u);
+  const float sides[] = {10, -10};
+  for (int i = 0; i < 2; ++i) {
+    all[static_cast<size_t>(i)]->object().transform.setPosition(cam->transform.position() + cam->transform.right() * sides[i]);
+    mission->healthDecrementCounter = 0;
+    mission->reducePlayerHealthFrom(all[static_cast<size_t>(i)]->object());
+  }
+  w.frames(1);
+  std::vector<float> pointing;  // each red arrow's screen direction, x of "up" turned
+  for (auto& d : w.eng.gui().draws())
+    if (d.texture == "DamageArrow" && d.color.r > 0.9f)
+      pointing.push_back((glm::vec2(d.matrix * glm::vec3(0, -1, 0)) - glm::vec2(d.matrix * glm::vec3(0, 0, 0))).x);
+  ASSERT_EQ(pointing.size(), 2u);
+  std::sort(pointing.begin(), pointing.end());
+  EXPECT_NEAR(pointing[0], -1, 0.05f) << "one to the left";
+  EXPECT_NEAR(pointing[1], 1, 0.05f) << "one to the right";
+}
+
 TEST_F(Mission, TheVillainsBarsCarryTheirNames) {
   const std::pair<const char*, const char*> villains[] = {
       {"6_Mission3", "Hacker"}, {"7_Mission4", "Warrior"}, {"8_Mission5", "Steel"}};

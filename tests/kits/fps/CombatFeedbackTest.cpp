@@ -75,3 +75,31 @@ TEST(CombatFeedback, ShotsAndHurtsAskTheControllerToRumbleHurtsHarder) {
   fb.hurt(100, nullptr);
   EXPECT_FALSE(fb.hurtHasSource());
 }
+
+// Every shooter of the latest hurts is kept, one entry each: a shooter firing again renews its
+// entry, a fifth shooter takes the oldest one's place. Before, only the last shooter was kept,
+// so the HUD pointed to one of several.
+TEST(CombatFeedback, TheLatestHurtsKeepOneEntryPerShooter) {
+  World w;
+  auto& fb = CombatFeedback::of(w.eng);
+  const glm::vec3 shooters[] = {{10, 0, 0}, {-10, 0, 0}, {0, 0, 10}, {0, 0, -10}, {20, 0, 20}};
+  const auto holds = [&](const glm::vec3& p) {
+    int n = 0;
+    for (const auto& s : fb.hurtSources()) n += s.at > -1e8 && s.from == p ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 4; ++i) {
+    fb.hurt(10, &shooters[i]);
+    w.frames(1);
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(holds(shooters[i]), 1) << i;
+  const glm::vec3 moved = shooters[0] + glm::vec3(1, 0, 0);  // the first shooter again, a step on
+  fb.hurt(10, &moved);
+  w.frames(1);
+  EXPECT_EQ(holds(moved), 1);
+  EXPECT_EQ(holds(shooters[0]), 0) << "renewed where it stands now";
+  fb.hurt(10, &shooters[4]);
+  EXPECT_EQ(holds(shooters[4]), 1);
+  EXPECT_EQ(holds(shooters[1]), 0) << "the oldest shooter made room";
+  EXPECT_EQ(holds(moved), 1);
+}
