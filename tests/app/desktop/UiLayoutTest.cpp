@@ -175,24 +175,28 @@ TEST(UiLayout, TheStoresControlsAndMessageLieInsideItsFrame) {
   }
 }
 
-// The main menu's controls lie apart at every aspect: at 4:3 the cash's video control lay over
-// the title banner's corner.
+// The main menu's controls lie apart at every aspect, on the home panel and the more panel: at
+// 4:3 the cash's video control lay over the title banner's corner.
 TEST(UiLayout, TheMainMenusControlsLieApartAtEveryAspect) {
-  const char* const controls[] = {"Title", "PlayButton", "WeaponStoreButton", "SettingsButton", "InfoButton",
-                                  "OptionsButton", "MoreButton", "QuitButton", "Cash", "Cash/WatchVideoButton"};
+  const std::vector<std::string> controls = {
+      "Home/Title",        "Home/PlayButton", "Home/WeaponStoreButton", "Home/SettingsButton",   "Home/InfoButton",
+      "Home/OptionsButton", "Home/MoreButton", "Home/QuitButton",        "Home/Cash",             "Home/Cash/WatchVideoButton",
+      "More/MoreLinkButton", "More/ShareButton", "More/LikeButton",      "More/AdGame1Button",    "More/AdGame2Button",
+      "More/BackButton"};
   for (auto [width, height] : kScreens) {
     const auto w = sceneOnScreen("2_Menu", width, height);
     ASSERT_NE(w, nullptr);
     std::vector<UiRect> at;
-    for (const char* name : controls) {
-      engine::SceneObject* o = w->find(std::string("Canvas/Home/") + name);
+    for (const std::string& name : controls) {
+      engine::SceneObject* o = w->find("Canvas")->findChild(name);
       ASSERT_NE(o, nullptr) << name;
       at.push_back(nestedOnScreen(*o, width, height));
     }
     for (size_t i = 0; i < at.size(); ++i)
       for (size_t j = i + 1; j < at.size(); ++j) {
-        // A control and what lies inside it (the cash and its own video control) may share.
-        if (std::string_view(controls[j]).starts_with(std::string(controls[i]) + "/")) continue;
+        // Panels shown one at a time, and a control and what lies inside it (the cash and its
+        // own video control), may share.
+        if (controls[i].substr(0, 4) != controls[j].substr(0, 4) || controls[j].starts_with(controls[i] + "/")) continue;
         const bool apart = at[i].max.x <= at[j].min.x || at[j].max.x <= at[i].min.x || at[i].max.y <= at[j].min.y ||
                            at[j].max.y <= at[i].min.y;
         EXPECT_TRUE(apart) << width << "x" << height << ": " << controls[i] << " and " << controls[j];
