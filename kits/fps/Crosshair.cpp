@@ -42,7 +42,8 @@ void Crosshair::start() {
 void Crosshair::update() {
   engine::SceneObject* player = playerObj.get();
   if (!player) return;
-  WeaponPickup* near = WeaponPickup::nearest(engine(), player->transform.position());
+  // Only what gives something: the hand promises nothing that a press would not bring.
+  WeaponPickup* near = WeaponPickup::nearest(engine(), player->transform.position(), player);
   inReach_ = near;
   if (engine::Image* img = image_.get()) {
     const std::string& want = near ? pickupSprite : aimSprite;

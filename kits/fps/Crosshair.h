@@ -1,6 +1,6 @@
 // The controller kit's crosshair, on a screen picture under the player's camera: it shows the
-// aim mark, or the pick-up hand ("PickUpHand") while something the player can take is within
-// reach; the use press then takes it. The mark opens with the weapon's spread, with movement
+// aim mark, or the pick-up hand ("PickUpHand") while something within reach would give the
+// player something (not rounds for the knife or a full reserve); the use press then takes it. The mark opens with the weapon's spread, with movement
 // and with firing, and settles back; a hit marker over it shows a hit, a kill or a head shot.
 #pragma once
 

@@ -45,13 +45,13 @@ WeaponPickup::~WeaponPickup() {
   if (list_) std::erase(*list_, this);
 }
 
-WeaponPickup* WeaponPickup::nearest(engine::Engine& engine, const glm::vec3& position) {
+WeaponPickup* WeaponPickup::nearest(engine::Engine& engine, const glm::vec3& position, engine::SceneObject* takenBy) {
   WeaponPickup* best = nullptr;
   float bestDist = 0;
   for (WeaponPickup* p : engine.service<PickupList>().live) {
     if (!p->isActiveAndEnabled()) continue;
     const float d = glm::length(p->transform().position() - position);
-    if (d <= p->reach && (!best || d < bestDist)) {
+    if (d <= p->reach && (!best || d < bestDist) && (!takenBy || p->givesTo(*takenBy))) {
       best = p;
       bestDist = d;
     }
@@ -59,21 +59,35 @@ WeaponPickup* WeaponPickup::nearest(engine::Engine& engine, const glm::vec3& pos
   return best;
 }
 
-bool WeaponPickup::pickUp(engine::SceneObject& player) {
+Weapon* WeaponPickup::weaponFor(engine::SceneObject& player) const {
   WeaponManager* weapons = player.getComponentInChildren<WeaponManager>(true);
-  if (weaponSlot >= 1) {
-    Weapon* w = weapons ? weapons->weaponInSlot(weaponSlot) : nullptr;
-    if (!w) {
-      engine::log::warning("WeaponPickup on '" + object().name + "': the player has no weapon slot " +
-                           std::to_string(weaponSlot));
-      return false;
-    }
-    const bool fresh = !w->haveWeapon;
+  if (!weapons) return nullptr;
+  if (weaponSlot < 1) return weapons->current();
+  Weapon* w = weapons->weaponInSlot(weaponSlot);
+  if (!w && !warned_) {
+    warned_ = true;  // asked every frame while in reach: once is enough
+    engine::log::warning("WeaponPickup on '" + object().name + "': the player has no weapon slot " +
+                         std::to_string(weaponSlot));
+  }
+  return w;
+}
+
+bool WeaponPickup::givesTo(engine::SceneObject& player) const {
+  if (const Weapon* w = weaponFor(player)) {
+    if (weaponSlot >= 1 && !w->haveWeapon) return true;
+    if (ammo > 0 && w->usesAmmo() && w->ammo < w->maxAmmo) return true;
+  }
+  const FPSPlayer* p = player.getComponent<FPSPlayer>();
+  return hitPoints > 0 && p && p->hitPoints < p->maximumHitPoints;
+}
+
+bool WeaponPickup::pickUp(engine::SceneObject& player) {
+  if (!givesTo(player)) return false;  // it stays for a player who can use it
+  if (Weapon* w = weaponFor(player)) {
+    const bool fresh = weaponSlot >= 1 && !w->haveWeapon;
     w->haveWeapon = true;
-    w->addAmmo(ammo);
-    if (fresh && selectOnPickup) weapons->selectWeapon(weaponSlot);
-  } else if (Weapon* w = weapons ? weapons->current() : nullptr) {
-    w->addAmmo(ammo);
+    if (w->usesAmmo()) w->addAmmo(ammo);
+    if (fresh && selectOnPickup) player.getComponentInChildren<WeaponManager>(true)->selectWeapon(weaponSlot);
   }
   if (FPSPlayer* p = player.getComponent<FPSPlayer>(); p && hitPoints > 0)
     p->hitPoints = std::min(p->maximumHitPoints, p->hitPoints + hitPoints);

@@ -1,6 +1,7 @@
 // Something lying in the level that the player can take with the use press while within reach
 // (the crosshair then shows the pick-up hand): a weapon for its slot, rounds, or health. Taken,
-// it is gone.
+// it is gone; one that would give the player nothing (rounds for the knife or for a full reserve,
+// health at full health) stays where it lies, without the hand, for when it can.
 #pragma once
 
 #include "engine/scene/Component.h"
@@ -17,6 +18,8 @@ class SceneObject;
 
 namespace kits::fps {
 
+class Weapon;
+
 class WeaponPickup : public engine::Component {
  public:
   int weaponSlot = 0;       // 1..7: that slot's weapon becomes held; 0: rounds for the weapon in hand
@@ -31,15 +34,22 @@ class WeaponPickup : public engine::Component {
   void onEnable() override;
   void onDisable() override;
 
-  // Gives what it holds to `player` (the player object) and goes; false if the player has no
-  // weapon manager for a weapon pickup.
+  // Whether taking it now gives `player` (the player object) anything: a weapon it does not
+  // hold yet, rounds the weapon they go to can take, or hit points it lacks.
+  [[nodiscard]] bool givesTo(engine::SceneObject& player) const;
+  // Gives what it holds to `player` and goes; false, and it stays, if it would give nothing.
   bool pickUp(engine::SceneObject& player);
 
-  // The nearest pickup within its reach of `position`, or null.
-  [[nodiscard]] static WeaponPickup* nearest(engine::Engine& engine, const glm::vec3& position);
+  // The nearest pickup within its reach of `position`, or null; with `takenBy`, only those that
+  // give that player something.
+  [[nodiscard]] static WeaponPickup* nearest(engine::Engine& engine, const glm::vec3& position,
+                                             engine::SceneObject* takenBy = nullptr);
 
  private:
   std::vector<WeaponPickup*>* list_ = nullptr;  // the world's pickups, while this one is among them
+  mutable bool warned_ = false;                 // the missing weapon slot has been reported
+  // The weapon its rounds go to: its slot's, or the one in hand; null if there is none.
+  [[nodiscard]] Weapon* weaponFor(engine::SceneObject& player) const;
 };
 
 }  // namespace kits::fps
