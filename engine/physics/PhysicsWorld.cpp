@@ -1021,15 +1021,30 @@ struct PhysicsWorld::Impl {
 namespace {
 
 // Slab test of a ray against tree nodes' boxes: where the ray enters a box, within [0, limit].
+// Four lanes at a time, the fourth repeating x: each lane's distances are the plain test's
+// roundings, and the farthest entry and nearest exit do not depend on the order they are taken in.
 struct RaySlabs {
-  float o[3], inv[3];
+  alignas(16) float o[4], inv[4];
   RaySlabs(const btVector3& origin, const btVector3& inverse) {
-    for (int i = 0; i < 3; ++i) {
-      o[i] = origin[i];
-      inv[i] = inverse[i];  // a zero direction component has a huge (finite) inverse
+    for (int i = 0; i < 4; ++i) {
+      o[i] = origin[i % 3];
+      inv[i] = inverse[i % 3];  // a zero direction component has a huge (finite) inverse
     }
   }
   bool enters(const btVector3& lo, const btVector3& hi, float limit, float& enter) const {
+#if defined(__SSE2__)
+    const __m128 origin = _mm_load_ps(o), inverse = _mm_load_ps(inv);
+    const __m128 l = _mm_loadu_ps(&lo[0]), h = _mm_loadu_ps(&hi[0]);
+    const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_shuffle_ps(l, l, _MM_SHUFFLE(0, 2, 1, 0)), origin), inverse);
+    const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_shuffle_ps(h, h, _MM_SHUFFLE(0, 2, 1, 0)), origin), inverse);
+    __m128 in = _mm_min_ps(a, b), out = _mm_max_ps(a, b);
+    in = _mm_max_ps(in, _mm_movehl_ps(in, in));
+    in = _mm_max_ss(_mm_max_ss(in, _mm_shuffle_ps(in, in, 1)), _mm_setzero_ps());  // +0 over -0, as the plain test
+    out = _mm_min_ps(out, _mm_movehl_ps(out, out));
+    out = _mm_min_ss(_mm_min_ss(out, _mm_shuffle_ps(out, out, 1)), _mm_set_ss(limit));
+    enter = _mm_cvtss_f32(in);
+    return _mm_comile_ss(in, out) != 0;
+#else
     float t0 = 0.0f, t1 = limit;
     for (int i = 0; i < 3; ++i) {
       const float a = (lo[i] - o[i]) * inv[i], b = (hi[i] - o[i]) * inv[i];
@@ -1038,6 +1053,7 @@ struct RaySlabs {
     }
     enter = t0;
     return t0 <= t1;
+#endif
   }
 };
 
