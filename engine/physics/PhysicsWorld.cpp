@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -157,11 +158,18 @@ struct CellWalk {
 struct SlabRay {
   alignas(16) float o[4], inv[4];
   SlabRay(const btVector3& origin, const btVector3& dir) {
+#if defined(__SSE2__)
+    _mm_store_ps(o, _mm_setr_ps(origin.x(), origin.y(), origin.z(), 0.0f));
+    const __m128 d = _mm_setr_ps(dir.x(), dir.y(), dir.z(), 1.0f), zero = _mm_cmpeq_ps(d, _mm_setzero_ps());
+    const __m128 q = _mm_div_ps(_mm_set1_ps(1.0f), d);  // a zero's infinity is masked out
+    _mm_store_ps(inv, _mm_or_ps(_mm_and_ps(zero, _mm_set1_ps(BT_LARGE_FLOAT)), _mm_andnot_ps(zero, q)));
+#else
     for (int a = 0; a < 3; ++a) {
       o[a] = origin[a];
       inv[a] = dir[a] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[a];
     }
     o[3] = 0.0f, inv[3] = 1.0f;
+#endif
   }
   static constexpr float kPad = 1e30f;
   static void keep(float* box, const btVector3& lo, const btVector3& hi) {
@@ -170,7 +178,9 @@ struct SlabRay {
   }
   // Whether the ray passes through the box within [0, reach]: the same answer as the plain slab
   // test, each lane's distances being the same roundings.
-  [[nodiscard]] bool passes(const float* box, float reach) const {
+  [[nodiscard]] bool passes(const float* box, float reach) const { return entry(box, reach) <= reach; }
+  // Where the ray comes into the box, or infinity when it does not pass through it within reach.
+  [[nodiscard]] float entry(const float* box, float reach) const {
 #if defined(__SSE2__)
     const __m128 origin = _mm_load_ps(o), inverse = _mm_load_ps(inv);
     const __m128 t1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(box), origin), inverse);
@@ -180,7 +190,7 @@ struct SlabRay {
     in = _mm_max_ss(_mm_max_ss(in, _mm_shuffle_ps(in, in, 1)), _mm_setzero_ps());
     out = _mm_min_ps(out, _mm_movehl_ps(out, out));
     out = _mm_min_ss(_mm_min_ss(out, _mm_shuffle_ps(out, out, 1)), _mm_set_ss(reach));
-    return _mm_comile_ss(in, out) != 0;
+    return _mm_comile_ss(in, out) != 0 ? _mm_cvtss_f32(in) : std::numeric_limits<float>::infinity();
 #else
     float in = 0.0f, out = reach;
     for (int a = 0; a < 3; ++a) {
@@ -188,7 +198,7 @@ struct SlabRay {
       in = std::max(in, std::min(p, q));
       out = std::min(out, std::max(p, q));
     }
-    return in <= out;
+    return in <= out ? in : std::numeric_limits<float>::infinity();
 #endif
   }
 };
@@ -485,10 +495,12 @@ bool containsPoint(const Slot& s, const btVector3& p) {
 struct MeshRayCallback : btTriangleRaycastCallback {
   btVector3 normal{0, 0, 0};
   bool hit = false;
+  std::uint32_t triangle = 0;  // of the nearest hit
   MeshRayCallback(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to, kF_None) {}
-  btScalar reportHit(const btVector3& n, btScalar fraction, int, int) override {
+  btScalar reportHit(const btVector3& n, btScalar fraction, int, int index) override {
     normal = n;
     hit = true;
+    triangle = static_cast<std::uint32_t>(index);
     return fraction;
   }
 };
@@ -517,35 +529,72 @@ void nearestTriangle(const MeshData& mesh, const btVector3& dir, float length, f
   };
   float reach = limit();
   auto passes = [&](std::uint32_t k) { return ray.passes(&g.groupBoxes[8 * k], reach); };
+  // Bullet's own test, called as such: nothing overrides it.
+  auto tryTriangle = [&](std::uint32_t u) {
+    cb.btTriangleRaycastCallback::processTriangle(const_cast<btVector3*>(&g.corners[3 * u]), 0, static_cast<int>(u));
+  };
   auto tryFaces = [&](std::uint32_t k) {  // of a group the ray passes through
     const TriangleGrid::Group& group = g.groups[k];
     const std::uint32_t end = group.first + group.count;
-    for (std::uint32_t t = group.first; t < end; t += 2) {
-      if (group.count > 2 && !ray.passes(&g.faceBoxes[8 * t], reach)) continue;
-      // Bullet's own test, called as such: nothing overrides it.
-      for (std::uint32_t u = t; u < std::min(t + 2, end); ++u)
-        cb.btTriangleRaycastCallback::processTriangle(const_cast<btVector3*>(&g.corners[3 * u]), 0, static_cast<int>(u));
+    if (group.count <= 2) {
+      for (std::uint32_t u = group.first; u < end; ++u) tryTriangle(u);
+      reach = limit();
+      return;
+    }
+    // The face the ray comes into first is tried first: the nearest hit it gives rules out the
+    // faces behind it (a box's far side) by their bounds alone.
+    float enter[8];
+    std::uint32_t pairs = 0, nearest = 0, passing = 0;  // a bit for each face the ray passes through
+    float first = std::numeric_limits<float>::infinity();
+    for (std::uint32_t t = group.first; t < end; t += 2, ++pairs) {
+      const float e = ray.entry(&g.faceBoxes[8 * t], reach);
+      if (e == std::numeric_limits<float>::infinity()) continue;
+      enter[pairs] = e;
+      passing |= 1u << pairs;
+      if (e < first) first = e, nearest = pairs;
+    }
+    if (passing == 0) return;
+    const std::uint32_t front = group.first + 2 * nearest;
+    for (std::uint32_t u = front; u < std::min(front + 2, end); ++u) tryTriangle(u);
+    reach = limit();
+    for (passing &= ~(1u << nearest); passing != 0; passing &= passing - 1) {
+      const auto i = static_cast<std::uint32_t>(std::countr_zero(passing));
+      if (!(enter[i] <= reach)) continue;
+      for (std::uint32_t u = group.first + 2 * i; u < std::min(group.first + 2 * i + 2, end); ++u) {
+        // A triangle listed before the nearest hit's, in this group, wins a tie as it would
+        // have, tried in the mesh's order.
+        const float was = cb.m_hitFraction;
+        const bool before = cb.hit && cb.triangle > u && cb.triangle < end && cb.triangle >= group.first;
+        if (before) cb.m_hitFraction = std::nextafter(was, 2.0f);
+        tryTriangle(u);
+        if (before && cb.m_hitFraction > was) cb.m_hitFraction = was;
+      }
       reach = limit();
     }
   };
   for (std::uint32_t k : g.large)
     if (passes(k)) tryFaces(k);
-  // Where the segment comes into the grid's cells (in x and z), then cell by cell.
-  float t0 = 0.0f, t1 = reach;
-  for (int axis : {0, 2}) {
-    const int first = axis == 0 ? g.x0 : g.z0, count = axis == 0 ? g.nx : g.nz;
-    const float lo = static_cast<float>(first) * g.cell, hi = static_cast<float>(first + count) * g.cell;
-    if (std::fabs(dir[axis]) < 1e-9f) {
-      if (o[axis] < lo || o[axis] > hi) return;
-      continue;
+  // Where the segment comes into the grid's cells (in x and z): where it starts, most often.
+  const float xLo = static_cast<float>(g.x0) * g.cell, xHi = static_cast<float>(g.x0 + g.nx) * g.cell;
+  const float zLo = static_cast<float>(g.z0) * g.cell, zHi = static_cast<float>(g.z0 + g.nz) * g.cell;
+  btVector3 start = o;
+  if (!(o.x() > xLo && o.x() < xHi && o.z() > zLo && o.z() < zHi)) {
+    float t0 = 0.0f, t1 = reach;
+    for (int axis : {0, 2}) {
+      const float lo = axis == 0 ? xLo : zLo, hi = axis == 0 ? xHi : zHi;
+      if (std::fabs(dir[axis]) < 1e-9f) {
+        if (o[axis] < lo || o[axis] > hi) return;
+        continue;
+      }
+      float a = (lo - o[axis]) / dir[axis], b = (hi - o[axis]) / dir[axis];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
     }
-    float a = (lo - o[axis]) / dir[axis], b = (hi - o[axis]) / dir[axis];
-    if (a > b) std::swap(a, b);
-    t0 = std::max(t0, a);
-    t1 = std::min(t1, b);
+    if (t0 > t1) return;
+    start = o + dir * t0;
   }
-  if (t0 > t1) return;
-  const btVector3 start = o + dir * t0;
+  // Then cell by cell.
   const int x0 = std::clamp(g.cellOf(start.x()) - g.x0, 0, g.nx - 1);
   const int z0 = std::clamp(g.cellOf(start.z()) - g.z0, 0, g.nz - 1);
   CellWalk walk(o, dir, g.cell, x0, z0, static_cast<float>(g.x0 + x0) * g.cell, static_cast<float>(g.z0 + z0) * g.cell,

@@ -258,6 +258,30 @@ TEST(PhysicsRay, MeshRaysFindTheNearestOfEveryTriangleTried) {
   EXPECT_GT(hits, 400);
 }
 
+// Two triangles hit at the very same distance: the one the mesh lists first gives the normal,
+// however the grid orders its trials (a floor over many cells waits for the walk; a group's face
+// the ray enters first is tried first). The ray comes down onto a flat square along the edge
+// of a tilted triangle, so that both are hit at exactly half its length.
+TEST(PhysicsRay, OfTwoTrianglesHitAtTheSameDistanceTheFirstListedGivesTheNormal) {
+  struct Case {
+    const char* name;
+    bool floorFirst;  // a floor over many cells first, else a small square in one group with the tilt
+  };
+  for (const Case& c : {Case{"floor, then a tilted pair", true}, Case{"square and tilted pair in one group", false}}) {
+    TriangleMesh level;
+    if (c.floorFirst) level.addFloor({0, 0, 0}, 60.0f, 60.0f);
+    else level.addFloor({0, 0, 0}, 1.0f, 1.0f);
+    level.addTriangle({-1, 0, 0}, {1, 0, 0}, {0, 1, 1});   // its lower edge on the floor, at z = 0
+    level.addTriangle({-1, 0, 0}, {0, 1, 1}, {-1, 1, 1});
+    PhysicsWorld world;
+    world.addCollider(desc(Shape::triangles(level), 0, false, Motion::Static), {}, kNoTurn);
+    const auto hit = world.raycast({0.2f, 5.0f, 0.0f}, {0, -1, 0}, 10.0f);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->distance, 5.0f) << c.name;
+    EXPECT_EQ(hit->normal, glm::vec3(0, 1, 0)) << c.name;
+  }
+}
+
 class PhysicsTrigger : public ::testing::Test {
  protected:
   PhysicsWorld world;
