@@ -785,22 +785,28 @@ void Dispatcher::near(btBroadphasePair& pair, btCollisionDispatcher& d, const bt
 // near it; that beats walking the broadphase tree, whose nodes are scattered in memory.
 struct RayGrid {
   static constexpr float kCell = 4.0f;
-  static constexpr std::uint32_t kBuckets = 1u << 14;  // cells hashed into this many lists
-  static constexpr std::uint32_t kInline = 16;          // entries of a list kept in the shared block
-  static constexpr int kMaxSpan = 12;                   // cells along a side before a collider is large
+  static constexpr std::uint32_t kFirstBuckets = 1u << 14;  // cells hashed into this many lists at first
+  static constexpr std::uint32_t kInline = 16;               // entries of a list kept in the shared block
+  static constexpr int kMaxSpan = 12;                        // cells along a side before a collider is large
   // A list is its first kInline entries in one block made with the grid, the rest in its own
   // overflow vector: colliders walking from cell to cell never allocate, only a crowded cell
-  // does, once, the first time it is that crowded.
-  std::vector<std::uint32_t> block = std::vector<std::uint32_t>(kBuckets * kInline);
-  std::vector<std::uint32_t> sizes = std::vector<std::uint32_t>(kBuckets);
-  std::vector<std::vector<std::uint32_t>> overflow = std::vector<std::vector<std::uint32_t>>(kBuckets);
+  // does, once, the first time it is that crowded. A world that lists more entries than it has
+  // lists gets four times the lists (spread()): crowded cells there would keep allocating for
+  // the first minutes as colliders walk into them, and every ray would test a cell's
+  // bucket-mates.
+  std::uint32_t mask = kFirstBuckets - 1;
+  std::uint32_t entries = 0;  // over all lists
+  std::vector<std::uint32_t> block = std::vector<std::uint32_t>(kFirstBuckets * kInline);
+  std::vector<std::uint32_t> sizes = std::vector<std::uint32_t>(kFirstBuckets);
+  std::vector<std::vector<std::uint32_t>> overflow = std::vector<std::vector<std::uint32_t>>(kFirstBuckets);
   std::vector<std::uint32_t> large;
   int bounds[4] = {0, 0, -1, -1};  // cells ever used (grows only)
 
   static int cellOf(float v) { return static_cast<int>(std::floor(v * (1.0f / kCell))); }
-  static std::uint32_t bucket(int x, int z) {
-    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & (kBuckets - 1);
+  [[nodiscard]] std::uint32_t bucket(int x, int z) const {
+    return (static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u) & mask;
   }
+  [[nodiscard]] bool crowded() const { return entries > mask + 1; }
 
   // The list of bucket b, in order: as a vector that appends at the end and fills a removed
   // entry's place with the last one.
@@ -813,6 +819,7 @@ struct RayGrid {
       more.push_back(index);
     }
     ++sizes[b];
+    ++entries;
   }
   void drop(std::uint32_t b, std::uint32_t index) {
     const std::uint32_t n = sizes[b];
@@ -821,6 +828,7 @@ struct RayGrid {
       at(b, i) = at(b, n - 1);
       if (n - 1 >= kInline) overflow[b].pop_back();
       --sizes[b];
+      --entries;
       return;
     }
   }
@@ -880,6 +888,22 @@ struct RayGrid {
       return;
     remove(s, index);
     insert(s, index);
+  }
+
+  // Four times the lists, every listed collider listed again, in slot order.
+  void spread(const std::vector<Slot>& slots) {
+    const std::uint32_t n = 4 * (mask + 1);
+    mask = n - 1;
+    entries = 0;
+    block.assign(std::size_t{n} * kInline, 0);
+    sizes.assign(n, 0);
+    overflow = std::vector<std::vector<std::uint32_t>>(n);
+    for (std::uint32_t index = 0; index < slots.size(); ++index) {
+      const Slot& s = slots[index];
+      if (!s.inGrid || s.large) continue;
+      for (int z = s.cells[1]; z <= s.cells[3]; ++z)
+        for (int x = s.cells[0]; x <= s.cells[2]; ++x) push(bucket(x, z), index);
+    }
   }
 };
 
@@ -966,6 +990,7 @@ struct PhysicsWorld::Impl {
     s.inWorld = true;
     s.movedAt = steps + 1;
     grid.insert(s, static_cast<std::uint32_t>(o->getUserIndex()));
+    if (grid.crowded()) grid.spread(slots);
   }
 
   void removeFromWorld(Slot& s, std::uint32_t index) {
@@ -1738,7 +1763,7 @@ std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::
       const int z = std::clamp(RayGrid::cellOf(start.z()), g.bounds[1], g.bounds[3]);
       CellWalk walk(o, d, RayGrid::kCell, x, z, static_cast<float>(x) * RayGrid::kCell, static_cast<float>(z) * RayGrid::kCell,
                     g.bounds);
-      do g.each(RayGrid::bucket(walk.x, walk.z), test);
+      do g.each(g.bucket(walk.x, walk.z), test);
       while (q.best > walk.exit() && walk.step());  // on while the nearest hit lies beyond this cell
     }
   }

@@ -93,8 +93,12 @@ TEST(PhysicsRay, MovedColliderIsHitWhereItNowIs) {
 }
 
 // Many colliders, moved and removed between rounds: every ray finds the same first hit as the
-// colliders tried one by one.
-TEST(PhysicsRay, CrowdedLevelGivesTheNearestOfEveryCollider) {
+// colliders tried one by one. With thousands more colliders far off, added after the first round,
+// the ray grid takes more lists for them in the middle of the run.
+class PhysicsRayCrowded : public testing::TestWithParam<int> {};
+INSTANTIATE_TEST_SUITE_P(FarColliders, PhysicsRayCrowded, testing::Values(0, 20000));
+
+TEST_P(PhysicsRayCrowded, CrowdedLevelGivesTheNearestOfEveryCollider) {
   std::mt19937 rng(42);
   std::uniform_real_distribution<float> pos(-30.0f, 30.0f), size(0.2f, 3.0f), unit(-1.0f, 1.0f);
   static TriangleMesh ground;
@@ -122,6 +126,9 @@ TEST(PhysicsRay, CrowdedLevelGivesTheNearestOfEveryCollider) {
     all.push_back(std::move(s));
   }
   for (int round = 0; round < 3; ++round) {
+    if (round == 1)
+      for (int i = 0; i < GetParam(); ++i)
+        world.addCollider(desc(Shape::sphere(0.5f)), {1000.0f + 2.0f * static_cast<float>(i % 200), 0, 2.0f * static_cast<float>(i / 200)}, kNoTurn);
     for (int r = 0; r < 100; ++r) {
       const glm::vec3 o(pos(rng), 2.0f + unit(rng), pos(rng));
       const glm::vec3 dir(unit(rng), unit(rng) * 0.3f, unit(rng));
