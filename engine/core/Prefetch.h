@@ -5,15 +5,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 namespace engine {
 
-// Every cache line of [p, p + bytes). A hint: it never faults, whatever p is.
+// Every cache line of [p, p + bytes). A hint: it never faults, whatever p is. One prefetch per
+// 64 bytes and one at the end, whatever the alignment: with a constant size the loop unrolls.
 inline void prefetchLines(const void* p, std::size_t bytes) {
-  const auto first = reinterpret_cast<std::uintptr_t>(p) & ~std::uintptr_t{63};
-  const auto last = reinterpret_cast<std::uintptr_t>(p) + (bytes ? bytes - 1 : 0);
-  for (std::uintptr_t line = first; line <= last; line += 64) __builtin_prefetch(reinterpret_cast<const void*>(line));
+  const char* c = static_cast<const char*>(p);
+  for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
+  if (bytes > 1) __builtin_prefetch(c + bytes - 1);
 }
 
 }  // namespace engine

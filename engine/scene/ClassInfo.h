@@ -46,6 +46,7 @@ struct FieldInfo {
 // Which lifecycle steps a class overrides; only those are dispatched.
 enum Hook : uint32_t {
   HookUpdate = 1, HookLateUpdate = 2, HookGui = 4, HookPreRender = 8, HookPostRender = 16,
+  HookAheadOfUpdate = 32,  // not a step: asks ahead for what the update will read (Component::aheadOfUpdate)
 };
 
 // A count that only goes up, safe to bump from any thread; copied by value with its description.

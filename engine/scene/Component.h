@@ -43,6 +43,13 @@ class Component : public Tracked {
   virtual void onPreRender(Camera& /*camera*/) {}   // on the camera's own object
   virtual void onPostRender(Camera& /*camera*/) {}
   virtual void onDestroy() {}
+  // Asks for the memory the next update() will read, one pointer step at a time: at `hop` 0 the
+  // component's own lines and what its first line points at (its object), at hop 1 what those
+  // lines point at. The dispatch calls it a few components early, twice, so that the misses of
+  // many scattered components overlap instead of coming one after another (at thousands of
+  // soldiers their memory is far beyond the caches). A hint only: it changes nothing, and may
+  // meet references gone stale (a prefetch never faults).
+  virtual void aheadOfUpdate(int /*hop*/) const {}
 
   [[nodiscard]] SceneObject& object() const { return *object_; }
   [[nodiscard]] inline Transform& transform() const;  // defined with SceneObject
@@ -76,6 +83,7 @@ class Component : public Tracked {
     if constexpr (!std::is_same_v<decltype(&T::onGUI), void (Component::*)()>) m |= HookGui;
     if constexpr (!std::is_same_v<decltype(&T::onPreRender), void (Component::*)(Camera&)>) m |= HookPreRender;
     if constexpr (!std::is_same_v<decltype(&T::onPostRender), void (Component::*)(Camera&)>) m |= HookPostRender;
+    if constexpr (!std::is_same_v<decltype(&T::aheadOfUpdate), void (Component::*)(int) const>) m |= HookAheadOfUpdate;
     return m;
   }
 
@@ -111,6 +119,7 @@ class Component : public Tracked {
   bool live_ = false;       // enabled and on an active object: onEnable ran, onDisable not yet
   bool destroyed_ = false;
   bool updateParked_ = false;
+  bool aheadOfUpdate_ = false;  // its class asks ahead (read by the dispatch in this first line)
   uint32_t invokeEpoch_ = 0;  // bumped by cancelInvoke(): older pending calls are dropped
   int32_t slots_[3] = {-1, -1, -1};  // index in each per-frame dispatch list
 };

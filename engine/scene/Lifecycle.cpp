@@ -1,5 +1,6 @@
 #include "engine/scene/Lifecycle.h"
 
+#include "engine/core/Prefetch.h"
 #include "engine/scene/Callback.h"
 #include "engine/scene/Component.h"
 
@@ -8,10 +9,22 @@ namespace {
 constexpr uint32_t kHookOf[] = {HookUpdate, HookLateUpdate, HookGui};
 constexpr const char* kNameOf[] = {"update", "lateUpdate", "onGUI"};
 constexpr int kLists = 3;  // render hooks are called by the camera on its own object
+constexpr size_t kStride = 4;  // entries between the update walk's stages (askAhead)
 }  // namespace
+
+// The update walk asks ahead in three stages, each kStride entries after the one before: the
+// component's first line, then (once that is in) its own lines and its object, then what those
+// point at. By the time the walk reaches the component, its step finds its memory in the cache.
+// Only for entries at least 3 * kStride from the list's end (the walk's last few are not asked).
+inline void Lifecycle::askAhead(const std::vector<Component*>& v, size_t k) {
+  if (const Component* c = v[k + 3 * kStride]) prefetchLines(c, sizeof(Component));
+  if (const Component* c = v[k + 2 * kStride]; c && c->aheadOfUpdate_) c->aheadOfUpdate(0);
+  if (const Component* c = v[k + kStride]; c && c->aheadOfUpdate_) c->aheadOfUpdate(1);
+}
 
 void Lifecycle::add(Component& c) {
   const uint32_t hooks = c.classInfo().hooks;
+  c.aheadOfUpdate_ = (hooks & HookAheadOfUpdate) != 0;
   for (int i = 0; i < kLists; ++i) {
     if (!(hooks & kHookOf[i]) || c.slots_[i] >= 0) continue;
     c.slots_[i] = static_cast<int32_t>(lists_[i].size());
@@ -96,6 +109,10 @@ void Lifecycle::run(Step step, void (*beforeEach)(void*), void* context) {
     try {
       switch (step) {
         case Step::Update:
+          for (; k + 3 * kStride < n; ++k) {
+            askAhead(v, k);
+            if (Component* c = v[k]; c && c->started_) c->update();
+          }
           for (; k < n; ++k)
             if (Component* c = v[k]; c && c->started_) c->update();
           break;

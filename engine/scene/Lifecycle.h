@@ -29,6 +29,7 @@ class Lifecycle {
  private:
   void compact(int list);
   static void call(Component& c, Step step);
+  static void askAhead(const std::vector<Component*>& v, size_t k);
   std::vector<Component*> lists_[static_cast<int>(Step::Count)];
   // Beside the update list: a parked component is here at its place, its entry there is null.
   std::vector<Component*> parked_;

@@ -177,22 +177,6 @@ void Enemy::update() {
   if (!isAlive) return;
   const engine::SceneObject* dest = currentDestination.get();
   if (!dest) return;  // before the first patrol point or the first alert
-  // What this step will read, asked for together: a soldier's parts lie scattered over the
-  // level's memory, and their misses then overlap instead of coming one after another as the
-  // step reaches each. Its other hot fields, the object, the animation controller, and by state
-  // the agent or the eyes.
-  engine::prefetchLines(this, static_cast<std::size_t>(reinterpret_cast<const char*>(&dropWeapon) -
-                                                       reinterpret_cast<const char*>(this)));
-  engine::prefetchLines(&object(), 64);
-  m_animationPlayer.prefetch(128);
-  if (enemyCurrentState == currentState::Attack) {
-    m_raycastObject1.prefetch();
-    m_raycastObject2.prefetch();
-    eye1_.look.prefetch();
-    eye2_.look.prefetch();
-  } else {
-    m_navMeshAgent.prefetch();
-  }
   const float d = glm::distance(transform().position(), dest->transform.position());
   switch (enemyCurrentState) {
     case currentState::Idle: patrol(d); break;
@@ -200,6 +184,30 @@ void Enemy::update() {
     case currentState::Attack: attack(d); break;
     case currentState::UnHiding: unhide(); break;
     default: break;  // a value outside the enumeration: nothing
+  }
+}
+
+// What the step reads, by state: its hot fields and its object, then the destination, the
+// animation controller, and the agent or the eyes with their look-ats and the object's move
+// stamp (an attacker turns).
+void Enemy::aheadOfUpdate(int hop) const {
+  if (hop == 0) {
+    engine::prefetchLines(this, static_cast<std::size_t>(reinterpret_cast<const char*>(&dropWeapon) -
+                                                         reinterpret_cast<const char*>(this)));
+    engine::prefetchLines(&object(), 64);
+    return;
+  }
+  if (!isAlive) return;
+  currentDestination.prefetch();
+  m_animationPlayer.prefetch(128);
+  if (enemyCurrentState == currentState::Attack) {
+    engine::MoveStamps::prefetch(object().handle().slot);
+    m_raycastObject1.prefetch(64);
+    m_raycastObject2.prefetch(64);
+    eye1_.look.prefetch(64);
+    eye2_.look.prefetch(64);
+  } else {
+    m_navMeshAgent.prefetch(64);
   }
 }
 

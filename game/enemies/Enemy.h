@@ -100,6 +100,7 @@ class Enemy : public engine::Component {
   void awake() override;
   void start() override;
   void update() override;
+  void aheadOfUpdate(int hop) const override;
 
   void onPlayerSeen();  // alert: start chasing
   void onHit();         // die, if alive

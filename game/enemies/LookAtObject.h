@@ -17,6 +17,7 @@ class LookAtObject final : public engine::Component {
 
   static void describe(engine::ClassBuilder<LookAtObject>& c);
   void update() override;
+  void aheadOfUpdate(int hop) const override;
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "game/enemies/CharacterAnimation.h"
 #include "game/enemies/Enemy.h"
 
+#include "engine/core/Prefetch.h"
+
 namespace game {
 namespace {
 using S = SoldierAnimation::soldierAnimation;
@@ -17,6 +19,17 @@ void MuzzleFlashControl::describe(engine::ClassBuilder<MuzzleFlashControl>& c) {
   c.field("m_AI_Script", &MuzzleFlashControl::m_AI_Script);
 }
 OUTPOST_COMPONENT(MuzzleFlashControl)
+
+// The gun's lines its step reads (its table and timing after the header, the carrier's
+// reference at the end), then its carrier's animation controller.
+void MuzzleFlashControl::aheadOfUpdate(int hop) const {
+  if (hop == 0) {
+    engine::prefetchLines(this, 96);
+    engine::prefetchLines(&m_animationComponent, sizeof m_animationComponent);
+  } else {
+    m_animationComponent.prefetch(128);
+  }
+}
 
 int MuzzleFlashControl::carrierState() const {
   const SoldierAnimation* a = m_animationComponent.get();

@@ -16,6 +16,7 @@ class MuzzleFlashControl : public EnemyGun {
   engine::Ref<Enemy> m_AI_Script;                      // editor: the soldier carrying the gun
   static const GunTable table;  // switched off at Die, fires at Shoot, re-armed by Run and Aim
   static void describe(engine::ClassBuilder<MuzzleFlashControl>& c);
+  void aheadOfUpdate(int hop) const override;
 
  protected:
   [[nodiscard]] int carrierState() const override;

@@ -52,6 +52,14 @@ class Parkable : public Recorder {
 };
 OUTPOST_COMPONENT(Parkable)
 
+// A recorder that asks ahead for what its update will read.
+class Asker : public Recorder {
+ public:
+  static void describe(engine::ClassBuilder<Asker>& c) { c.inherit<Recorder>(); }
+  void aheadOfUpdate(int hop) const override { g_calls.push_back(label + ".ahead" + std::to_string(hop)); }
+};
+OUTPOST_COMPONENT(Asker)
+
 std::vector<std::string> updates() {
   std::vector<std::string> u;
   for (const auto& c : g_calls)
@@ -152,6 +160,43 @@ objects:
     w.frames(1);
     EXPECT_EQ(updates(), c.order) << c.what;
   }
+}
+
+// The update walk asks each component that asks ahead twice, its hop 0 before its hop 1, both
+// while earlier components are still being stepped (all but the walk's first and last few); the
+// others are never asked.
+TEST(Lifecycle, TheUpdateWalkAsksAheadTwiceBeforeEachStep) {
+  g_calls.clear();
+  std::string yaml = "objects:\n";
+  const int n = 40;
+  for (int i = 0; i < n; ++i)
+    yaml += "  - {name: O" + std::to_string(i) + ", components: [{type: " + (i % 2 ? "Recorder" : "Asker") + ", label: c" +
+            std::to_string(i) + "}]}\n";
+  World w;
+  ASSERT_TRUE(w.load(yaml));
+  w.frames(1);
+  g_calls.clear();
+  w.frames(1);
+  auto at = [](const std::string& call) {
+    return std::find(g_calls.begin(), g_calls.end(), call) - g_calls.begin();
+  };
+  int asked = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::string c = "c" + std::to_string(i);
+    const auto step = at(c + ".update"), first = at(c + ".ahead0"), second = at(c + ".ahead1");
+    ASSERT_LT(step, static_cast<long>(g_calls.size())) << c;
+    if (i % 2) {
+      EXPECT_EQ(first, static_cast<long>(g_calls.size())) << c << " does not ask ahead";
+      continue;
+    }
+    const auto end = static_cast<long>(g_calls.size());
+    if (first == end || second == end) continue;  // among the first or the last few of the walk
+    ++asked;
+    EXPECT_LT(first, second) << c;
+    EXPECT_LT(second, step) << c;
+    EXPECT_LT(second, at("c" + std::to_string(i - 1) + ".update")) << c << " asked while the one before waits";
+  }
+  EXPECT_GE(asked, n / 4);
 }
 
 TEST(Lifecycle, DestructionIsSweptAfterTheFrameAndDelayedDestructionWaits) {
