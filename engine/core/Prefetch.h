@@ -10,7 +10,9 @@ namespace engine {
 
 // Every cache line of [p, p + bytes). A hint: it never faults, whatever p is. One prefetch per
 // 64 bytes and one at the end, whatever the alignment: with a constant size the loop unrolls.
+// A null p (an empty reference) asks for nothing: offsets from null are not even computed.
 inline void prefetchLines(const void* p, std::size_t bytes) {
+  if (!p) return;
   const char* c = static_cast<const char*>(p);
   for (std::size_t at = 0; at < bytes; at += 64) __builtin_prefetch(c + at);
   if (bytes > 1) __builtin_prefetch(c + bytes - 1);
